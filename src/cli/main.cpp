@@ -1,0 +1,87 @@
+// dotwerk-cli: the converters of Dotwerk without windows, for Makefiles and CI.
+
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "core/shell/Error.h"
+#include "core/shell/Version.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kHelp =
+    "Usage: dotwerk-cli COMMAND [OPTIONS]\n"
+    "\n"
+    "Turns fonts and pictures into C tables and data files for AVR GCC firmware.\n"
+    "\n"
+    "Commands:\n"
+    "  font      an installed font as a C font table and header (or SD-card font files)\n"
+    "  mono      a picture as a packed monochrome byte table (C text, binary or BMP)\n"
+    "  hex       a byte table pasted from C source back into a picture (PNG)\n"
+    "  rgb       a picture as RGB 888 / 565 data (data file or C array)\n"
+    "  rgb-read  an .rg8 / .rg5 data file back into a picture (PNG)\n"
+    "  zor       pixel fonts (.lxf): new, show, export\n"
+    "\n"
+    "Options:\n"
+    "  --help     this text; COMMAND --help tells the options of a command\n"
+    "  --version  the program's version\n"
+    "\n"
+    "Exit codes: 0 done, 1 failed (the reason is on stderr), 2 bad usage.\n";
+
+struct Command {
+    const char* name;
+    int (*run)(const std::vector<std::string>&);
+};
+
+const Command kCommands[] = {
+    {"font", dotwerk::cli::runFont}, {"mono", dotwerk::cli::runMono},         {"hex", dotwerk::cli::runHex},
+    {"rgb", dotwerk::cli::runRgb},   {"rgb-read", dotwerk::cli::runRgbRead}, {"zor", dotwerk::cli::runZor},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The command line needs no display: without one, Qt renders off screen.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::fputs(kHelp, stderr);
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (args[0] == "--version") {
+        std::printf("dotwerk-cli %s\n", dotwerk::versionText().c_str());
+        return 0;
+    }
+    for (const auto& command : kCommands) {
+        if (args[0] != command.name) continue;
+        // Fonts and pictures need the GUI module; no window is ever shown.
+        int qtArgc = 1;
+        QGuiApplication app(qtArgc, argv);
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        try {
+            return command.run(rest);
+        } catch (const dotwerk::cli::UsageError& e) {
+            std::fprintf(stderr, "dotwerk-cli %s: %s\n(see dotwerk-cli %s --help)\n", command.name, e.what(),
+                         command.name);
+            return 2;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "dotwerk-cli %s: %s\n", command.name, e.what());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "dotwerk-cli: unknown command \"%s\"\n\n%s", args[0].c_str(), kHelp);
+    return 2;
+}

@@ -1,0 +1,166 @@
+#include "core/fontgen/OutputProfile.h"
+
+#include "core/shell/Error.h"
+#include "core/shell/IniFile.h"
+#include "core/shell/Text.h"
+
+#include <algorithm>
+
+namespace dotwerk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kCredits1 = "Dotwerk font generator";
+const char* const kCredits2 = "https://dotwerk.example.org";
+
+bool maskMatches(std::string_view mask, std::string_view name) {
+    // Iterative wildcard match with backtracking on the last "*".
+    std::size_t m = 0, n = 0, star = std::string_view::npos, mark = 0;
+    auto same = [](char a, char b) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        return lower(a) == lower(b);
+    };
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == '?' || same(mask[m], name[n]))) {
+            ++m;
+            ++n;
+        } else if (m < mask.size() && mask[m] == '*') {
+            star = m++;
+            mark = n;
+        } else if (star != std::string_view::npos) {
+            m = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*') ++m;
+    return m == mask.size();
+}
+
+} // namespace
+
+std::vector<std::string> startIncludeBlock() {
+    return {"/*",
+            "*  {filename}",
+            "*  Created on: {data}",
+            std::string("*       ") + kCredits1,
+            std::string("*       ") + kCredits2,
+            "*/",
+            "#include <avr/io.h>",
+            "#include <avr/pgmspace.h>"};
+}
+
+std::vector<std::string> defaultIncludeBlock() {
+    return {"/*",
+            " *  {filename}",
+            " *  Created on: {data}",
+            std::string(" *       ") + kCredits1,
+            std::string(" *       ") + kCredits2,
+            " */",
+            "#include <avr/io.h>",
+            "#include <avr/pgmspace.h>"};
+}
+
+OutputProfile OutputProfile::startValues() {
+    OutputProfile profile;
+    profile.includeBlock = startIncludeBlock();
+    return profile;
+}
+
+void listFiles(const fs::path& folder, const std::string& mask, bool withSubfolders, std::vector<fs::path>& out) {
+    std::error_code ec;
+    std::vector<fs::path> subfolders;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto& entry = *it;
+        std::error_code typeEc;
+        if (entry.is_directory(typeEc)) {
+            subfolders.push_back(entry.path());
+            continue;
+        }
+        if (maskMatches(mask, entry.path().filename().string())) out.push_back(entry.path());
+    }
+    if (withSubfolders)
+        for (const auto& sub : subfolders) listFiles(sub, mask, true, out);
+}
+
+std::vector<std::string> listProfiles(const fs::path& profileFolder) {
+    std::vector<fs::path> files;
+    listFiles(profileFolder, "*.ini", false, files);
+    std::vector<std::string> names;
+    for (const auto& file : files) names.push_back(file.filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> readLineList(const IniDocument& ini, const std::string& section, const std::string& prefix) {
+    std::vector<std::string> result;
+    if (section.empty() || prefix.empty()) return result;
+    if (!ini.readString(section, prefix + "EmptyFlag", "").empty()) return result;
+    for (const auto& [key, value] : ini.readSection(section)) {
+        if (key.size() > prefix.size() && startsWithNoCase(key, prefix) && key[prefix.size()] >= '0' &&
+            key[prefix.size()] <= '9')
+            result.push_back(value);
+    }
+    return result;
+}
+
+void writeLineList(IniDocument& ini, const std::string& section, const std::string& prefix,
+                   const std::vector<std::string>& lines) {
+    if (section.empty() || prefix.empty()) return;
+    ini.eraseSection(section);
+    if (lines.empty()) {
+        ini.writeString(section, prefix + "EmptyFlag", "Empty");
+        return;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) ini.writeString(section, prefix + std::to_string(i), lines[i]);
+}
+
+std::vector<std::string> readLineList(const fs::path& path, const std::string& section, const std::string& prefix) {
+    if (path.empty()) return {};
+    return readLineList(IniDocument::load(path), section, prefix);
+}
+
+void writeLineList(const fs::path& path, const std::string& section, const std::string& prefix,
+                   const std::vector<std::string>& lines) {
+    if (path.empty() || section.empty() || prefix.empty()) return;
+    auto ini = IniDocument::load(path);
+    writeLineList(ini, section, prefix, lines);
+    ini.save(path);
+}
+
+OutputProfile loadProfile(const fs::path& path) {
+    const auto ini = IniDocument::load(path);
+    const OutputProfile defaults;
+    OutputProfile profile;
+    profile.heightMode = ini.readInt(kProfileSection, "UST_height", 0);
+    profile.widthMode = ini.readInt(kProfileSection, "UST_width", 0);
+    profile.interspacePixels = ini.readInt(kProfileSection, "UST_interspace_px", 0);
+    profile.spacePixels = ini.readInt(kProfileSection, "UST_space_px", 0);
+    profile.type8 = ini.readString(kProfileSection, "UST_8_bit_typ", defaults.type8);
+    profile.type16 = ini.readString(kProfileSection, "UST_16_bit_typ", defaults.type16);
+    profile.bitmapsDecl = ini.readString(kProfileSection, "UST_bitmaps", defaults.bitmapsDecl);
+    profile.charInfoDecl = ini.readString(kProfileSection, "UST_char_info", defaults.charInfoDecl);
+    profile.fontInfoDecl = ini.readString(kProfileSection, "UST_font_info", defaults.fontInfoDecl);
+    profile.includeBlock = readLineList(ini, kIncludeSection, kIncludePrefix);
+    return profile;
+}
+
+void saveProfile(const fs::path& path, const OutputProfile& profile) {
+    auto ini = IniDocument::load(path);
+    ini.writeInt(kProfileSection, "UST_height", profile.heightMode);
+    ini.writeInt(kProfileSection, "UST_width", profile.widthMode);
+    ini.writeInt(kProfileSection, "UST_interspace_px", profile.interspacePixels);
+    ini.writeInt(kProfileSection, "UST_space_px", profile.spacePixels);
+    ini.writeString(kProfileSection, "UST_8_bit_typ", profile.type8);
+    ini.writeString(kProfileSection, "UST_16_bit_typ", profile.type16);
+    ini.writeString(kProfileSection, "UST_bitmaps", profile.bitmapsDecl);
+    ini.writeString(kProfileSection, "UST_char_info", profile.charInfoDecl);
+    ini.writeString(kProfileSection, "UST_font_info", profile.fontInfoDecl);
+    writeLineList(ini, kIncludeSection, kIncludePrefix, profile.includeBlock);
+    ini.save(path);
+}
+
+} // namespace dotwerk

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace dotwerk {
+
+// The per-user store in which every window remembers its choices. One file; each value is kept with
+// its kind (a text or a 32-bit number) so that the read rules hold:
+//   integer: stored as decimal text; the default when the text is no whole number;
+//   text:    the text as stored, also when empty;
+//   boolean: stored as a number; true for any non-zero number.
+// A value stored in the other kind reads as the default. Every operation reads or writes the file
+// anew, nothing is cached; writes replace the file atomically. Failures never reach the user: a read
+// gives the default, a write gives false. An empty name reads as the default and writes nothing.
+class SettingsStore {
+public:
+    explicit SettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+    const std::filesystem::path& file() const { return file_; }
+
+    std::int32_t readInt(std::string_view name, std::int32_t fallback) const;
+    std::string readText(std::string_view name, std::string_view fallback) const;
+    bool readBool(std::string_view name, bool fallback) const;
+
+    bool writeInt(std::string_view name, std::int32_t value) const;
+    bool writeText(std::string_view name, std::string_view value) const;
+    bool writeBool(std::string_view name, bool value) const;
+
+    // For tests and tools: store a value of the number kind directly.
+    bool writeNumber(std::string_view name, std::uint32_t value) const;
+
+private:
+    enum class Kind { Text, Number };
+    bool read(std::string_view name, Kind kind, std::string& value) const;
+    bool write(std::string_view name, Kind kind, std::string_view value) const;
+
+    std::filesystem::path file_;
+};
+
+} // namespace dotwerk

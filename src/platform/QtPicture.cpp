@@ -1,0 +1,58 @@
+#include "platform/QtPicture.h"
+
+#include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
+#include "platform/Paths.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace dotwerk {
+
+QImage toQImage(const Picture& picture) {
+    QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) line[x] = 0xFF000000u | picture.pixel(x, y);
+    }
+    return image;
+}
+
+Picture fromQImage(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    Picture picture(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) picture.setPixel(x, y, line[x] & 0xFFFFFFu);
+    }
+    return picture;
+}
+
+Picture loadPictureFile(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    // A picture larger than this is certainly no display picture; refuse it before decoding.
+    QImageReader::setAllocationLimit(512);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw DotwerkError("Cannot read the picture " + path.toStdString() + ": " + reader.errorString().toStdString());
+    return fromQImage(image);
+}
+
+namespace {
+void saveAs(const Picture& picture, const QString& path, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage image = toQImage(picture);
+    if (std::string_view(format) == "BMP") image = image.convertToFormat(QImage::Format_RGB888);
+    if (!image.save(&buffer, format)) throw DotwerkError("Unable to write to " + path.toStdString());
+    writeFileAtomically(toPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+} // namespace
+
+void savePictureBmp(const Picture& picture, const QString& path) { saveAs(picture, path, "BMP"); }
+
+void savePicturePng(const Picture& picture, const QString& path) { saveAs(picture, path, "PNG"); }
+
+} // namespace dotwerk

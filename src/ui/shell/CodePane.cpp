@@ -1,0 +1,60 @@
+#include "ui/shell/CodePane.h"
+
+#include "core/shell/Text.h"
+#include "platform/TextCodec.h"
+
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QColor>
+#include <QFont>
+
+namespace dotwerk {
+
+namespace {
+
+class ColouredCppLexer : public QsciLexerCPP {
+public:
+    explicit ColouredCppLexer(QObject* parent) : QsciLexerCPP(parent) {
+        QFont font(QStringLiteral("Courier New"), 10);
+        font.setStyleHint(QFont::Monospace);
+        setDefaultFont(font);
+        setFont(font);
+        const QColor green(0, 128, 0), blue(0, 0, 255), purple(128, 0, 128), red(255, 0, 0);
+        for (int style : {Comment, CommentLine, CommentDoc, CommentLineDoc, CommentDocKeyword}) setColor(green, style);
+        setColor(blue, Identifier);
+        for (int style : {Keyword, KeywordSet2, Number}) setColor(purple, style);
+        for (int style : {DoubleQuotedString, SingleQuotedString, RawString, VerbatimString}) setColor(red, style);
+        QFont bold = font;
+        bold.setBold(true);
+        setFont(bold, PreProcessor);
+        setColor(QColor(0, 0, 0), PreProcessor);
+    }
+};
+
+} // namespace
+
+QsciScintilla* createCodePane(QWidget* parent, const QString& objectName, bool withGutter) {
+    auto* pane = new QsciScintilla(parent);
+    pane->setObjectName(objectName);
+    pane->setUtf8(true);
+    pane->setLexer(new ColouredCppLexer(pane));
+    pane->setEolMode(QsciScintilla::EolWindows);
+    pane->setMarginsBackgroundColor(QColor(240, 240, 240));
+    if (withGutter) {
+        pane->setMarginType(0, QsciScintilla::NumberMargin);
+        pane->setMarginWidth(0, QStringLiteral("00000"));
+    } else {
+        pane->setMarginWidth(0, 0);
+    }
+    pane->setMarginWidth(1, 0);
+    pane->setWrapMode(QsciScintilla::WrapNone);
+    return pane;
+}
+
+std::string codePaneBytes(const QsciScintilla* pane, bool* ok) {
+    std::vector<std::string> lines = splitLines(toCp1250(pane->text(), ok));
+    return joinCrlf(lines);
+}
+
+} // namespace dotwerk

@@ -1,0 +1,80 @@
+#include "ui/shell/Utilities.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGroupBox>
+#include <QTimer>
+
+namespace dotwerk {
+
+namespace {
+MessageHandler g_handler = nullptr;
+
+MessageForm formOf(QMessageBox::Icon icon) {
+    switch (icon) {
+    case QMessageBox::Critical: return MessageForm::Error;
+    case QMessageBox::Question: return MessageForm::Question;
+    default: return MessageForm::Warning;
+    }
+}
+} // namespace
+
+QString errorCaption() { return QStringLiteral(" BŁĄD !"); }
+QString warningCaption() { return QStringLiteral(" OSTRZEŻENIE"); }
+QString questionCaption() { return QStringLiteral("Confirmation"); }
+
+void setMessageHandler(MessageHandler handler) { g_handler = handler; }
+
+QMessageBox::StandardButton messageBox(const QString& text, const QString& caption, QMessageBox::Icon icon,
+                                       QMessageBox::StandardButtons buttons) {
+    if (g_handler) return g_handler(formOf(icon), caption, text);
+    QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    return QMessageBox::StandardButton(box.exec());
+}
+
+QMessageBox::StandardButton messageBox(const QString& text, MessageForm form) {
+    switch (form) {
+    case MessageForm::Error: return messageBox(text, errorCaption(), QMessageBox::Critical, QMessageBox::Ok);
+    case MessageForm::Warning: return messageBox(text, warningCaption(), QMessageBox::Warning, QMessageBox::Ok);
+    case MessageForm::Question:
+        return messageBox(text, questionCaption(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+    }
+    return QMessageBox::NoButton;
+}
+
+void showError(const QString& text) { messageBox(text, MessageForm::Error); }
+void showWarning(const QString& text) { messageBox(text, MessageForm::Warning); }
+bool askQuestion(const QString& text) { return messageBox(text, MessageForm::Question) == QMessageBox::Yes; }
+
+void setCheckedSilently(QCheckBox* box, bool checked) {
+    if (!box) return;
+    const QSignalBlocker blocker(box);
+    box->setChecked(checked);
+}
+
+void setChildrenEnabled(QWidget* container, bool enabled) {
+    if (!container) return;
+    if (!qobject_cast<QGroupBox*>(container) && container->metaObject() != &QFrame::staticMetaObject &&
+        container->metaObject() != &QWidget::staticMetaObject)
+        return;
+    for (QObject* child : container->children())
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->isWidgetType()) widget->setEnabled(enabled);
+}
+
+void waitPumping(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(std::max<qint64>(1, ms - timer.elapsed()), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+} // namespace dotwerk

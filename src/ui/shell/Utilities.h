@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QCheckBox;
+class QWidget;
+
+namespace dotwerk {
+
+// The three fixed forms of message box used throughout the program.
+enum class MessageForm { Error, Warning, Question };
+
+// A modal message box owned by the active window; gives the button pressed.
+QMessageBox::StandardButton messageBox(const QString& text, const QString& caption, QMessageBox::Icon icon,
+                                       QMessageBox::StandardButtons buttons);
+QMessageBox::StandardButton messageBox(const QString& text, MessageForm form);
+
+void showError(const QString& text);   // caption " BŁĄD !", error icon, OK
+void showWarning(const QString& text); // caption " OSTRZEŻENIE", warning icon, OK
+bool askQuestion(const QString& text); // caption "Confirmation", Yes / No; true for Yes
+
+QString errorCaption();
+QString warningCaption();
+QString questionCaption();
+
+// Sets the check box without running its click action.
+void setCheckedSilently(QCheckBox* box, bool checked);
+// For a panel (QFrame) or a group box: enables or disables every control directly inside it; for
+// any other widget nothing happens.
+void setChildrenEnabled(QWidget* container, bool enabled);
+// Returns after at least ms milliseconds, handling window events meanwhile.
+void waitPumping(int ms);
+
+// Shows the busy cursor while it lives.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Message boxes are modal; tests and scripted runs may answer them instead of a person. When a
+// handler is set, it gets (form, text) and returns the button; no box is shown.
+using MessageHandler = QMessageBox::StandardButton (*)(MessageForm form, const QString& caption, const QString& text);
+void setMessageHandler(MessageHandler handler);
+
+} // namespace dotwerk

@@ -1,0 +1,175 @@
+#include "core/fontgen/OutputProfile.h"
+#include "core/shell/Error.h"
+#include "core/shell/IniFile.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace dotwerk;
+
+namespace {
+OutputProfile sample() {
+    OutputProfile p = OutputProfile::startValues();
+    p.heightMode = 1;
+    p.widthMode = 1;
+    p.interspacePixels = 4;
+    p.spacePixels = 5;
+    p.type8 = "u8";
+    p.bitmapsDecl = "const u8 bitmaps_without_placeholder[]";
+    p.includeBlock = defaultIncludeBlock();
+    return p;
+}
+} // namespace
+
+TEST(OutputProfile, NewFileHasTheLinesInOrder) {
+    test::TempFolder dir;
+    OutputProfile p = OutputProfile::startValues();
+    p.includeBlock = {"#include <x.h>", "// two"};
+    saveProfile(dir.file("p.ini"), p);
+    EXPECT_EQ(test::readBytes(dir.file("p.ini")),
+              "[USTAWIENIA]\r\nUST_height=0\r\nUST_width=0\r\nUST_interspace_px=3\r\nUST_space_px=2\r\n"
+              "UST_8_bit_typ=uint8_t\r\nUST_16_bit_typ=uint16_t\r\n"
+              "UST_bitmaps=const uint8_t {0}Bitmaps[] PROGMEM\r\n"
+              "UST_char_info=const FONT_CHAR_INFO {0}Descriptors[] PROGMEM\r\n"
+              "UST_font_info=const FONT_INFO {0} PROGMEM\r\n"
+              "[owner_settings]\r\nstrings0=#include <x.h>\r\nstrings1=// two\r\n");
+}
+
+TEST(OutputProfile, SaveAndLoadRoundTrip) {
+    test::TempFolder dir;
+    const OutputProfile p = sample();
+    saveProfile(dir.file("p.ini"), p);
+    OutputProfile back = loadProfile(dir.file("p.ini"));
+    // Blanks at both ends of include lines do not survive the INI rules.
+    OutputProfile expected = p;
+    expected.includeBlock = startIncludeBlock();
+    EXPECT_EQ(back, expected);
+}
+
+TEST(OutputProfile, EmptyIncludeBlockSavesAsEmptyFlag) {
+    test::TempFolder dir;
+    OutputProfile p = sample();
+    p.includeBlock.clear();
+    saveProfile(dir.file("p.ini"), p);
+    const auto text = test::readBytes(dir.file("p.ini"));
+    EXPECT_NE(text.find("[owner_settings]\r\nstringsEmptyFlag=Empty\r\n"), std::string::npos);
+    EXPECT_TRUE(loadProfile(dir.file("p.ini")).includeBlock.empty());
+}
+
+TEST(OutputProfile, LoadCases) {
+    const struct {
+        const char* what;
+        std::string file;
+        OutputProfile expected;
+    } cases[] = {
+        {"no sections: missing-key values", "just text\r\n", [] {
+             OutputProfile p;
+             p.interspacePixels = 0;
+             p.spacePixels = 0;
+             return p;
+         }()},
+        {"owner_settings only; file order, odd keys dropped",
+         "[owner_settings]\r\nstrings10=ten\r\nstringsX=no\r\nStrings3=three\r\nstrings2=two\r\nother=no\r\n"
+         "strings=no\r\n",
+         [] {
+             OutputProfile p;
+             p.interspacePixels = 0;
+             p.spacePixels = 0;
+             p.includeBlock = {"ten", "three", "two"};
+             return p;
+         }()},
+        {"empty values and bad numbers",
+         "[ustawienia]\r\nust_width=x1\r\nUST_space_px= 7 \r\nUST_8_bit_typ=\r\nUST_height=5\r\n"
+         "[owner_settings]\r\nstrings0=\"  quoted  \"\r\nstrings1=  padded  \r\n",
+         [] {
+             OutputProfile p;
+             p.heightMode = 5;
+             p.widthMode = 0;
+             p.interspacePixels = 0;
+             p.spacePixels = 7;
+             p.type8 = "";
+             p.includeBlock = {"  quoted  ", "padded"};
+             return p;
+         }()},
+        {"EmptyFlag wins over lines",
+         "[owner_settings]\r\nstrings0=a\r\nstringsEmptyFlag=Empty\r\n", [] {
+             OutputProfile p;
+             p.interspacePixels = 0;
+             p.spacePixels = 0;
+             return p;
+         }()},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder dir;
+        test::writeBytes(dir.file("p.ini"), c.file);
+        EXPECT_EQ(loadProfile(dir.file("p.ini")), c.expected) << c.what;
+    }
+}
+
+TEST(OutputProfile, MissingFileOrFolderGivesMissingKeyValues) {
+    test::TempFolder dir;
+    OutputProfile expected;
+    expected.interspacePixels = 0;
+    expected.spacePixels = 0;
+    EXPECT_EQ(loadProfile(dir.file("none.ini")), expected);
+    EXPECT_EQ(loadProfile(dir.path()), expected); // no selection: the folder itself
+}
+
+TEST(OutputProfile, SavingOverAProfileKeepsForeignSections) {
+    test::TempFolder dir;
+    test::writeBytes(dir.file("p.ini"), "[Mine]\r\nkeep=me\r\n[USTAWIENIA]\r\nUST_width=1\r\nmyKey=x\r\n"
+                                        "[owner_settings]\r\nstrings0=old\r\nstrings1=old2\r\n[Tail]\r\nt=1\r\n");
+    OutputProfile p = OutputProfile::startValues();
+    p.includeBlock = {"new"};
+    saveProfile(dir.file("p.ini"), p);
+    const auto text = test::readBytes(dir.file("p.ini"));
+    EXPECT_EQ(text.rfind("[Mine]\r\nkeep=me\r\n[USTAWIENIA]\r\nUST_width=0\r\nmyKey=x\r\nUST_height=0\r\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("[Tail]\r\nt=1\r\n[owner_settings]\r\nstrings0=new\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("old"), std::string::npos);
+}
+
+TEST(OutputProfile, FailedSaveKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    test::TempFolder dir;
+    const auto folder = dir.path() / "ro";
+    std::filesystem::create_directory(folder);
+    test::writeBytes(folder / "p.ini", "[USTAWIENIA]\r\nUST_width=1\r\n");
+    ::chmod(folder.c_str(), 0555);
+    try {
+        saveProfile(folder / "p.ini", OutputProfile::startValues());
+        FAIL() << "no error";
+    } catch (const DotwerkError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Unable to write to " + (folder / "p.ini").string(), 0), 0u);
+    }
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(test::readBytes(folder / "p.ini"), "[USTAWIENIA]\r\nUST_width=1\r\n");
+}
+
+TEST(OutputProfile, FailedSaveReportsThePath) {
+    test::TempFolder dir;
+    test::writeBytes(dir.file("blocker"), "a file");
+    const auto path = dir.path() / "blocker" / "p.ini";
+    try {
+        saveProfile(path, OutputProfile::startValues());
+        FAIL() << "no error";
+    } catch (const DotwerkError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Unable to write to " + path.string(), 0), 0u);
+    }
+}
+
+TEST(OutputProfile, ListsIniFilesSortedWithoutFolders) {
+    test::TempFolder dir;
+    for (const char* name : {"b.ini", "A.INI", "c.txt", "a.ini"}) test::writeBytes(dir.file(name), "");
+    std::filesystem::create_directory(dir.file("sub.ini"));
+    test::writeBytes(dir.file("sub.ini") / "deep.ini", "");
+    EXPECT_EQ(listProfiles(dir.path()), (std::vector<std::string>{"A.INI", "a.ini", "b.ini"}));
+    std::vector<std::filesystem::path> all;
+    listFiles(dir.path(), "*.ini", true, all);
+    EXPECT_EQ(all.size(), 4u);
+    EXPECT_EQ(all.back().filename(), "deep.ini"); // a subfolder's files after its parent's
+    EXPECT_TRUE(listProfiles(dir.path() / "missing").empty());
+}

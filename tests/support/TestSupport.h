@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dotwerk::test {
+
+// A temporary folder that lives as long as the object.
+class TempFolder {
+public:
+    TempFolder();
+    std::filesystem::path path() const;
+    std::filesystem::path file(const std::string& name) const { return path() / name; }
+
+private:
+    QTemporaryDir dir_;
+};
+
+std::string readBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, const std::string& bytes);
+std::string testDataPath(const std::string& name);
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+// Runs dotwerk-cli with the arguments (and the bytes on stdin), waits for it to end.
+ProcessResult runCli(const std::vector<std::string>& args, const std::string& input = {});
+// Runs any program (for compilers in tests).
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& workingFolder = {});
+// The path of a program on PATH, or empty.
+std::string findProgram(const std::string& name);
+
+} // namespace dotwerk::test
