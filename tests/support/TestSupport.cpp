@@ -65,4 +65,26 @@ std::string findProgram(const std::string& name) {
     return QStandardPaths::findExecutable(QString::fromStdString(name)).toStdString();
 }
 
+ProcessResult compileHostC(const std::vector<std::string>& sources, const std::string& output,
+                           const std::vector<std::string>& extraArgs) {
+    std::vector<std::string> args = {"-std=c99", "-Wall", "-Werror", "-I", testDataPath("avr-stub"), "-o", output};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    args.insert(args.end(), sources.begin(), sources.end());
+    return runProgram("gcc", args);
+}
+
+ProcessResult compileAvrC(const std::vector<std::string>& sources, const std::string& outputFolder) {
+    const std::string avrGcc = findProgram("avr-gcc");
+    if (avrGcc.empty()) return ProcessResult{-2, {}, "avr-gcc is not installed"};
+    ProcessResult all{0, {}, {}};
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const auto r = runProgram(avrGcc, {"-mmcu=atmega328p", "-Os", "-Wall", "-Werror", "-c", sources[i], "-o",
+                                           outputFolder + "/avr" + std::to_string(i) + ".o"});
+        all.out += r.out;
+        all.err += r.err;
+        if (r.exitCode != 0) all.exitCode = r.exitCode;
+    }
+    return all;
+}
+
 } // namespace dotwerk::test

@@ -36,4 +36,12 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
 // The path of a program on PATH, or empty.
 std::string findProgram(const std::string& name);
 
+// Compiles C sources with the host gcc (-std=c99 -Wall -Werror) against the avr/pgmspace.h stand-in in
+// tests/data/avr-stub, into the executable `output`; the result carries the compiler's messages.
+ProcessResult compileHostC(const std::vector<std::string>& sources, const std::string& output,
+                           const std::vector<std::string>& extraArgs = {});
+// Compiles C sources to object files with avr-gcc -mmcu=atmega328p -Wall -Werror; exitCode -2 when
+// avr-gcc is not installed.
+ProcessResult compileAvrC(const std::vector<std::string>& sources, const std::string& outputFolder);
+
 } // namespace dotwerk::test
