@@ -1,0 +1,209 @@
+#include "core/mono/WorkingPicture.h"
+
+#include "core/shell/PictureOps.h"
+
+#include <algorithm>
+
+namespace dotwerk {
+
+DisplayColours displayColours(const DisplaySettings& s) {
+    DisplayColours c;
+    if (s.whiteBackground) {
+        c.ink = c.topInk = kBlack;
+        c.background = kWhite;
+        c.gridLine = rgb(192, 192, 192);
+        c.backdrop = rgb(239, 239, 239);
+    } else if (s.whiteInk) {
+        c.ink = c.topInk = kWhite;
+        c.background = kBlack;
+        c.gridLine = rgb(37, 37, 37);
+        c.backdrop = rgb(66, 66, 81);
+    } else {
+        c.ink = rgb(0, 255, 255);
+        c.topInk = s.twoColour ? rgb(255, 255, 0) : c.ink;
+        c.background = kBlack;
+        c.gridLine = rgb(66, 66, 81);
+        c.backdrop = rgb(66, 66, 81);
+    }
+    return c;
+}
+
+BitImage toMonoBitmap(const Picture& picture) {
+    BitImage bits(picture.width(), picture.height());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) bits.setPixel(x, y, picture.pixel(x, y) != kBlack);
+    return bits;
+}
+
+void convertToBlackWhite(Picture& picture, std::uint32_t levelBgr) {
+    for (auto& p : picture.pixels()) {
+        const std::uint32_t bgr = std::uint32_t(blue(p)) << 16 | std::uint32_t(green(p)) << 8 | std::uint32_t(red(p));
+        p = bgr < levelBgr ? kBlack : kWhite;
+    }
+}
+
+void WorkingPicture::reset(int width, int height) {
+    picture_ = Picture(width, height, colours_.background);
+    committed_ = picture_;
+}
+
+void WorkingPicture::load(const Picture& picture) {
+    picture_ = picture;
+    committed_ = picture_;
+}
+
+void WorkingPicture::setPicture(const Picture& picture) {
+    picture_ = picture;
+    for (int y = 0; y < picture_.height(); ++y)
+        for (int x = 0; x < picture_.width(); ++x)
+            picture_.setPixel(x, y, picture_.pixel(x, y) != kBlack ? colours_.inkForRow(y) : colours_.background);
+    commit();
+}
+
+void WorkingPicture::recolour() {
+    for (int y = 0; y < picture_.height(); ++y) {
+        for (int x = 0; x < picture_.width(); ++x) {
+            const Rgb p = picture_.pixel(x, y);
+            if (settings_.whiteBackground)
+                picture_.setPixel(x, y, p == kWhite ? kWhite : kBlack);
+            else
+                picture_.setPixel(x, y, p == kBlack ? kBlack : colours_.inkForRow(y));
+        }
+    }
+    commit();
+}
+
+PixelRect WorkingPicture::paintSquare(int x, int y, int n, bool ink) {
+    const Rgb colour = ink ? colours_.inkForRow(y) : colours_.background;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + n, picture_.width()), y1 = std::min(y + n, picture_.height());
+    if (x0 >= x1 || y0 >= y1) return {};
+    for (int py = y0; py < y1; ++py)
+        for (int px = x0; px < x1; ++px) picture_.setPixel(px, py, colour);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+
+void shift(Picture& picture, int dx, int dy) {
+    const int w = picture.width(), h = picture.height();
+    if (w == 0 || h == 0) return;
+    Picture moved(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) moved.setPixel((x + dx + w) % w, (y + dy + h) % h, picture.pixel(x, y));
+    picture = std::move(moved);
+}
+
+} // namespace
+
+void WorkingPicture::moveUp() {
+    shift(picture_, 0, -1);
+    recolour();
+}
+void WorkingPicture::moveDown() {
+    shift(picture_, 0, 1);
+    recolour();
+}
+void WorkingPicture::moveLeft() {
+    shift(picture_, -1, 0);
+    commit();
+}
+void WorkingPicture::moveRight() {
+    shift(picture_, 1, 0);
+    commit();
+}
+
+void WorkingPicture::clearAll() {
+    picture_.fill(colours_.background);
+    commit();
+}
+
+void WorkingPicture::setAll() {
+    for (int y = 0; y < picture_.height(); ++y)
+        for (int x = 0; x < picture_.width(); ++x) picture_.setPixel(x, y, colours_.inkForRow(y));
+    commit();
+}
+
+void WorkingPicture::invertAll() {
+    if (settings_.whiteBackground) {
+        invertPicture(picture_);
+    } else {
+        for (int y = 0; y < picture_.height(); ++y)
+            for (int x = 0; x < picture_.width(); ++x)
+                picture_.setPixel(x, y, picture_.pixel(x, y) == kBlack ? colours_.inkForRow(y) : kBlack);
+    }
+    commit();
+}
+
+void WorkingPicture::setTwoColour(bool on) {
+    settings_.twoColour = on;
+    applyColours();
+    recolour();
+}
+
+void WorkingPicture::setWhiteInk(bool white) {
+    settings_.whiteInk = white;
+    if (white) settings_.twoColour = false;
+    applyColours();
+    recolour();
+}
+
+void WorkingPicture::setWhiteBackground(bool on) {
+    if (on == settings_.whiteBackground) return;
+    if (on) {
+        twoColourBeforeWhiteBackground_ = settings_.twoColour;
+        settings_.whiteBackground = true;
+        applyColours();
+        invertPicture(picture_);
+        for (auto& p : picture_.pixels())
+            if (p != kWhite) p = kBlack;
+        commit();
+    } else {
+        settings_.whiteBackground = false;
+        settings_.twoColour = twoColourBeforeWhiteBackground_;
+        applyColours();
+        invertPicture(picture_);
+        for (int y = 0; y < picture_.height(); ++y)
+            for (int x = 0; x < picture_.width(); ++x)
+                picture_.setPixel(x, y, picture_.pixel(x, y) == kWhite ? colours_.inkForRow(y) : kBlack);
+        recolour();
+    }
+}
+
+void WorkingPicture::rebuild(int width, int height) {
+    Picture sized(width, height, colours_.background);
+    const int w = std::min(width, committed_.width()), h = std::min(height, committed_.height());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) sized.setPixel(x, y, committed_.pixel(x, y));
+    for (auto& p : sized.pixels()) p = colours_.cellColour(p);
+    picture_ = std::move(sized);
+    commit();
+}
+
+void WorkingPicture::previewOnCommitted(const Picture& overlay, int x, int y) {
+    committed_ = picture_;
+    for (int oy = 0; oy < overlay.height(); ++oy)
+        for (int ox = 0; ox < overlay.width(); ++ox)
+            if (committed_.contains(x + ox, y + oy)) committed_.setPixel(x + ox, y + oy, overlay.pixel(ox, oy));
+}
+
+void WorkingPicture::acceptCommitted() {
+    picture_ = committed_;
+    recolour();
+}
+
+void WorkingPicture::paste(const Picture& clip, Picture* stretched) {
+    if (clip.width() > picture_.width() || clip.height() > picture_.height()) {
+        Picture scaled = clip;
+        stretchPicture(scaled, picture_.width(), picture_.height());
+        picture_ = scaled;
+        if (stretched) *stretched = std::move(scaled);
+    } else {
+        picture_.fill(kWhite);
+        for (int y = 0; y < clip.height(); ++y)
+            for (int x = 0; x < clip.width(); ++x) picture_.setPixel(x, y, clip.pixel(x, y));
+    }
+    commit();
+}
+
+} // namespace dotwerk
