@@ -1,0 +1,149 @@
+#include "core/shell/Picture.h"
+#include "core/shell/Text.h"
+#include "platform/QtPicture.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace dotwerk;
+using test::runCli;
+
+namespace {
+
+// A light disc and a light corner block on black, with a dark-blue patch that the level rule keeps black.
+Picture samplePicture(int w, int h) {
+    Picture p(w, h, kBlack);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int dx = x - w / 2, dy = y - h / 2;
+            if (dx * dx + dy * dy < (h / 3) * (h / 3)) p.setPixel(x, y, rgb(200, 200, 200));
+            if (x < w / 5 && y < h / 6) p.setPixel(x, y, kWhite);
+            if (x > w - w / 6 && y > h - h / 6) p.setPixel(x, y, rgb(255, 255, 0)); // yellow is below the level
+        }
+    return p;
+}
+
+struct MonoCli : ::testing::Test {
+    test::TempFolder folder;
+    std::string input = folder.file("in.png").string();
+    void SetUp() override { savePicturePng(samplePicture(1024, 768), QString::fromStdString(input)); }
+    std::string path(const char* name) const { return folder.file(name).string(); }
+};
+
+// The data lines of a C table (after the res line and the header line, when present).
+std::string tableData(const std::string& cText) {
+    std::string data;
+    for (const auto& line : splitLines(cText))
+        if (line.rfind("\t0x", 0) == 0 && line.find("header") == std::string::npos) data += line + "\r\n";
+    return data;
+}
+
+} // namespace
+
+TEST_F(MonoCli, CTextBinaryAndBmpOfA128x64Picture) {
+    const auto c = runCli({"mono", input, "--size", "128x64", "-o", path("p.c")});
+    ASSERT_EQ(c.exitCode, 0) << c.err;
+    const auto lines = splitLines(test::readBytes(path("p.c")));
+    ASSERT_EQ(lines.size(), 10u + 64 + 2);
+    EXPECT_EQ(lines[8], "\t// res: 128x64   - 1029 bytes");
+    EXPECT_EQ(lines[9], "\t0x00,0x40,0x00,0x80,0x00,  // header included");
+
+    ASSERT_EQ(runCli({"mono", input, "--size", "128x64", "--format", "bin", "-o", path("p.bin")}).exitCode, 0);
+    const auto bin = test::readBytes(path("p.bin"));
+    ASSERT_EQ(bin.size(), 1029u);
+    EXPECT_EQ(bin.substr(0, 5), std::string("\x00\x40\x00\x80\x00", 5));
+    // Page 0, column 0 holds the white corner block (rows 0 to 9): all eight bits set.
+    EXPECT_EQ(std::uint8_t(bin[5]), 0xFF);
+    // The yellow patch at the bottom right stays black at the default level.
+    EXPECT_EQ(std::uint8_t(bin.back()), 0x00);
+
+    ASSERT_EQ(runCli({"mono", input, "--size", "128x64", "--format", "bmp", "-o", path("p.bmp")}).exitCode, 0);
+    const Picture bmp = loadPictureFile(QString::fromStdString(path("p.bmp")));
+    ASSERT_EQ(bmp.width(), 128);
+    ASSERT_EQ(bmp.height(), 64);
+    EXPECT_EQ(bmp.pixel(0, 0), rgb(255, 255, 0));  // top band ink
+    EXPECT_EQ(bmp.pixel(64, 32), rgb(0, 255, 255)); // ink
+    EXPECT_EQ(bmp.pixel(127, 0), kBlack);
+    // Every pixel is in a display colour, and the inked ones are exactly the 1 bits of the packed data.
+    int inked = 0, ones = 0;
+    for (const Rgb p : bmp.pixels()) {
+        EXPECT_TRUE(p == kBlack || p == rgb(0, 255, 255) || p == rgb(255, 255, 0)) << std::hex << p;
+        inked += p != kBlack;
+    }
+    for (std::size_t i = 5; i < bin.size(); ++i) ones += __builtin_popcount(std::uint8_t(bin[i]));
+    EXPECT_EQ(inked, ones);
+}
+
+TEST_F(MonoCli, WhiteBackgroundInvertsTheBytesAndInvertedRestoresThem) {
+    const auto normal = runCli({"mono", input, "--size", "64x32", "--no-header", "--format", "bin"});
+    const auto white = runCli({"mono", input, "--size", "64x32", "--no-header", "--format", "bin", "--white-background"});
+    const auto both = runCli(
+        {"mono", input, "--size", "64x32", "--no-header", "--format", "bin", "--white-background", "--inverted"});
+    ASSERT_EQ(normal.out.size(), 256u);
+    ASSERT_EQ(white.out.size(), 256u);
+    for (std::size_t i = 0; i < normal.out.size(); ++i) EXPECT_EQ(char(~normal.out[i]), white.out[i]) << i;
+    EXPECT_EQ(both.out, normal.out);
+}
+
+TEST_F(MonoCli, RleLevelNameAndOrientation) {
+    const auto c = runCli({"mono", input, "--size", "128x64", "--rle", "--name", "logo", "--level", "0x000101"});
+    ASSERT_EQ(c.exitCode, 0) << c.err;
+    const auto lines = splitLines(c.out);
+    EXPECT_EQ(lines[7], "const uint8_t logo[] PROGMEM = { ");
+    EXPECT_NE(lines[8].find("  (RLE compressed)   space saved: ~  "), std::string::npos) << lines[8];
+    EXPECT_EQ(lines[9].substr(0, 6), "\t0x01,");
+    // Blue weighs most: at level 0x000101 the yellow patch (0x00FFFF as BBGGRR) turns into ink as well.
+    const auto low = runCli({"mono", input, "--size", "128x64", "--format", "bin", "--level", "0x000101"});
+    EXPECT_EQ(std::uint8_t(low.out.back()), 0xFF);
+    const auto l2r = runCli({"mono", input, "--size", "128x64", "--format", "bin", "--orientation", "L2R"});
+    EXPECT_EQ(l2r.out.size(), 1029u);
+    EXPECT_NE(l2r.out, low.out);
+}
+
+TEST_F(MonoCli, HexDrawsWhatMonoWroteAndMonoReadsItBack) {
+    for (const auto& [packing, reading] : {std::pair{"R2L", "horizontal"}, std::pair{"T2B", "vertical"}}) {
+        const auto c = runCli({"mono", input, "--size", "40x24", "--no-header", "--orientation", packing});
+        ASSERT_EQ(c.exitCode, 0) << c.err;
+        // Without the final line break the table body converts cleanly.
+        std::string body = tableData(c.out);
+        while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
+        const auto hex = runCli({"hex", "-", "--width", "40", "--height", "24", "--orientation", reading, "-o",
+                                 path("back.png")},
+                                body);
+        ASSERT_EQ(hex.exitCode, 0) << hex.err;
+        const auto again = runCli({"mono", path("back.png"), "--no-header", "--orientation", packing});
+        EXPECT_EQ(tableData(again.out), tableData(c.out)) << packing;
+    }
+}
+
+TEST_F(MonoCli, HexBadTokenWritesThePictureUpToItAndFails) {
+    test::writeBytes(path("t.txt"), "0xFF,0x80,0X1F,0xFF");
+    const auto r = runCli({"hex", path("t.txt"), "--width", "8", "--height", "4", "-o", path("t.png")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("value 3"), std::string::npos) << r.err;
+    const Picture p = loadPictureFile(QString::fromStdString(path("t.png")));
+    EXPECT_EQ(p.pixel(7, 0), kWhite);
+    EXPECT_EQ(p.pixel(0, 1), kWhite);
+    EXPECT_EQ(p.pixel(1, 1), kBlack);
+    EXPECT_EQ(p.pixel(0, 2), kBlack); // the value after the bad token is not drawn
+}
+
+TEST_F(MonoCli, HelpUsageAndRefusedSizes) {
+    for (const char* command : {"mono", "hex"}) {
+        const auto help = runCli({command, "--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_NE(help.out.find("Usage: dotwerk-cli "), std::string::npos);
+    }
+    EXPECT_EQ(runCli({"mono", input, "--orientation", "up"}).exitCode, 2);
+    EXPECT_EQ(runCli({"mono", input, "--format", "gif"}).exitCode, 2);
+    EXPECT_EQ(runCli({"mono", input, "--level", "0x1000000"}).exitCode, 2);
+    EXPECT_EQ(runCli({"mono"}).exitCode, 2);
+    EXPECT_EQ(runCli({"hex", "-", "--width", "8", "-o", path("x.png")}).exitCode, 2);
+
+    const auto tooBig = runCli({"mono", input, "--size", "1024x768", "-o", path("big.c")});
+    EXPECT_EQ(tooBig.exitCode, 1);
+    EXPECT_NE(tooBig.err.find("65536"), std::string::npos) << tooBig.err;
+    EXPECT_FALSE(std::filesystem::exists(path("big.c")));
+    const auto missing = runCli({"mono", path("none.png"), "-o", path("n.c")});
+    EXPECT_EQ(missing.exitCode, 1);
+}
