@@ -10,7 +10,7 @@ using test::runCli;
 
 namespace {
 
-// A light disc and a light corner block on black, with a dark-blue patch that the level rule keeps black.
+// A light disc and a light corner block on black, with a yellow patch that the default level keeps black.
 Picture samplePicture(int w, int h) {
     Picture p(w, h, kBlack);
     for (int y = 0; y < h; ++y)

@@ -60,6 +60,9 @@ public:
     // The handover from an import: non-black pixels become the ink of their row, black ones background.
     void setPicture(const Picture& picture);
     void commit() { committed_ = picture_; }
+    // Direct access for writers that paint in ink and background (the HEX reader); the caller
+    // repaints with recolour() afterwards, which also commits.
+    Picture& pictureForEditing() { return picture_; }
 
     // Repaints in the current colours and refreshes the committed copy.
     void recolour();

@@ -1,8 +1,33 @@
 #pragma once
 
+#include "core/mono/HexReader.h"
+#include "core/mono/MonoOutput.h"
+#include "core/mono/WorkingPicture.h"
+
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSlider;
+class QSplitter;
+class QTimer;
+
 namespace dotwerk {
+
+class HexReaderWindow;
+class PixelGridView;
 
 // The content of the "Grafika" tab: created when the tab is shown, destroyed when another is.
 class GraphicsFrame : public QWidget {
@@ -16,6 +41,119 @@ public:
     // Stored by the main window at close as "frGRpnl2" and "frGRpnl3".
     int rightPanelWidth() const;
     int picturePanelHeight() const;
+
+    const WorkingPicture& workingPicture() const { return picture_; }
+    // The import's handover: the picture's own size, non-black pixels become ink of their row.
+    void setPicture(const Picture& picture);
+    void recolourPicture();
+    // Draws a pasted table into the picture in ink and background, then repaints it.
+    HexReadResult drawHexTable(const std::string& text, int width, HexOrientation orientation);
+    HexReaderWindow* hexReader() const { return hexReader_; }
+
+    // The output settings as the controls show them.
+    MonoOutputSettings outputSettings() const;
+
+    // Asks for the file to save to; the default shows the save dialog. Tests put their own here.
+    std::function<QString(const QString& startFolder)> chooseSaveFile;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyPanelSizes();
+    void buildTopBar(QWidget* bar);
+    QWidget* buildTextBar();
+    QWidget* buildLowerPanel();
+    void connectControls();
+
+    void redrawGrid();
+    void updatePreviewBox();
+    void showPosition(QPoint pixel);
+
+    void sizeChanged();
+    void scaleChanged(int position);
+    void rebuildGrid();
+    void gridPressed(QPoint pixel, QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void gridDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void paintAt(QPoint pixel, bool ink);
+    void refreshAfterDrawing();
+    void previewText();
+    void insertText();
+    void copyPicture();
+    void pastePicture();
+    void displaySettingChanged();
+    void whiteBackgroundChanged(bool on);
+    void updateDisplayControls();
+    void outputFormatChanged();
+    void tableNameChanged();
+    void openHexReader();
+
+    // Packs afresh, refreshes the statistics; nothing when a message was shown instead.
+    std::optional<MonoOutput> packForOutput();
+    std::optional<std::vector<std::string>> buildCTableAndClipboard();
+    void showStatistics(const MonoOutput& output);
+    void previewCSource();
+    void saveToFile();
+    int brushSize() const;
+
+    WorkingPicture picture_;
+    // The grid shows the picture, or the committed copy while a text preview is on it.
+    bool gridShowsCommitted_ = false;
+    int scale_ = 5;
+    int pendingPanelWidth_ = -1;
+    int pendingPictureHeight_ = -1;
+    QString lastRebuildWidth_, lastRebuildHeight_;
+    int lastRebuildPosition_ = -1;
+    QPoint textPixel_{0, 0};
+    QPoint textMouse_{0, 0};
+    QPoint lastShownPixel_{-1, -1};
+
+    QComboBox* width_ = nullptr;
+    QComboBox* height_ = nullptr;
+    QSlider* scaleSlider_ = nullptr;
+    QLabel* scaleLabel_ = nullptr;
+    QComboBox* brush_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+    QLineEdit* text_ = nullptr;
+    QCheckBox* invertText_ = nullptr;
+    QFontComboBox* font_ = nullptr;
+    QComboBox* fontStyle_ = nullptr;
+    QComboBox* fontSize_ = nullptr;
+    QLabel* xLabel_ = nullptr;
+    QLabel* yLabel_ = nullptr;
+    QScrollArea* gridArea_ = nullptr;
+    PixelGridView* grid_ = nullptr;
+    QSplitter* mainSplitter_ = nullptr;
+    QSplitter* rightSplitter_ = nullptr;
+    QWidget* rightPanel_ = nullptr;
+    QWidget* picturePanel_ = nullptr;
+    QScrollArea* previewArea_ = nullptr;
+    QLabel* previewBox_ = nullptr;
+    QCheckBox* twoColour_ = nullptr;
+    QCheckBox* whiteBackground_ = nullptr;
+    QRadioButton* blue_ = nullptr;
+    QRadioButton* white_ = nullptr;
+    QGroupBox* orientationGroup_ = nullptr;
+    QButtonGroup* orientationButtons_ = nullptr;
+    QRadioButton* avrGcc_ = nullptr;
+    QRadioButton* binFile_ = nullptr;
+    QRadioButton* bmpFile_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* previewButton_ = nullptr;
+    QCheckBox* rle_ = nullptr;
+    QCheckBox* inverted_ = nullptr;
+    QCheckBox* includeSize_ = nullptr;
+    QWidget* statistics_ = nullptr;
+    QLabel* normalSize_ = nullptr;
+    QLabel* compressedSize_ = nullptr;
+    QLabel* gain_ = nullptr;
+    QLabel* percent_ = nullptr;
+    QLineEdit* tableName_ = nullptr;
+    QLabel* declaration_ = nullptr;
+    QTimer* refreshTimer_ = nullptr;
+    QTimer* rebuildTimer_ = nullptr;
+    QTimer* textTimer_ = nullptr;
+    QPointer<HexReaderWindow> hexReader_;
 };
 
 } // namespace dotwerk
