@@ -7,6 +7,7 @@
 #include "ui/mono/HexReaderWindow.h"
 #include "ui/mono/PixelGridView.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -115,7 +115,7 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     previewArea_->setAutoFillBackground(true);
     previewBox_ = new QLabel;
     previewBox_->setObjectName(QStringLiteral("imgPreview"));
-    previewBox_->setContextMenuPolicy(Qt::CustomContextMenu);
+    previewBox_->setContextMenuPolicy(Qt::ActionsContextMenu);
     previewArea_->setWidget(previewBox_);
     pictureLayout->addWidget(previewArea_, 1);
     rightSplitter_->addWidget(picturePanel_);
@@ -208,6 +208,7 @@ QWidget* GraphicsFrame::buildTextBar() {
     layout->addWidget(new QLabel(QStringLiteral("text:"), bar));
     text_ = new QLineEdit(QStringLiteral("Sample text"), bar);
     text_->setObjectName(QStringLiteral("edText"));
+    text_->setMinimumWidth(140);
     layout->addWidget(text_, 1);
     invertText_ = new QCheckBox(QStringLiteral("invert text"), bar);
     invertText_->setObjectName(QStringLiteral("cbxInvertText"));
@@ -215,11 +216,13 @@ QWidget* GraphicsFrame::buildTextBar() {
     font_ = new QFontComboBox(bar);
     font_->setObjectName(QStringLiteral("FontCombo"));
     font_->setEditText(QStringLiteral("Tahoma"));
+    font_->setMaximumWidth(170);
     layout->addWidget(font_);
     fontStyle_ = new QComboBox(bar);
     fontStyle_->setObjectName(QStringLiteral("cboxFontStyle"));
     fontStyle_->addItems({QStringLiteral("brak"), QStringLiteral("pogrubienie"), QStringLiteral("kursywa"),
                           QStringLiteral("kursywa+pogrubienie")});
+    fontStyle_->setMaximumWidth(140);
     layout->addWidget(fontStyle_);
     fontSize_ = new QComboBox(bar);
     fontSize_->setObjectName(QStringLiteral("cboxFontSize"));
@@ -406,12 +409,15 @@ void GraphicsFrame::connectControls() {
     connect(tableName_, &QLineEdit::textChanged, this, &GraphicsFrame::tableNameChanged);
     connect(previewButton_, &QPushButton::clicked, this, &GraphicsFrame::previewCSource);
     connect(saveButton_, &QPushButton::clicked, this, &GraphicsFrame::saveToFile);
-    connect(previewBox_, &QLabel::customContextMenuRequested, this, [this](QPoint at) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("copy"), this, &GraphicsFrame::copyPicture);
-        menu.addAction(QStringLiteral("paste"), this, &GraphicsFrame::pastePicture);
-        menu.exec(previewBox_->mapToGlobal(at));
-    });
+    // The picture box's menu: its actions are the box's own, so the menu is built by Qt on demand.
+    auto* copy = new QAction(QStringLiteral("copy"), previewBox_);
+    copy->setObjectName(QStringLiteral("miCopy"));
+    auto* paste = new QAction(QStringLiteral("paste"), previewBox_);
+    paste->setObjectName(QStringLiteral("miPaste"));
+    previewBox_->addAction(copy);
+    previewBox_->addAction(paste);
+    connect(copy, &QAction::triggered, this, &GraphicsFrame::copyPicture);
+    connect(paste, &QAction::triggered, this, &GraphicsFrame::pastePicture);
 }
 
 void GraphicsFrame::initialise() {
@@ -459,6 +465,7 @@ void GraphicsFrame::applyPanelSizes() {
     pendingPanelWidth_ = pendingPictureHeight_ = -1;
 }
 
+HexReaderWindow* GraphicsFrame::hexReader() const { return hexReader_.data(); }
 int GraphicsFrame::rightPanelWidth() const { return rightPanel_->width(); }
 int GraphicsFrame::picturePanelHeight() const { return picturePanel_->height(); }
 

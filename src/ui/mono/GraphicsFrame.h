@@ -48,7 +48,7 @@ public:
     void recolourPicture();
     // Draws a pasted table into the picture in ink and background, then repaints it.
     HexReadResult drawHexTable(const std::string& text, int width, HexOrientation orientation);
-    HexReaderWindow* hexReader() const { return hexReader_; }
+    HexReaderWindow* hexReader() const;
 
     // The output settings as the controls show them.
     MonoOutputSettings outputSettings() const;

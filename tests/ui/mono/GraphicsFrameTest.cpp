@@ -1,0 +1,333 @@
+#include "core/mono/Packing.h"
+#include "core/shell/PictureOps.h"
+#include "core/shell/Text.h"
+#include "platform/Paths.h"
+#include "platform/QtPicture.h"
+#include "support/TestSupport.h"
+#include "ui/mono/CSourceView.h"
+#include "ui/mono/DemoPicture.h"
+#include "ui/mono/GraphicsFrame.h"
+#include "ui/mono/HexReaderWindow.h"
+#include "ui/mono/PixelGridView.h"
+#include "ui/shell/Utilities.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace dotwerk;
+
+namespace {
+
+constexpr Rgb kCyan = rgb(0, 255, 255);
+constexpr Rgb kYellow = rgb(255, 255, 0);
+
+std::vector<QString> g_messages;
+QMessageBox::StandardButton recordMessage(MessageForm, const QString&, const QString& text) {
+    g_messages.push_back(text);
+    return QMessageBox::Ok;
+}
+
+// The frame inside a tab page, as the main window holds it.
+struct GraphicsTab : ::testing::Test {
+    std::unique_ptr<QWidget> page;
+    GraphicsFrame* frame = nullptr;
+
+    void SetUp() override {
+        g_messages.clear();
+        setMessageHandler(&recordMessage);
+    }
+    void TearDown() override { setMessageHandler(nullptr); }
+
+    void open(const char* kw = "32", const char* kh = "24") {
+        appSettings().writeText("kw", kw);
+        appSettings().writeText("kh", kh);
+        page = std::make_unique<QWidget>();
+        page->resize(1100, 700);
+        auto* layout = new QVBoxLayout(page.get());
+        frame = new GraphicsFrame(page.get());
+        layout->addWidget(frame);
+        frame->initialise();
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    }
+    template <typename T> T* child(const char* name) const {
+        auto* w = frame->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    PixelGridView* grid() const { return child<PixelGridView>("imgGrid"); }
+    // The centre of a pixel's cell in the grid view.
+    QPoint cell(int x, int y) const {
+        const int p = grid()->pitch();
+        return {grid()->gap() + x * p + p / 2, grid()->gap() + y * p + p / 2};
+    }
+    const Picture& picture() const { return frame->workingPicture().picture(); }
+    std::vector<std::uint8_t> packed() const {
+        const auto bits = toMonoBitmap(picture());
+        return packPicture(bits.view(), ByteOrientation::T2B, false);
+    }
+    int inked() const {
+        int n = 0;
+        for (auto p : picture().pixels()) n += p != kBlack;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(GraphicsTab, BiggestBrushAtTheBottomRightPaintsOnePixel) {
+    open("128", "64");
+    frame->findChild<QPushButton*>(QStringLiteral("btnClear"))->click();
+    child<QComboBox>("cbMnoznik")->setCurrentText(QStringLiteral("x30"));
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(127, 63));
+    EXPECT_EQ(inked(), 1);
+    EXPECT_EQ(picture().pixel(127, 63), kCyan);
+    // A right click clears with the same brush.
+    QTest::mouseClick(grid(), Qt::RightButton, {}, cell(120, 60));
+    EXPECT_EQ(inked(), 0);
+    EXPECT_EQ(child<QLabel>("lbX")->text(), QStringLiteral("x:")); // clicks alone move nothing
+}
+
+TEST_F(GraphicsTab, DragPaintsEveryPixelOnTheWayAndTheRefreshRecolours) {
+    open();
+    QTest::mousePress(grid(), Qt::LeftButton, {}, cell(2, 14));
+    for (int y = 15; y <= 17; ++y) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell(2, y)), grid()->mapToGlobal(QPointF(cell(2, y))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid(), &move);
+    }
+    QTest::mouseRelease(grid(), Qt::LeftButton, {}, cell(2, 17));
+    EXPECT_EQ(child<QLabel>("lbX")->text(), QStringLiteral("x: 2"));
+    EXPECT_EQ(child<QLabel>("lbY")->text(), QStringLiteral("y: 17"));
+    EXPECT_EQ(picture().pixel(2, 16), kCyan);
+    EXPECT_EQ(inked(), 4);
+    QTRY_COMPARE(frame->workingPicture().committed(), picture());
+}
+
+TEST_F(GraphicsTab, MoveDownCarriesRow15IntoTheLowerInk) {
+    open();
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(5, 15));
+    ASSERT_EQ(picture().pixel(5, 15), kYellow);
+    child<QPushButton>("btnMoveDown")->click();
+    EXPECT_EQ(picture().pixel(5, 16), kCyan);
+    EXPECT_EQ(inked(), 1);
+}
+
+TEST_F(GraphicsTab, WhiteBackgroundSwitchKeepsTheDrawingAndInvertsTheBytes) {
+    open();
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(3, 3));
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(20, 20));
+    const Picture drawing = picture();
+    const auto normal = packed();
+    auto* whiteBackground = child<QCheckBox>("CheckBox2");
+    whiteBackground->click();
+    const auto white = packed();
+    for (std::size_t i = 0; i < normal.size(); ++i) EXPECT_EQ(white[i], std::uint8_t(~normal[i]));
+    EXPECT_FALSE(child<QRadioButton>("RadioButton1")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>("CheckBox1")->isEnabled());
+    whiteBackground->click();
+    EXPECT_EQ(picture(), drawing);
+    EXPECT_TRUE(child<QCheckBox>("CheckBox1")->isEnabled());
+}
+
+TEST_F(GraphicsTab, WhiteInkTurnsTwoColourOffAndDisablesIt) {
+    open();
+    auto* twoColour = child<QCheckBox>("CheckBox1");
+    child<QRadioButton>("RadioButton2")->click();
+    EXPECT_FALSE(twoColour->isChecked());
+    EXPECT_FALSE(twoColour->isEnabled());
+    child<QCheckBox>("CheckBox2")->click();
+    child<QCheckBox>("CheckBox2")->click();
+    EXPECT_FALSE(twoColour->isChecked());
+    EXPECT_FALSE(twoColour->isEnabled());
+    child<QRadioButton>("RadioButton1")->click();
+    EXPECT_TRUE(twoColour->isEnabled());
+}
+
+TEST_F(GraphicsTab, SizeFieldsStartANewPictureOrReportAndKeepTheDrawing) {
+    open();
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(1, 1));
+    auto* width = child<QComboBox>("ComboBox1");
+    width->setEditText(QStringLiteral("abc"));
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_EQ(inked(), 1);
+    width->setEditText(QStringLiteral("70000"));
+    EXPECT_EQ(g_messages.size(), 2u);
+    EXPECT_EQ(frame->workingPicture().width(), 32);
+    EXPECT_EQ(appSettings().readText("kw", ""), "32");
+
+    width->setEditText(QStringLiteral("40"));
+    EXPECT_EQ(frame->workingPicture().width(), 40);
+    EXPECT_EQ(inked(), 0);
+    EXPECT_EQ(appSettings().readText("kw", ""), "40");
+    EXPECT_EQ(grid()->width(), 40 * 6 + 1); // scale 5 with a one-pixel gap
+}
+
+TEST_F(GraphicsTab, StoredSize128x64ShowsTheDemoAndOtherSizesStartBlank) {
+    open("128", "64");
+    EXPECT_EQ(picture(), demoPicture());
+    EXPECT_GT(inked(), 100);
+    page.reset();
+    open("120", "64");
+    EXPECT_EQ(inked(), 0);
+}
+
+TEST_F(GraphicsTab, ScaleRebuildWaitsForTheSliderToRest) {
+    open();
+    auto* slider = child<QSlider>("TrackBar3");
+    slider->setValue(2);
+    EXPECT_EQ(child<QLabel>("Label14")->text(), QStringLiteral("x 2"));
+    QTRY_COMPARE(grid()->width(), 32 * 2);
+    slider->setValue(20);
+    QTRY_COMPARE(grid()->width(), 32 * 21 + 1);
+}
+
+TEST_F(GraphicsTab, PreviewSavesAndClipboardAgree) {
+    open("128", "64");
+    test::TempFolder folder;
+    const auto target = folder.file("logo.c");
+    frame->chooseSaveFile = [&](const QString&) { return fromPath(target); };
+    child<QLineEdit>("Edit2")->setText(QStringLiteral("logo"));
+    EXPECT_EQ(child<QLabel>("lbDeclaration")->text(), QStringLiteral("const uint8_t logo[] PROGMEM = "));
+    child<QPushButton>("btnPrev")->click();
+    const QString shown = CSourceView::instance().text();
+    child<QPushButton>("btnSave")->click();
+    EXPECT_EQ(QString::fromLatin1(test::readBytes(target)), shown);
+    EXPECT_EQ(appSettings().readText("frmGrafikaSaveDLG", ""), folder.path().string() + "/");
+    const auto lines = splitLines(test::readBytes(target));
+    EXPECT_EQ(lines[8], "\t// res: 128x64   - 1029 bytes");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("\t// res: 128x64")));
+    EXPECT_EQ(child<QLabel>("lbRleIN")->text(), QStringLiteral("1 029"));
+
+    // Escape hides the preview window.
+    QTest::keyClick(&CSourceView::instance(), Qt::Key_Escape);
+    EXPECT_FALSE(CSourceView::instance().isVisible());
+
+    child<QRadioButton>("rbBinFile")->click();
+    EXPECT_FALSE(child<QPushButton>("btnPrev")->isVisible());
+    const auto bin = folder.file("logo.bin");
+    frame->chooseSaveFile = [&](const QString&) { return fromPath(bin); };
+    child<QPushButton>("btnSave")->click();
+    EXPECT_EQ(test::readBytes(bin).size(), 1029u);
+
+    child<QRadioButton>("rbBMPfile")->click();
+    EXPECT_FALSE(child<QCheckBox>("cbxIncludeSize")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>("cbxRLEcompress")->isEnabled());
+    const auto bmp = folder.file("logo.bmp");
+    frame->chooseSaveFile = [&](const QString&) { return fromPath(bmp); };
+    child<QPushButton>("btnSave")->click();
+    EXPECT_EQ(loadPictureFile(fromPath(bmp)), picture());
+
+    // Cancelling writes nothing and keeps the stored folder.
+    frame->chooseSaveFile = [](const QString&) { return QString(); };
+    appSettings().writeText("frmGrafikaSaveDLG", "/nowhere/");
+    child<QPushButton>("btnSave")->click();
+    EXPECT_EQ(appSettings().readText("frmGrafikaSaveDLG", ""), "/nowhere/");
+}
+
+TEST_F(GraphicsTab, RleStatisticsShowSavingInColour) {
+    open("128", "64");
+    child<QPushButton>("btnClear")->click();
+    child<QCheckBox>("cbxRLEcompress")->click();
+    child<QPushButton>("btnPrev")->click();
+    EXPECT_EQ(child<QLabel>("lbRleOUT")->text(), QStringLiteral("20"));
+    EXPECT_EQ(child<QLabel>("lbGain")->text(), QStringLiteral("1 004"));
+    EXPECT_EQ(child<QLabel>("lbGain")->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(child<QLabel>("lbRlePercent")->text(), QStringLiteral("~  99%"));
+    CSourceView::instance().hide();
+}
+
+TEST_F(GraphicsTab, HexReaderDrawsIntoThePictureAndGoesWithTheFrame) {
+    open("16", "24");
+    child<QPushButton>("btnHex")->click();
+    QPointer<HexReaderWindow> reader = frame->hexReader();
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("16"));
+    auto* text = reader->findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Paste here HEX data of desired picture"));
+    text->setPlainText(QStringLiteral("0x80, 0x00,\n0x00,0x01,0x01"));
+    reader->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("0x80,0x00,\n0x00,0x01,0x01"));
+    EXPECT_EQ(picture().pixel(0, 0), kYellow);  // recoloured into the band's ink
+    EXPECT_EQ(picture().pixel(15, 1), kYellow);
+    EXPECT_EQ(inked(), 3);
+
+    text->setPlainText(QStringLiteral("0xFF,0X1F"));
+    reader->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("error"));
+    EXPECT_EQ(picture().pixel(7, 0), kYellow);
+
+    page.reset();
+    EXPECT_TRUE(reader.isNull());
+}
+
+TEST_F(GraphicsTab, CopyAndPasteThroughThePictureBoxMenu) {
+    open("128", "64");
+    auto* box = child<QLabel>("imgPreview");
+    auto action = [&](const char* name) { return box->findChild<QAction*>(QString::fromLatin1(name)); };
+    PictureClipboard::instance().clear();
+    const Picture before = picture();
+    action("miPaste")->trigger(); // an empty clipboard changes nothing
+    EXPECT_EQ(picture(), before);
+
+    action("miCopy")->trigger();
+    EXPECT_EQ(pictureClipboardContent(), before);
+
+    // A larger picture is scaled to the picture's own size, and the clipboard keeps the scaled one.
+    copyToPictureClipboard(Picture(300, 200, kWhite));
+    action("miPaste")->trigger();
+    EXPECT_EQ(picture().width(), 128);
+    EXPECT_EQ(picture().height(), 64);
+    EXPECT_EQ(pictureClipboardContent()->width(), 128);
+    action("miPaste")->trigger(); // pasting again keeps the size
+    EXPECT_EQ(picture().width(), 128);
+
+    // A smaller one lands at the top left of a white picture.
+    copyToPictureClipboard(Picture(2, 2, kBlack));
+    action("miPaste")->trigger();
+    EXPECT_EQ(picture().pixel(1, 1), kBlack);
+    EXPECT_EQ(picture().pixel(2, 2), kWhite);
+    PictureClipboard::instance().clear();
+}
+
+TEST_F(GraphicsTab, TextStampPreviewsThenInserts) {
+    open("64", "32");
+    child<QLineEdit>("edText")->setText(QStringLiteral("Hi"));
+    child<QComboBox>("FontCombo")->setEditText(QStringLiteral("DejaVu Sans"));
+    child<QComboBox>("cboxFontSize")->setEditText(QStringLiteral("12"));
+    QTest::mouseClick(grid(), Qt::LeftButton, Qt::ControlModifier, cell(4, 4));
+    EXPECT_EQ(inked(), 0); // CTRL + click draws nothing
+    int previewInk = 0;
+    QTRY_VERIFY((previewInk = [&] {
+        int n = 0;
+        for (auto p : frame->workingPicture().committed().pixels()) n += p != kBlack;
+        return n;
+    }()) > 0);
+    EXPECT_EQ(inked(), 0); // the preview lives on the committed copy only
+    child<QPushButton>("btnWstaw")->click();
+    EXPECT_EQ(inked(), previewInk);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 64; ++x) EXPECT_EQ(picture().pixel(x, y), kBlack) << x << "," << y;
+
+    // "invert text" in blue mode cuts black letters into an inked area.
+    child<QPushButton>("btnSet")->click();
+    child<QCheckBox>("cbxInvertText")->click();
+    child<QPushButton>("btnWstaw")->click();
+    EXPECT_EQ(int(picture().pixels().size()) - inked(), previewInk);
+}
