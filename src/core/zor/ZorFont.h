@@ -113,6 +113,9 @@ public:
     std::string countText() const;
     std::string widthText() const;
 
+    // Replaces the editing image by a drawn one (a character rendered from a system font).
+    void replaceEditImage(const BitImage& image);
+
     // --- tools on the editing image --------------------------------------------------------------
     void shift(ShiftDirection direction);
     void snap(ShiftDirection direction);

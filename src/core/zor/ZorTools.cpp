@@ -49,6 +49,12 @@ BitImage rowsFrom(const BitImage& image, int height, int offset) {
 
 } // namespace
 
+void ZorModel::replaceEditImage(const BitImage& image) {
+    if (!hasFont_ || image.isEmpty()) return;
+    editor_.editImage = image;
+    touch();
+}
+
 void ZorModel::shift(ShiftDirection direction) {
     if (!hasFont_) return;
     const int dx = direction == ShiftDirection::Right ? 1 : direction == ShiftDirection::Left ? -1 : 0;
