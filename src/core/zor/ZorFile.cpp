@@ -32,6 +32,15 @@ int numberIn(const std::string& text, int min, int max) {
     return *value;
 }
 
+// Text that is no number at all counts as width 3; a number outside 1..64 (however long) is refused.
+int charWidth(const std::string& text) {
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    const bool numeric = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!numeric) return 3;
+    return numberIn(text, 1, kMaxCellSize);
+}
+
 // The text behind the line's first ":", trimmed.
 std::string textAfterColon(std::string line) {
     splitField(line, ':');
@@ -107,9 +116,7 @@ ZorFont parseFontFile(const std::string& text) {
         std::string line = lines[at++];
         c.defined = splitField(line, ' ') == ".";
         splitField(line, ',');
-        const auto width = parseInt32(splitField(line, ','));
-        const int w = width ? *width : 3;  // an unreadable width counts as 3
-        if (w < 1 || w > kMaxCellSize) fail();
+        const int w = charWidth(splitField(line, ','));
         c.pixels = BitImage(w, cellHeight);
         for (int y = 0; y < cellHeight; ++y) {
             const std::string& row = lines[at++];
