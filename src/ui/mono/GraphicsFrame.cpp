@@ -135,7 +135,7 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
 }
 
 GraphicsFrame::~GraphicsFrame() {
-    // The HEX reader is a window of its own; it goes with the tab.
+    // The HEX reader is a window of its own without a parent; it goes with the tab.
     delete hexReader_.data();
 }
 

@@ -22,7 +22,7 @@ const char* const kPrompt = "Paste here HEX data of desired picture";
 }
 
 HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText, const QString& heightText)
-    : QWidget(frame, Qt::Window | Qt::WindowStaysOnTopHint), frame_(frame) {
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), frame_(frame) {
     setObjectName(QStringLiteral("frmHexfromC"));
     setWindowTitle(QStringLiteral("Read HEX from C file"));
     resize(560, 420);

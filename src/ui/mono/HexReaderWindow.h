@@ -11,7 +11,8 @@ namespace dotwerk {
 class GraphicsFrame;
 
 // "Read HEX from C file": draws a byte table pasted from C source into the graphics tab's picture.
-// Owned by the frame, so it goes when the tab is left.
+// A top-level window of its own (no parent), but owned by the frame: the frame deletes it when the
+// tab is left.
 class HexReaderWindow : public QWidget {
     Q_OBJECT
 public:
