@@ -119,7 +119,14 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     previewArea_->setWidget(previewBox_);
     pictureLayout->addWidget(previewArea_, 1);
     rightSplitter_->addWidget(picturePanel_);
-    rightSplitter_->addWidget(buildLowerPanel());
+    // The lower panel scrolls, so the picture box can take any height the user gives it.
+    auto* lowerArea = new QScrollArea(rightSplitter_);
+    lowerArea->setObjectName(QStringLiteral("ScrollBox3"));
+    lowerArea->setWidgetResizable(true);
+    lowerArea->setFrameShape(QFrame::NoFrame);
+    lowerArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lowerArea->setWidget(buildLowerPanel());
+    rightSplitter_->addWidget(lowerArea);
     rightLayout->addWidget(rightSplitter_);
     mainSplitter_->addWidget(rightPanel_);
     mainSplitter_->setStretchFactor(0, 1);
@@ -192,6 +199,7 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
     auto* clear = toolButton(QStringLiteral("btnClear"), QStringLiteral("□"), QStringLiteral("CLEAR all"), bar);
     auto* set = toolButton(QStringLiteral("btnSet"), QStringLiteral("■"), QStringLiteral("SET all"), bar);
     auto* invert = toolButton(QStringLiteral("btnInvert"), QStringLiteral("◧"), QStringLiteral("INVERT all"), bar);
+    for (auto* button : {clear, set, invert}) button->setMaximumWidth(48);
     layout->addWidget(captioned(QStringLiteral("clear"), clear, bar));
     layout->addWidget(captioned(QStringLiteral("set"), set, bar));
     layout->addWidget(captioned(QStringLiteral("invert"), invert, bar));
@@ -203,12 +211,18 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
 
 QWidget* GraphicsFrame::buildTextBar() {
     auto* bar = new QWidget(this);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(2, 0, 2, 0);
+    // Two rows, so that the grid keeps most of the width beside the right-hand panel.
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(2, 0, 2, 0);
+    rows->setSpacing(2);
+    auto* layout = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    rows->addLayout(layout);
+    rows->addLayout(second);
     layout->addWidget(new QLabel(QStringLiteral("text:"), bar));
     text_ = new QLineEdit(QStringLiteral("Sample text"), bar);
     text_->setObjectName(QStringLiteral("edText"));
-    text_->setMinimumWidth(140);
+    text_->setMinimumWidth(100);
     layout->addWidget(text_, 1);
     invertText_ = new QCheckBox(QStringLiteral("invert text"), bar);
     invertText_->setObjectName(QStringLiteral("cbxInvertText"));
@@ -216,20 +230,19 @@ QWidget* GraphicsFrame::buildTextBar() {
     font_ = new QFontComboBox(bar);
     font_->setObjectName(QStringLiteral("FontCombo"));
     font_->setEditText(QStringLiteral("Tahoma"));
-    font_->setMaximumWidth(170);
-    layout->addWidget(font_);
+    font_->setMinimumWidth(120);
+    second->addWidget(font_, 1);
     fontStyle_ = new QComboBox(bar);
     fontStyle_->setObjectName(QStringLiteral("cboxFontStyle"));
     fontStyle_->addItems({QStringLiteral("brak"), QStringLiteral("pogrubienie"), QStringLiteral("kursywa"),
                           QStringLiteral("kursywa+pogrubienie")});
-    fontStyle_->setMaximumWidth(140);
-    layout->addWidget(fontStyle_);
+    second->addWidget(fontStyle_);
     fontSize_ = new QComboBox(bar);
     fontSize_->setObjectName(QStringLiteral("cboxFontSize"));
     fontSize_->setEditable(true);
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) fontSize_->addItem(QString::number(size));
     fontSize_->setEditText(QStringLiteral("8"));
-    layout->addWidget(fontSize_);
+    second->addWidget(fontSize_);
     auto* insert = toolButton(QStringLiteral("btnWstaw"), QStringLiteral("Wstaw"), QString(), bar);
     layout->addWidget(insert);
     connect(insert, &QPushButton::clicked, this, &GraphicsFrame::insertText);
@@ -246,8 +259,8 @@ QWidget* GraphicsFrame::buildTextBar() {
     yLabel_->setObjectName(QStringLiteral("lbY"));
     xLabel_->setMinimumWidth(45);
     yLabel_->setMinimumWidth(45);
-    layout->addWidget(xLabel_);
-    layout->addWidget(yLabel_);
+    second->addWidget(xLabel_);
+    second->addWidget(yLabel_);
     return bar;
 }
 
@@ -350,10 +363,10 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     includeSize_ = new QCheckBox(QStringLiteral("Include header size"), panel);
     includeSize_->setObjectName(QStringLiteral("cbxIncludeSize"));
     includeSize_->setChecked(true);
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(rle_);
-    checks->addWidget(inverted_);
-    checks->addWidget(includeSize_);
+    auto* checks = new QGridLayout;
+    checks->addWidget(rle_, 0, 0);
+    checks->addWidget(inverted_, 0, 1);
+    checks->addWidget(includeSize_, 1, 0, 1, 2);
     layout->addLayout(checks);
 
     statistics_ = new QWidget(panel);
@@ -445,16 +458,18 @@ void GraphicsFrame::initialise() {
 
     pendingPanelWidth_ = store.readInt("frGRpnl2", 300);
     pendingPictureHeight_ = store.readInt("frGRpnl3", 177);
-    if (isVisible()) applyPanelSizes();
+    if (isVisible()) QTimer::singleShot(0, this, &GraphicsFrame::applyPanelSizes);
 }
 
 void GraphicsFrame::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The stored panel sizes need the frame's real size, which exists once it is shown.
-    if (pendingPanelWidth_ >= 0) applyPanelSizes();
+    // The stored panel sizes need the splitters' real sizes, which exist once the shown frame has
+    // been laid out: right after the show has been handled.
+    if (pendingPanelWidth_ >= 0) QTimer::singleShot(0, this, &GraphicsFrame::applyPanelSizes);
 }
 
 void GraphicsFrame::applyPanelSizes() {
+    if (pendingPanelWidth_ < 0) return;
     const int total = mainSplitter_->width();
     const int panelWidth = std::clamp(pendingPanelWidth_, 0, std::max(0, total));
     mainSplitter_->setSizes({std::max(0, total - panelWidth), panelWidth});

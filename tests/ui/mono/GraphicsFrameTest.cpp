@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,6 +41,18 @@ std::vector<QString> g_messages;
 QMessageBox::StandardButton recordMessage(MessageForm, const QString&, const QString& text) {
     g_messages.push_back(text);
     return QMessageBox::Ok;
+}
+
+// Handles events until the condition holds (true) or the time is up (false). QTRY_* would report to
+// QTest, which a gtest run does not hear.
+template <typename Condition> bool waitUntil(Condition condition, int ms = 3000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms) return false;
+        QTest::qWait(10);
+    }
+    return true;
 }
 
 // The frame inside a tab page, as the main window holds it.
@@ -116,7 +129,7 @@ TEST_F(GraphicsTab, DragPaintsEveryPixelOnTheWayAndTheRefreshRecolours) {
     EXPECT_EQ(child<QLabel>("lbY")->text(), QStringLiteral("y: 17"));
     EXPECT_EQ(picture().pixel(2, 16), kCyan);
     EXPECT_EQ(inked(), 4);
-    QTRY_COMPARE(frame->workingPicture().committed(), picture());
+    EXPECT_TRUE(waitUntil([&] { return frame->workingPicture().committed() == picture(); }));
 }
 
 TEST_F(GraphicsTab, MoveDownCarriesRow15IntoTheLowerInk) {
@@ -193,9 +206,9 @@ TEST_F(GraphicsTab, ScaleRebuildWaitsForTheSliderToRest) {
     auto* slider = child<QSlider>("TrackBar3");
     slider->setValue(2);
     EXPECT_EQ(child<QLabel>("Label14")->text(), QStringLiteral("x 2"));
-    QTRY_COMPARE(grid()->width(), 32 * 2);
+    EXPECT_TRUE(waitUntil([&] { return grid()->width() == 32 * 2; })) << grid()->width();
     slider->setValue(20);
-    QTRY_COMPARE(grid()->width(), 32 * 21 + 1);
+    EXPECT_TRUE(waitUntil([&] { return grid()->width() == 32 * 21 + 1; })) << grid()->width();
 }
 
 TEST_F(GraphicsTab, PreviewSavesAndClipboardAgree) {
@@ -314,11 +327,11 @@ TEST_F(GraphicsTab, TextStampPreviewsThenInserts) {
     QTest::mouseClick(grid(), Qt::LeftButton, Qt::ControlModifier, cell(4, 4));
     EXPECT_EQ(inked(), 0); // CTRL + click draws nothing
     int previewInk = 0;
-    QTRY_VERIFY((previewInk = [&] {
+    EXPECT_TRUE(waitUntil([&] { return (previewInk = [&] {
         int n = 0;
         for (auto p : frame->workingPicture().committed().pixels()) n += p != kBlack;
         return n;
-    }()) > 0);
+    }()) > 0; }));
     EXPECT_EQ(inked(), 0); // the preview lives on the committed copy only
     child<QPushButton>("btnWstaw")->click();
     EXPECT_EQ(inked(), previewInk);
@@ -330,4 +343,24 @@ TEST_F(GraphicsTab, TextStampPreviewsThenInserts) {
     child<QCheckBox>("cbxInvertText")->click();
     child<QPushButton>("btnWstaw")->click();
     EXPECT_EQ(int(picture().pixels().size()) - inked(), previewInk);
+}
+
+TEST_F(GraphicsTab, StoredPanelSizesAndAFailedSave) {
+    appSettings().writeInt("frGRpnl2", 340);
+    appSettings().writeInt("frGRpnl3", 5000); // would leave nothing below: half the panel instead
+    open();
+    // Applied once the shown frame has been laid out.
+    EXPECT_TRUE(waitUntil([&] { return frame->rightPanelWidth() == 340; })) << frame->rightPanelWidth();
+    const int rightHeight = frame->findChild<QWidget*>(QStringLiteral("Panel2"))->height();
+    EXPECT_NEAR(frame->picturePanelHeight(), rightHeight / 2, 8);
+
+    test::TempFolder folder;
+    const auto target = folder.file("missing") / "logo.c";
+    frame->chooseSaveFile = [&](const QString&) { return fromPath(target); };
+    child<QPushButton>("btnSave")->click();
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_TRUE(g_messages[0].startsWith(QStringLiteral("Unable to write to"))) << g_messages[0].toStdString();
+    EXPECT_EQ(appSettings().readText("frmGrafikaSaveDLG", ""), (folder.path() / "missing").string() + "/");
+    appSettings().writeInt("frGRpnl2", 300);
+    appSettings().writeInt("frGRpnl3", 177);
 }
