@@ -95,7 +95,7 @@ void RgbFrame::buildWidgets() {
     topRow->addWidget(comment_, 1);
     outer->addWidget(top);
 
-    mainSplitter_ = named(new QSplitter(Qt::Horizontal, this), "Splitter1");
+    mainSplitter_ = named(new QSplitter(Qt::Horizontal, this), "splLeftRight");
     outer->addWidget(mainSplitter_, 1);
 
     // Left: the view picture and the zoom strip.
@@ -131,7 +131,7 @@ void RgbFrame::buildWidgets() {
     rightPanel_ = named(new QFrame(mainSplitter_), "pnlRight");
     auto* rightColumn = new QVBoxLayout(rightPanel_);
     rightColumn->setContentsMargins(0, 0, 0, 0);
-    rightSplitter_ = named(new QSplitter(Qt::Vertical, rightPanel_), "Splitter2");
+    rightSplitter_ = named(new QSplitter(Qt::Vertical, rightPanel_), "splPreview");
     rightColumn->addWidget(rightSplitter_);
 
     previewPanel_ = named(new QFrame(rightSplitter_), "pnlPreview");
