@@ -79,7 +79,10 @@ int runRgb(const std::vector<std::string>& args) {
     if (size) lcd = parseSizeArg("--size", *size);
 
     RgbPicture picture = loadRgbSource(QString::fromLocal8Bit(inputs[0].c_str())).picture;
-    stretchPicture(picture, int((long long)picture.width() * zoom / 100), int((long long)picture.height() * zoom / 100));
+    // At 100 per cent nearest neighbour gives the same picture; skip copying a large one.
+    if (zoom != 100)
+        stretchPicture(picture, int((long long)picture.width() * zoom / 100),
+                       int((long long)picture.height() * zoom / 100));
     if (size) stretchPicture(picture, lcd.first, lcd.second);
 
     if (cText) {
