@@ -2,6 +2,7 @@
 #include "platform/Paths.h"
 #include "platform/QtPicture.h"
 #include "support/TestSupport.h"
+#include "ui/UiTestSupport.h"
 #include "ui/rgb/RgbFrame.h"
 #include "ui/rgb/RgbHeaderWindow.h"
 #include "ui/rgb/RgbPictureView.h"
@@ -31,18 +32,6 @@ using dotwerk::test::TempFolder;
 
 namespace {
 
-struct Message {
-    MessageForm form;
-    QString caption;
-    QString text;
-};
-std::vector<Message> g_messages;
-
-QMessageBox::StandardButton recordMessage(MessageForm form, const QString& caption, const QString& text) {
-    g_messages.push_back({form, caption, text});
-    return QMessageBox::Ok;
-}
-
 QString q(const char* text) { return QString::fromUtf8(text); }
 
 RgbPicture coordinates(int width, int height) {
@@ -55,8 +44,6 @@ RgbPicture coordinates(int width, int height) {
 class RgbTab : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_messages.clear();
-        setMessageHandler(recordMessage);
         const SettingsStore settings = appSettings();
         settings.writeText("lcd_kw", "320");
         settings.writeText("lcd_kh", "240");
@@ -64,7 +51,6 @@ protected:
         settings.writeInt("frkRGBpnl1", 177);
         rebuild();
     }
-    void TearDown() override { setMessageHandler(nullptr); }
 
     // Like the main window entering the tab: a new content, filling the tab page.
     void rebuild() {
@@ -96,6 +82,8 @@ protected:
         return {s.width(), s.height()};
     }
 
+    test::MessageRecorder recorder_;
+    std::vector<test::MessageRecorder::Message>& messages_ = recorder_.messages;
     TempFolder folder_;
     std::unique_ptr<QWidget> host_;
     RgbFrame* frame_ = nullptr;
@@ -140,7 +128,7 @@ TEST_F(RgbTab, OpenSetsZoomByPictureSize) {
     click("btnOrgSize");
     EXPECT_EQ(find<QLabel>("lblSize")->text(), q("2000 x 1500"));
     EXPECT_EQ(find<QLabel>("lblZoom")->text(), q("25%"));
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(RgbTab, AsOriginalAtZoom25AndFitToLcd) {
@@ -187,9 +175,10 @@ TEST_F(RgbTab, WidthBoxAppliesOnFocusLossAndStoresItsText) {
 TEST_F(RgbTab, SaveRightAfterOpenWarnsAndWritesNothing) {
     frame_->openPicture(savedPng(coordinates(30, 20)));
     click("btnSaveRgb");
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].form, MessageForm::Warning);
-    EXPECT_EQ(g_messages[0].text,
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].form, MessageForm::Warning);
+    EXPECT_EQ(messages_[0].caption, QStringLiteral(" OSTRZEŻENIE"));
+    EXPECT_EQ(messages_[0].text,
               QStringLiteral("brak obrazka, załaduj nowy obraz klawiszem \"Open\" następnie użyj klawisza "
                              "\"dopasuj\" albo zaznacz opcję \"jak oryginał\"     "));
 }
@@ -200,7 +189,7 @@ TEST_F(RgbTab, SizeChangeOnEmptyPreviewGivesBlankPictureThatSaves) {
 
     find<QLineEdit>("edtComment")->setText(QStringLiteral("  żółw  "));
     frame_->saveRgbFile(QString::fromStdString(folder_.file("blank").string()));
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(messages_.empty());
     const auto back = readRgbFile(folder_.file("blank.rg8"));
     EXPECT_EQ(back.picture, RgbPicture(320, 10, kWhite));
     EXPECT_EQ(back.comment, "\xBF\xF3\xB3w");
@@ -237,9 +226,9 @@ TEST_F(RgbTab, OpeningDataFilesBadFilesAndUnknownEndings) {
     // An unknown ending is reported and leaves the tab as it was.
     test::writeBytes(folder_.file("pic.tiff"), "II*");
     frame_->openPicture(QString::fromStdString(folder_.file("pic.tiff").string()));
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].form, MessageForm::Error);
-    EXPECT_TRUE(g_messages[0].text.contains(QStringLiteral("pic.tiff")));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].form, MessageForm::Error);
+    EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("pic.tiff")));
     EXPECT_EQ(find<QLabel>("lblSize")->text(), q("4 x 3"));
     EXPECT_EQ(find<QLineEdit>("edtComment")->text(), QStringLiteral("mój logo"));
     EXPECT_EQ(RgbFrame::lastOpenedPath(), QString::fromStdString(rg5.string()));
@@ -247,8 +236,8 @@ TEST_F(RgbTab, OpeningDataFilesBadFilesAndUnknownEndings) {
     // A damaged data file is reported; the source stays empty.
     test::writeBytes(folder_.file("bad.rg8"), std::string("\xFF\xFF\xFF\xFF\0", 5));
     frame_->openPicture(QString::fromStdString(folder_.file("bad.rg8").string()));
-    ASSERT_EQ(g_messages.size(), 2u);
-    EXPECT_TRUE(g_messages[1].text.contains(QStringLiteral("65535 x 65535")));
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_TRUE(messages_[1].text.contains(QStringLiteral("65535 x 65535")));
     EXPECT_TRUE(frame_->converter().view().isEmpty());
 
     // The last opened path outlives the tab's content.
@@ -265,7 +254,7 @@ TEST_F(RgbTab, CTextGoesToTheHeaderWindow) {
     find<QComboBox>("cbFormat")->setCurrentIndex(1);
     find<QLineEdit>("edtComment")->setText(QStringLiteral("ab"));
     click("btnSaveRgb");
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(messages_.empty());
 
     RgbHeaderWindow& window = RgbHeaderWindow::instance();
     EXPECT_EQ(window.objectName(), q("frmRgbHeader"));
