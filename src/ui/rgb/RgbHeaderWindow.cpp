@@ -22,6 +22,8 @@ RgbHeaderWindow& RgbHeaderWindow::instance() {
 RgbHeaderWindow::RgbHeaderWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmRgbHeader"));
     setWindowTitle(QStringLiteral("RGB header file"));
+    // A tool window: it must not keep the program running once the main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(640, 480);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

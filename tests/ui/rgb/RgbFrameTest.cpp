@@ -154,10 +154,14 @@ TEST_F(RgbTab, AsOriginalAtZoom25AndFitToLcd) {
 
 TEST_F(RgbTab, WidthBoxAppliesOnFocusLossAndStoresItsText) {
     auto* width = find<QComboBox>("cbWidth");
-    width->setEditText(QStringLiteral("abc"));
+    host_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get()));
+    width->setFocus();
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(width, QStringLiteral("abc"));
+    EXPECT_EQ(width->currentText(), q("abc"));
     EXPECT_EQ(frame_->converter().lcdSize().width, 320); // not before the box is left
-    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(width, &leave);
+    find<QLineEdit>("edtComment")->setFocus();
     EXPECT_EQ(frame_->converter().lcdSize().width, 64);
     EXPECT_EQ(previewWidgetSize(), (RgbConverter::Size{64, 240}));
     EXPECT_EQ(appSettings().readText("lcd_kw", ""), "abc");
