@@ -27,6 +27,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <new>
 
 namespace dotwerk {
@@ -58,6 +59,19 @@ void setLabelColour(QLabel* label, const QColor& colour) {
 }
 
 QString errorText(const std::exception& e) { return QString::fromStdString(e.what()); }
+
+// Runs a picture operation; a refused size or a picture too large for memory becomes an error box.
+template <typename Action> bool reportFailure(Action&& action) {
+    try {
+        action();
+        return true;
+    } catch (const DotwerkError& e) {
+        showError(errorText(e));
+    } catch (const std::bad_alloc&) {
+        showError(QStringLiteral("Not enough memory for a picture of that size."));
+    }
+    return false;
+}
 
 template <typename T> T* named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -318,10 +332,11 @@ void RgbFrame::openPicture(const QString& path) {
         } catch (const std::bad_alloc&) {
             failure = QStringLiteral("Not enough memory to open %1.").arg(QFileInfo(path).fileName());
         }
-        showView();
+        // The view would show the picture at its own size first; a picture that fits the area
+        // gets the full zoom.
         const QSize area = viewArea_->viewport()->size();
-        if (failure.isEmpty() && converter_.view().width() < area.width() &&
-            converter_.view().height() < area.height()) {
+        if (failure.isEmpty() && converter_.source().width() < area.width() &&
+            converter_.source().height() < area.height()) {
             const QSignalBlocker block(zoomBar_);
             zoomBar_->setValue(100);
         }
@@ -343,13 +358,7 @@ void RgbFrame::originalSizeClicked() {
 }
 
 void RgbFrame::fitClicked() {
-    try {
-        converter_.fitToLcd();
-    } catch (const DotwerkError& e) {
-        showError(errorText(e));
-        return;
-    }
-    showPreview();
+    if (reportFailure([&] { converter_.fitToLcd(); })) showPreview();
 }
 
 void RgbFrame::asOriginalToggled(bool ticked) {
@@ -360,25 +369,22 @@ void RgbFrame::asOriginalToggled(bool ticked) {
         showPreview();
         return;
     }
-    try {
+    reportFailure([&] {
         converter_.resizeLcd(RgbConverter::sizeFromText(widthBox_->currentText().toStdString(), 64),
                              RgbConverter::sizeFromText(heightBox_->currentText().toStdString(), 64));
         converter_.fitToLcd();
-    } catch (const DotwerkError& e) {
-        showError(errorText(e));
-    }
+    });
     showPreview();
 }
 
 void RgbFrame::lcdSizeChanged() {
     const std::string widthText = widthBox_->currentText().toStdString();
     const std::string heightText = heightBox_->currentText().toStdString();
-    try {
-        converter_.resizeLcd(RgbConverter::sizeFromText(widthText, 64), RgbConverter::sizeFromText(heightText, 64));
-    } catch (const DotwerkError& e) {
-        showError(errorText(e));
+    if (!reportFailure([&] {
+            converter_.resizeLcd(RgbConverter::sizeFromText(widthText, 64),
+                                 RgbConverter::sizeFromText(heightText, 64));
+        }))
         return;
-    }
     showPreview();
     const SettingsStore settings = appSettings();
     settings.writeText("lcd_kw", widthText);
@@ -389,19 +395,17 @@ void RgbFrame::lcdSizeChanged() {
 void RgbFrame::formatChanged(int index) { byteOrder_->setVisible(index == 1); }
 
 void RgbFrame::selectionPressed(QPoint at) {
-    try {
-        converter_.beginSelection(at.x(), at.y());
-    } catch (const DotwerkError& e) {
-        showError(errorText(e));
-        return;
-    }
+    if (!reportFailure([&] { converter_.beginSelection(at.x(), at.y()); })) return;
     const auto rect = converter_.selectionRect();
     view_->setSelectionRect(QRect(rect->x, rect->y, rect->width, rect->height));
 }
 
 void RgbFrame::selectionDragged(QPoint at) {
     if (!converter_.selecting()) return;
-    converter_.moveSelection(at.x(), at.y());
+    if (!reportFailure([&] { converter_.moveSelection(at.x(), at.y()); })) {
+        selectionReleased();
+        return;
+    }
     const auto rect = converter_.selectionRect();
     view_->setSelectionRect(QRect(rect->x, rect->y, rect->width, rect->height));
     showPreview();
@@ -415,19 +419,20 @@ void RgbFrame::selectionReleased() {
 template <typename Work> void RgbFrame::convert(Work&& work) {
     previewLabel_->setText(waitText());
     setLabelColour(previewLabel_, Qt::red);
-    QString failure;
+    std::exception_ptr failure;
     {
         const BusyCursor busy;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         try {
             work();
-        } catch (const DotwerkError& e) {
-            failure = errorText(e);
+        } catch (...) {
+            failure = std::current_exception();
         }
     }
     previewLabel_->setText(previewText());
     setLabelColour(previewLabel_, Qt::gray);
-    if (!failure.isEmpty()) showError(failure);
+    // The error box comes once the label and the cursor are back to normal.
+    if (failure) reportFailure([&] { std::rethrow_exception(failure); });
 }
 
 void RgbFrame::saveClicked() {

@@ -199,6 +199,13 @@ TEST_F(RgbTab, SizeChangeOnEmptyPreviewGivesBlankPictureThatSaves) {
     EXPECT_EQ(back.comment, "\xBF\xF3\xB3w");
     EXPECT_EQ(find<QLabel>("lblPreview")->text(), q("LCD preview"));
     EXPECT_EQ(appSettings().readText("frmRGBsv1", ""), folder_.path().string());
+
+    // A file that cannot be written is reported once the label is back to normal.
+    frame_->saveRgbFile(QString::fromStdString(folder_.file("missing/blank").string()));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].form, MessageForm::Error);
+    EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("Unable to write"))) << messages_[0].text.toStdString();
+    EXPECT_EQ(find<QLabel>("lblPreview")->text(), q("LCD preview"));
 }
 
 TEST_F(RgbTab, MouseSelectionTakesTheLcdSizeInsideTheFrame) {
