@@ -249,7 +249,7 @@ void RgbFrame::initialise() {
     converter_.start(widthText, heightText);
     showPreview();
 
-    const int rightWidth = settings.readInt("frkRGBpnl2", 300);
+    const int rightWidth = storedRightWidth_ = settings.readInt("frkRGBpnl2", 300);
     storedPreviewHeight_ = settings.readInt("frkRGBpnl1", 177);
     mainSplitter_->setSizes({std::max(1, width() - rightWidth), rightWidth});
     rightSplitter_->setSizes({storedPreviewHeight_, std::max(1, rightPanel_->height() - storedPreviewHeight_)});
@@ -265,7 +265,7 @@ void RgbFrame::showEvent(QShowEvent* event) {
     firstShow_ = false;
     // Only now do the panels have their real sizes: place the splitters for them.
     layout()->activate();
-    const int rightWidth = mainSplitter_->sizes().value(1, 300);
+    const int rightWidth = storedRightWidth_;
     const int total = mainSplitter_->width() - mainSplitter_->handleWidth();
     mainSplitter_->setSizes({std::max(1, total - rightWidth), rightWidth});
     const int panelHeight = rightSplitter_->height();
@@ -274,9 +274,10 @@ void RgbFrame::showEvent(QShowEvent* event) {
     rightSplitter_->setSizes({previewHeight, std::max(1, panelHeight - rightSplitter_->handleWidth() - previewHeight)});
 }
 
-int RgbFrame::rightPanelWidth() const { return rightPanel_->width(); }
+// Until the tab has been shown the panels have no real sizes yet: the stored ones still hold.
+int RgbFrame::rightPanelWidth() const { return firstShow_ ? storedRightWidth_ : rightPanel_->width(); }
 
-int RgbFrame::previewPanelHeight() const { return previewPanel_->height(); }
+int RgbFrame::previewPanelHeight() const { return firstShow_ ? storedPreviewHeight_ : previewPanel_->height(); }
 
 bool RgbFrame::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == widthBox_ || watched == widthBox_->lineEdit()) && event->type() == QEvent::FocusOut) {

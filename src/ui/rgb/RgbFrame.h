@@ -65,6 +65,7 @@ private:
     template <typename Work> void convert(Work&& work);
 
     RgbConverter converter_;
+    int storedRightWidth_ = 300;
     int storedPreviewHeight_ = 177;
     bool firstShow_ = true;
 
