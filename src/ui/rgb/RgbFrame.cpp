@@ -228,7 +228,6 @@ QWidget* RgbFrame::buildRightBottom() {
 
     // The width applies when its box loses the focus, the height at every change.
     widthBox_->installEventFilter(this);
-    if (widthBox_->lineEdit()) widthBox_->lineEdit()->installEventFilter(this);
     connect(heightBox_, &QComboBox::editTextChanged, this, &RgbFrame::lcdSizeChanged);
     connect(asOriginal_, &QCheckBox::toggled, this, &RgbFrame::asOriginalToggled);
     connect(fit, &QPushButton::clicked, this, &RgbFrame::fitClicked);
@@ -280,7 +279,7 @@ int RgbFrame::rightPanelWidth() const { return firstShow_ ? storedRightWidth_ : 
 int RgbFrame::previewPanelHeight() const { return firstShow_ ? storedPreviewHeight_ : previewPanel_->height(); }
 
 bool RgbFrame::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == widthBox_ || watched == widthBox_->lineEdit()) && event->type() == QEvent::FocusOut) {
+    if (watched == widthBox_ && event->type() == QEvent::FocusOut) {
         // Opening the box's own list moves the focus to the popup; that is no leaving.
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) lcdSizeChanged();
     }
