@@ -23,7 +23,8 @@ const QString& photoPath() {
         QImage image(1920, 1080, QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) line[x] = qRgb((x * 7) ^ y, (y * 3) + x / 5, (x * y) >> 6);
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = qRgb((x * 7) ^ y, (y * 3) + x / 5, (x * y) >> 6);
         }
         const QString file = dir.filePath(QStringLiteral("photo.jpg"));
         image.save(file, "JPG", 90);
@@ -34,7 +35,8 @@ const QString& photoPath() {
 
 void BM_RgbDecodeJpeg1080p(benchmark::State& state) {
     const QString path = photoPath(); // made outside the timed loop
-    for (auto _ : state) benchmark::DoNotOptimize(loadRgbSource(path));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadRgbSource(path));
 }
 BENCHMARK(BM_RgbDecodeJpeg1080p)->Unit(benchmark::kMillisecond);
 
@@ -52,7 +54,8 @@ void BM_RgbEncode565_320x240(benchmark::State& state) {
     RgbPicture picture = loadRgbSource(photoPath()).picture;
     stretchPicture(picture, 320, 240);
     for (auto _ : state)
-        benchmark::DoNotOptimize(encodeRgbFile(picture, RgbFormat::Rgb565, RgbByteOrder::LittleEndian, "photo"));
+        benchmark::DoNotOptimize(
+            encodeRgbFile(picture, RgbFormat::Rgb565, RgbByteOrder::LittleEndian, "photo"));
 }
 BENCHMARK(BM_RgbEncode565_320x240)->Unit(benchmark::kMicrosecond);
 
@@ -60,8 +63,8 @@ void BM_RgbCText565_320x240(benchmark::State& state) {
     RgbPicture picture = loadRgbSource(photoPath()).picture;
     stretchPicture(picture, 320, 240);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            buildRgbHeaderText(picture, RgbFormat::Rgb565, RgbByteOrder::LittleEndian, "photo", true, "empty"));
+        benchmark::DoNotOptimize(buildRgbHeaderText(picture, RgbFormat::Rgb565, RgbByteOrder::LittleEndian,
+                                                    "photo", true, "empty"));
 }
 BENCHMARK(BM_RgbCText565_320x240)->Unit(benchmark::kMicrosecond);
 
@@ -69,7 +72,8 @@ void BM_RgbReadFile1080p888(benchmark::State& state) {
     QTemporaryDir dir;
     const auto path = writeRgbFile(dir.filePath(QStringLiteral("photo")).toStdString(),
                                    loadRgbSource(photoPath()).picture, RgbFormat::Rgb888, {}, "photo");
-    for (auto _ : state) benchmark::DoNotOptimize(readRgbFile(path));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readRgbFile(path));
 }
 BENCHMARK(BM_RgbReadFile1080p888)->Unit(benchmark::kMillisecond);
 

@@ -74,7 +74,8 @@ int runRgb(const std::vector<std::string>& args) {
     if (!cText && (noHeader || name)) throw UsageError("--no-header and --name go with --c");
     if (!cText && (!out || out->empty() || *out == "-")) throw UsageError("a data file needs -o OUT");
     const std::string arrayName = name.value_or("empty");
-    if (cText && rgbArrayName(arrayName).empty()) throw UsageError("--name gives no array name: \"" + arrayName + "\"");
+    if (cText && rgbArrayName(arrayName).empty())
+        throw UsageError("--name gives no array name: \"" + arrayName + "\"");
     std::pair<int, int> lcd{0, 0};
     if (size) lcd = parseSizeArg("--size", *size);
 

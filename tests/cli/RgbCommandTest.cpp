@@ -20,11 +20,13 @@ namespace {
 RgbPicture sample(int width, int height) {
     RgbPicture p(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) p.setPixel(x, y, rgb(x * 30, 255 - y * 40, (x * 7 + y * 13) & 0xFF));
+        for (int x = 0; x < width; ++x)
+            p.setPixel(x, y, rgb(x * 30, 255 - y * 40, (x * 7 + y * 13) & 0xFF));
     return p;
 }
 
-std::string savedPng(const TempFolder& folder, const RgbPicture& picture, const std::string& name = "in.png") {
+std::string savedPng(const TempFolder& folder, const RgbPicture& picture,
+                     const std::string& name = "in.png") {
     const std::string path = folder.file(name).string();
     EXPECT_TRUE(toQImage(picture).save(QString::fromStdString(path), "PNG"));
     return path;
@@ -56,8 +58,8 @@ TEST(RgbCommand, DataFileWithZoomAndFit) {
 
     // A JPEG named .jpeg is read like .jpg.
     ASSERT_TRUE(toQImage(picture).save(QString::fromStdString(folder.file("in.jpeg").string()), "JPG"));
-    r = runCli({"rgb", folder.file("in.jpeg").string(), "--size", "3x3", "--format", "565", "--big-endian", "-o",
-                folder.file("j").string()});
+    r = runCli({"rgb", folder.file("in.jpeg").string(), "--size", "3x3", "--format", "565", "--big-endian",
+                "-o", folder.file("j").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(readBytes(folder.file("j.rg5")).size(), 5u + 9u * 2u);
 }
@@ -69,10 +71,11 @@ TEST(RgbCommand, CTextToStdoutOrFile) {
 
     auto r = runCli({"rgb", input, "--c", "--format", "565", "--big-endian", "--comment", "ab"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, joinCrlf(buildRgbHeaderText(picture, RgbFormat::Rgb565, RgbByteOrder::BigEndian, "ab", true,
-                                                 "empty")));
+    EXPECT_EQ(r.out, joinCrlf(buildRgbHeaderText(picture, RgbFormat::Rgb565, RgbByteOrder::BigEndian, "ab",
+                                                 true, "empty")));
 
-    r = runCli({"rgb", input, "--c", "--no-header", "--name", "art/splash.png", "-o", folder.file("s.h").string()});
+    r = runCli(
+        {"rgb", input, "--c", "--no-header", "--name", "art/splash.png", "-o", folder.file("s.h").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto lines = splitLines(readBytes(folder.file("s.h")));
     EXPECT_EQ(lines[6], "const uint8_t splash[] PROGMEM = {");
@@ -81,21 +84,30 @@ TEST(RgbCommand, CTextToStdoutOrFile) {
 
 TEST(RgbCommand, ReadBackWritesPngAndPrintsComment) {
     TempFolder folder;
-    writeBytes(folder.file("red.rg5"), std::string("\x01\x00\x01\x00" "abc\0\x00\xF8", 10));
-    const auto r = runCli({"rgb-read", folder.file("red.rg5").string(), "-o", folder.file("red.png").string()});
+    writeBytes(folder.file("red.rg5"), std::string("\x01\x00\x01\x00"
+                                                   "abc\0\x00\xF8",
+                                                   10));
+    const auto r =
+        runCli({"rgb-read", folder.file("red.rg5").string(), "-o", folder.file("red.png").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "abc\n");
     EXPECT_EQ(fromQImage(QImage(QString::fromStdString(folder.file("red.png").string()))),
               RgbPicture(1, 1, rgb(248, 0, 0)));
 
     // A Windows-1250 comment comes out as the terminal's text.
-    writeBytes(folder.file("pl.rg8"), std::string("\x00\x00\x00\x00" "\xB3\xF3" "d\x9F\0", 9));
-    EXPECT_EQ(runCli({"rgb-read", folder.file("pl.rg8").string()}).out, "\xC5\x82\xC3\xB3" "d\xC5\xBA\n");
+    writeBytes(folder.file("pl.rg8"), std::string("\x00\x00\x00\x00"
+                                                  "\xB3\xF3"
+                                                  "d\x9F\0",
+                                                  9));
+    EXPECT_EQ(runCli({"rgb-read", folder.file("pl.rg8").string()}).out, "\xC5\x82\xC3\xB3"
+                                                                        "d\xC5\xBA\n");
 }
 
 TEST(RgbCommand, DamagedDataFileFailsAtOnce) {
     TempFolder folder;
-    writeBytes(folder.file("huge.rg8"), std::string("\xFF\xFF\xFF\xFF" "abc\0\x01\x02", 10));
+    writeBytes(folder.file("huge.rg8"), std::string("\xFF\xFF\xFF\xFF"
+                                                    "abc\0\x01\x02",
+                                                    10));
     writeBytes(folder.file("cut.rg5"), std::string("\x04\x00\x04\x00\0\x01\x02\x03", 8));
     for (const char* name : {"huge.rg8", "cut.rg5"}) {
         const auto r = runCli({"rgb-read", folder.file(name).string(), "-o", folder.file("x.png").string()});
@@ -118,7 +130,9 @@ TEST(RgbCommand, BadInputAndUsage) {
         int exitCode;
         const char* message;
     } cases[] = {
-        {{"rgb", folder.file("pic.tiff").string(), "-o", folder.file("o").string()}, 1, ".rg8 and .rg5 files"},
+        {{"rgb", folder.file("pic.tiff").string(), "-o", folder.file("o").string()},
+         1,
+         ".rg8 and .rg5 files"},
         {{"rgb", folder.file("none.png").string(), "-o", folder.file("o").string()}, 1, "none.png"},
         {{"rgb", input}, 2, "needs -o"},
         {{"rgb", input, "--format", "666", "-o", "x"}, 2, "888 or 565"},

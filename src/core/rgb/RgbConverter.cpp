@@ -16,7 +16,8 @@ RgbPicture copyPictureRect(const RgbPicture& picture, int x, int y, int width, i
     const int x1 = int(std::min<long long>(picture.width(), (long long)x + out.width()));
     const int y1 = int(std::min<long long>(picture.height(), (long long)y + out.height()));
     for (int sy = y0; sy < y1; ++sy)
-        for (int sx = x0; sx < x1; ++sx) out.setPixel(sx - x, sy - y, picture.pixel(sx, sy));
+        for (int sx = x0; sx < x1; ++sx)
+            out.setPixel(sx - x, sy - y, picture.pixel(sx, sy));
     return out;
 }
 
@@ -30,7 +31,9 @@ void checkLcdSide(int width, int height) {
 }
 } // namespace
 
-int RgbConverter::sizeFromText(std::string_view text, int fallback) { return parseInt32Or(text, fallback); }
+int RgbConverter::sizeFromText(std::string_view text, int fallback) {
+    return parseInt32Or(text, fallback);
+}
 
 void RgbConverter::start(std::string_view widthText, std::string_view heightText) {
     lcd_ = {sizeFromText(widthText, 320), sizeFromText(heightText, 240)};
@@ -89,7 +92,9 @@ void RgbConverter::moveSelection(int x, int y) {
     previewSize_ = {preview_.width(), preview_.height()};
 }
 
-void RgbConverter::endSelection() { selecting_ = false; }
+void RgbConverter::endSelection() {
+    selecting_ = false;
+}
 
 std::optional<RgbConverter::Rect> RgbConverter::selectionRect() const {
     if (!selecting_) return std::nullopt;

@@ -10,7 +10,7 @@ namespace dotwerk {
 // The state of the RGB converter tab without its widgets: the source picture as opened, the view
 // (the source scaled by the zoom) and the LCD preview picture that gets converted.
 class RgbConverter {
-public:
+  public:
     struct Size {
         int width = 0;
         int height = 0;
@@ -63,7 +63,7 @@ public:
     bool selecting() const { return selecting_; }
     std::optional<Rect> selectionRect() const;
 
-private:
+  private:
     std::optional<RgbPicture> source_;
     RgbPicture view_;
     RgbPicture preview_;

@@ -19,7 +19,8 @@ std::string sizeText(long long width, long long height) {
 void checkSideLimits(const RgbPicture& picture) {
     if (picture.width() > kMaxRgbSide || picture.height() > kMaxRgbSide)
         throw DotwerkError("The picture is " + sizeText(picture.width(), picture.height()) +
-                           " pixels; RGB data holds at most " + sizeText(kMaxRgbSide, kMaxRgbSide) + " pixels.");
+                           " pixels; RGB data holds at most " + sizeText(kMaxRgbSide, kMaxRgbSide) +
+                           " pixels.");
 }
 
 std::string hexItem(std::uint8_t byte) {
@@ -33,7 +34,8 @@ std::string hexItem(std::uint8_t byte) {
 
 bool isExtension(const std::filesystem::path& path, std::string_view ending) {
     const std::string name = toLowerAscii(path.filename().string());
-    return name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+    return name.size() >= ending.size() &&
+           name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 // Turns the pixel bytes (already checked to be enough) into the picture.
@@ -57,16 +59,20 @@ std::uint64_t pixelBytes(int width, int height, RgbFormat format) {
 
 [[noreturn]] void throwTooShort(const std::string& what, int width, int height, std::uint64_t need,
                                 std::uint64_t have) {
-    throw DotwerkError("The RGB data file " + what + " is damaged: its header promises " + sizeText(width, height) +
-                       " pixels (" + std::to_string(need) + " bytes), but only " + std::to_string(have) +
-                       " bytes of pixels follow.");
+    throw DotwerkError("The RGB data file " + what + " is damaged: its header promises " +
+                       sizeText(width, height) + " pixels (" + std::to_string(need) + " bytes), but only " +
+                       std::to_string(have) + " bytes of pixels follow.");
 }
 
 } // namespace
 
-int rgbBytesPerPixel(RgbFormat format) { return format == RgbFormat::Rgb888 ? 3 : 2; }
+int rgbBytesPerPixel(RgbFormat format) {
+    return format == RgbFormat::Rgb888 ? 3 : 2;
+}
 
-std::string_view rgbExtension(RgbFormat format) { return format == RgbFormat::Rgb888 ? ".rg8" : ".rg5"; }
+std::string_view rgbExtension(RgbFormat format) {
+    return format == RgbFormat::Rgb888 ? ".rg8" : ".rg5";
+}
 
 std::uint16_t packRgb565(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return std::uint16_t(((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3));
@@ -93,8 +99,10 @@ int encodeRgbPixel(Rgb colour, RgbFormat format, RgbByteOrder order, std::uint8_
 
 std::string trimRgbComment(std::string_view comment) {
     std::size_t begin = 0, end = comment.size();
-    while (begin < end && std::uint8_t(comment[begin]) <= 0x20) ++begin;
-    while (end > begin && std::uint8_t(comment[end - 1]) <= 0x20) --end;
+    while (begin < end && std::uint8_t(comment[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && std::uint8_t(comment[end - 1]) <= 0x20)
+        --end;
     return std::string(comment.substr(begin, end - begin));
 }
 
@@ -127,8 +135,8 @@ std::string encodeRgbFile(const RgbPicture& picture, RgbFormat format, RgbByteOr
     return bytes;
 }
 
-std::filesystem::path writeRgbFile(const std::filesystem::path& name, const RgbPicture& picture, RgbFormat format,
-                                   RgbByteOrder order, std::string_view comment) {
+std::filesystem::path writeRgbFile(const std::filesystem::path& name, const RgbPicture& picture,
+                                   RgbFormat format, RgbByteOrder order, std::string_view comment) {
     const std::filesystem::path target(rgbFileName(name.string(), format));
     writeFileAtomically(target, encodeRgbFile(picture, format, order, comment));
     return target;
@@ -137,12 +145,14 @@ std::filesystem::path writeRgbFile(const std::filesystem::path& name, const RgbP
 RgbFormat rgbFormatOfPath(const std::filesystem::path& path) {
     if (isExtension(path, ".rg8")) return RgbFormat::Rgb888;
     if (isExtension(path, ".rg5")) return RgbFormat::Rgb565;
-    throw DotwerkError("The file " + path.string() + " is no RGB data file: its name must end in .rg8 or .rg5.");
+    throw DotwerkError("The file " + path.string() +
+                       " is no RGB data file: its name must end in .rg8 or .rg5.");
 }
 
 RgbFileContent decodeRgbFile(std::string_view bytes, RgbFormat format, const std::string& what) {
     if (bytes.size() < 4)
-        throw DotwerkError("The RGB data file " + what + " is damaged: it is too short to hold the picture size.");
+        throw DotwerkError("The RGB data file " + what +
+                           " is damaged: it is too short to hold the picture size.");
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const int width = data[0] | (data[1] << 8);
     const int height = data[2] | (data[3] << 8);
@@ -170,7 +180,8 @@ RgbFileContent readRgbFile(const std::filesystem::path& path) {
     // against the file's length before anything of the picture's size is allocated.
     std::uint8_t size[4];
     if (!in.read(reinterpret_cast<char*>(size), 4))
-        throw DotwerkError("The RGB data file " + what + " is damaged: it is too short to hold the picture size.");
+        throw DotwerkError("The RGB data file " + what +
+                           " is damaged: it is too short to hold the picture size.");
     const int width = size[0] | (size[1] << 8);
     const int height = size[2] | (size[3] << 8);
     RgbFileContent content;
@@ -202,17 +213,19 @@ std::string rgbArrayName(std::string_view name) {
 }
 
 std::vector<std::string> buildRgbHeaderText(const RgbPicture& picture, RgbFormat format, RgbByteOrder order,
-                                            std::string_view comment, bool withHeader, std::string_view name) {
+                                            std::string_view comment, bool withHeader,
+                                            std::string_view name) {
     if (withHeader) checkSideLimits(picture);
-    const char* formatName = format == RgbFormat::Rgb888                ? "RGB 888"
+    const char* formatName = format == RgbFormat::Rgb888           ? "RGB 888"
                              : order == RgbByteOrder::LittleEndian ? "RGB 565, little endian"
-                                                                    : "RGB 565, big endian";
+                                                                   : "RGB 565, big endian";
     std::vector<std::string> lines;
     lines.push_back(std::string("// Dotwerk: picture as ") + formatName + " pixel data");
     lines.push_back("#include <avr/io.h>");
     lines.push_back("#include <avr/pgmspace.h>");
     lines.push_back(" ");
-    lines.push_back("// szerokosc=" + std::to_string(picture.width()) + "   wysokosc=" + std::to_string(picture.height()));
+    lines.push_back("// szerokosc=" + std::to_string(picture.width()) +
+                    "   wysokosc=" + std::to_string(picture.height()));
     lines.push_back(" ");
     // avr-gcc refuses a PROGMEM array that is not const, so the array is declared const.
     lines.push_back("const uint8_t " + rgbArrayName(name) + "[] PROGMEM = {");
@@ -222,7 +235,8 @@ std::vector<std::string> buildRgbHeaderText(const RgbPicture& picture, RgbFormat
         const auto w = unsigned(picture.width()), h = unsigned(picture.height());
         std::string line = hexItem(std::uint8_t(w & 0xFF)) + hexItem(std::uint8_t(w >> 8)) +
                            hexItem(std::uint8_t(h & 0xFF)) + hexItem(std::uint8_t(h >> 8));
-        for (char c : comment) line += hexItem(std::uint8_t(c));
+        for (char c : comment)
+            line += hexItem(std::uint8_t(c));
         line += hexItem(0);
         lines.push_back(line + " // width ; height ; comment");
         count += 4 + comment.size() + 1;
@@ -234,7 +248,8 @@ std::vector<std::string> buildRgbHeaderText(const RgbPicture& picture, RgbFormat
     std::uint8_t item[3];
     for (Rgb pixel : picture.pixels()) {
         const int n = encodeRgbPixel(pixel, format, order, item);
-        for (int i = 0; i < n; ++i) line += hexItem(item[i]);
+        for (int i = 0; i < n; ++i)
+            line += hexItem(item[i]);
         count += std::uint64_t(n);
         if (++pixelsInLine == 8) {
             lines.push_back(std::move(line));

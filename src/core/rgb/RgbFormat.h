@@ -46,8 +46,8 @@ std::string encodeRgbFile(const RgbPicture& picture, RgbFormat format, RgbByteOr
                           std::string_view comment);
 
 // Writes the data file whole or not at all under rgbFileName(name); returns the path written.
-std::filesystem::path writeRgbFile(const std::filesystem::path& name, const RgbPicture& picture, RgbFormat format,
-                                   RgbByteOrder order, std::string_view comment);
+std::filesystem::path writeRgbFile(const std::filesystem::path& name, const RgbPicture& picture,
+                                   RgbFormat format, RgbByteOrder order, std::string_view comment);
 
 struct RgbFileContent {
     RgbPicture picture;

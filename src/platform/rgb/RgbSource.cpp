@@ -22,16 +22,20 @@ Kind kindOf(const QString& path) {
 
 } // namespace
 
-bool isRgbSourcePath(const QString& path) { return kindOf(path) != Kind::Unknown; }
+bool isRgbSourcePath(const QString& path) {
+    return kindOf(path) != Kind::Unknown;
+}
 
 RgbSource loadRgbSource(const QString& path) {
     switch (kindOf(path)) {
-    case Kind::Picture: return {loadPictureFile(path), std::nullopt};
+    case Kind::Picture:
+        return {loadPictureFile(path), std::nullopt};
     case Kind::RgbData: {
         RgbFileContent content = readRgbFile(toPath(path));
         return {std::move(content.picture), std::move(content.comment)};
     }
-    case Kind::Unknown: break;
+    case Kind::Unknown:
+        break;
     }
     throw DotwerkError("Cannot open " + QFileInfo(path).fileName().toStdString() +
                        ": pictures are read from .jpg, .jpeg, .bmp, .png, .ico, .gif, .rg8 and .rg5 files.");

@@ -49,8 +49,12 @@ void storeFolderOf(const char* name, const QString& file) {
     appSettings().writeText(name, QFileInfo(file).absolutePath().toStdString());
 }
 
-QString waitText() { return QStringLiteral("Czekaj, trwa konwersja..."); }
-QString previewText() { return QStringLiteral("LCD preview"); }
+QString waitText() {
+    return QStringLiteral("Czekaj, trwa konwersja...");
+}
+QString previewText() {
+    return QStringLiteral("LCD preview");
+}
 
 void setLabelColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
@@ -58,7 +62,9 @@ void setLabelColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
-QString errorText(const std::exception& e) { return QString::fromStdString(e.what()); }
+QString errorText(const std::exception& e) {
+    return QString::fromStdString(e.what());
+}
 
 // Runs a picture operation; a refused size or a picture too large for memory becomes an error box.
 template <typename Action> bool reportFailure(Action&& action) {
@@ -87,7 +93,9 @@ RgbFrame::RgbFrame(QWidget* parent) : QWidget(parent) {
 
 RgbFrame::~RgbFrame() = default;
 
-QString RgbFrame::lastOpenedPath() { return lastPath(); }
+QString RgbFrame::lastOpenedPath() {
+    return lastPath();
+}
 
 void RgbFrame::buildWidgets() {
     auto* outer = new QVBoxLayout(this);
@@ -185,7 +193,8 @@ QWidget* RgbFrame::buildRightBottom() {
     grid->setContentsMargins(4, 4, 4, 4);
 
     QStringList sizes;
-    for (int n = 8; n <= 128; ++n) sizes << QString::number(n);
+    for (int n = 8; n <= 128; ++n)
+        sizes << QString::number(n);
     widthLabel_ = named(new QLabel(QStringLiteral("Width (X):"), panel), "lblWidth");
     heightLabel_ = named(new QLabel(QStringLiteral("Height (Y):"), panel), "lblHeight");
     widthBox_ = named(new QComboBox(panel), "cbWidth");
@@ -200,7 +209,8 @@ QWidget* RgbFrame::buildRightBottom() {
 
     byteOrder_ = named(new QGroupBox(panel), "grpByteOrder");
     auto* orderRow = new QHBoxLayout(byteOrder_);
-    auto* littleEndian = named(new QRadioButton(QStringLiteral("Little Endian"), byteOrder_), "rbLittleEndian");
+    auto* littleEndian =
+        named(new QRadioButton(QStringLiteral("Little Endian"), byteOrder_), "rbLittleEndian");
     bigEndian_ = named(new QRadioButton(QStringLiteral("Big Endian"), byteOrder_), "rbBigEndian");
     littleEndian->setChecked(true);
     orderRow->addWidget(littleEndian);
@@ -210,7 +220,8 @@ QWidget* RgbFrame::buildRightBottom() {
     format_ = named(new QComboBox(panel), "cbFormat");
     format_->addItems({QStringLiteral("format 8-bit (888)"), QStringLiteral("format 16-bit (565)")});
     auto* save = named(new QPushButton(QStringLiteral("Save as RGB"), panel), "btnSaveRgb");
-    headerOnly_ = named(new QCheckBox(QStringLiteral("generuj tylko plik nagłówkowy *.h"), panel), "chkHeaderOnly");
+    headerOnly_ =
+        named(new QCheckBox(QStringLiteral("generuj tylko plik nagłówkowy *.h"), panel), "chkHeaderOnly");
     noHeader_ = named(new QCheckBox(QStringLiteral("generuj dane bez nagłówka"), panel), "chkNoHeader");
 
     grid->addWidget(widthLabel_, 0, 0);
@@ -251,7 +262,8 @@ void RgbFrame::initialise() {
     const int rightWidth = storedRightWidth_ = settings.readInt("frkRGBpnl2", 300);
     storedPreviewHeight_ = settings.readInt("frkRGBpnl1", 177);
     mainSplitter_->setSizes({std::max(1, width() - rightWidth), rightWidth});
-    rightSplitter_->setSizes({storedPreviewHeight_, std::max(1, rightPanel_->height() - storedPreviewHeight_)});
+    rightSplitter_->setSizes(
+        {storedPreviewHeight_, std::max(1, rightPanel_->height() - storedPreviewHeight_)});
 
     const QSignalBlocker blockZoom(zoomBar_);
     zoomBar_->setValue(converter_.zoom());
@@ -270,13 +282,18 @@ void RgbFrame::showEvent(QShowEvent* event) {
     const int panelHeight = rightSplitter_->height();
     int previewHeight = storedPreviewHeight_;
     if (previewHeight > panelHeight - 10) previewHeight = panelHeight / 2;
-    rightSplitter_->setSizes({previewHeight, std::max(1, panelHeight - rightSplitter_->handleWidth() - previewHeight)});
+    rightSplitter_->setSizes(
+        {previewHeight, std::max(1, panelHeight - rightSplitter_->handleWidth() - previewHeight)});
 }
 
 // Until the tab has been shown the panels have no real sizes yet: the stored ones still hold.
-int RgbFrame::rightPanelWidth() const { return firstShow_ ? storedRightWidth_ : rightPanel_->width(); }
+int RgbFrame::rightPanelWidth() const {
+    return firstShow_ ? storedRightWidth_ : rightPanel_->width();
+}
 
-int RgbFrame::previewPanelHeight() const { return firstShow_ ? storedPreviewHeight_ : previewPanel_->height(); }
+int RgbFrame::previewPanelHeight() const {
+    return firstShow_ ? storedPreviewHeight_ : previewPanel_->height();
+}
 
 bool RgbFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == widthBox_ && event->type() == QEvent::FocusOut) {
@@ -302,18 +319,20 @@ void RgbFrame::showPreview() {
 void RgbFrame::openClicked() {
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Open"), storedFolder("frmRGBopd1"),
-        QStringLiteral("All (*.jpg *.jpeg *.bmp *.png *.ico *.gif *.rg8 *.rg5);;JPEG Image File (*.jpg *.jpeg);;"
-                       "Bitmaps (*.bmp);;PNG (*.png);;Icons (*.ico);;GIF (*.gif);;RGB 8-bit 888 (*.rg8);;"
-                       "RGB 16-bit 565 (*.rg5)"));
+        QStringLiteral(
+            "All (*.jpg *.jpeg *.bmp *.png *.ico *.gif *.rg8 *.rg5);;JPEG Image File (*.jpg *.jpeg);;"
+            "Bitmaps (*.bmp);;PNG (*.png);;Icons (*.ico);;GIF (*.gif);;RGB 8-bit 888 (*.rg8);;"
+            "RGB 16-bit 565 (*.rg5)"));
     if (!path.isEmpty()) openPicture(path);
 }
 
 void RgbFrame::openPicture(const QString& path) {
     // An ending we cannot decode is said at once, before anything of the tab changes.
     if (!isRgbSourcePath(path)) {
-        showError(QStringLiteral("Cannot open %1: pictures are read from .jpg, .jpeg, .bmp, .png, .ico, .gif, "
-                                 ".rg8 and .rg5 files.")
-                      .arg(QFileInfo(path).fileName()));
+        showError(
+            QStringLiteral("Cannot open %1: pictures are read from .jpg, .jpeg, .bmp, .png, .ico, .gif, "
+                           ".rg8 and .rg5 files.")
+                .arg(QFileInfo(path).fileName()));
         return;
     }
     comment_->clear();
@@ -392,7 +411,9 @@ void RgbFrame::lcdSizeChanged() {
     view_->update();
 }
 
-void RgbFrame::formatChanged(int index) { byteOrder_->setVisible(index == 1); }
+void RgbFrame::formatChanged(int index) {
+    byteOrder_->setVisible(index == 1);
+}
 
 void RgbFrame::selectionPressed(QPoint at) {
     if (!reportFailure([&] { converter_.beginSelection(at.x(), at.y()); })) return;
@@ -437,17 +458,20 @@ template <typename Work> void RgbFrame::convert(Work&& work) {
 
 void RgbFrame::saveClicked() {
     if (converter_.preview().isEmpty()) {
-        showWarning(QStringLiteral("brak obrazka, załaduj nowy obraz klawiszem \"Open\" następnie użyj klawisza "
-                                   "\"dopasuj\" albo zaznacz opcję \"jak oryginał\"     "));
+        showWarning(
+            QStringLiteral("brak obrazka, załaduj nowy obraz klawiszem \"Open\" następnie użyj klawisza "
+                           "\"dopasuj\" albo zaznacz opcję \"jak oryginał\"     "));
         return;
     }
     if (headerOnly_->isChecked()) {
         const RgbFormat format = RgbFormat(format_->currentIndex());
-        const RgbByteOrder order = bigEndian_->isChecked() ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
+        const RgbByteOrder order =
+            bigEndian_->isChecked() ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
         const std::string comment = trimRgbComment(toCp1250(comment_->text()));
         const bool withHeader = !noHeader_->isChecked();
         convert([&] {
-            const auto lines = buildRgbHeaderText(converter_.preview(), format, order, comment, withHeader, "empty");
+            const auto lines =
+                buildRgbHeaderText(converter_.preview(), format, order, comment, withHeader, "empty");
             RgbHeaderWindow::instance().showLines(lines);
         });
         return;
@@ -455,9 +479,9 @@ void RgbFrame::saveClicked() {
     // The proposed name is the opened picture's name without its ending.
     QString proposed = QFileInfo(lastPath()).fileName();
     proposed.chop(proposed.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive) ? 5 : 4);
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as RGB"),
-                                                      storedFolder("frmRGBsv1") + QLatin1Char('/') + proposed,
-                                                      QStringLiteral("RGB 8-bit 888 (*.rg8);;RGB 16-bit 565 (*.rg5)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save as RGB"), storedFolder("frmRGBsv1") + QLatin1Char('/') + proposed,
+        QStringLiteral("RGB 8-bit 888 (*.rg8);;RGB 16-bit 565 (*.rg5)"));
     if (path.isEmpty()) return;
     saveRgbFile(path);
 }

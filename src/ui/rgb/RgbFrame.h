@@ -22,7 +22,7 @@ class RgbPictureView;
 // The content of the "Konwersja RGB" tab: created when the tab is shown, destroyed when another is.
 class RgbFrame : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit RgbFrame(QWidget* parent = nullptr);
     ~RgbFrame() override;
 
@@ -40,11 +40,11 @@ public:
     // The path of the last picture opened on this tab, kept for the whole run.
     static QString lastOpenedPath();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void buildWidgets();
     QWidget* buildRightBottom();
     void openClicked();

@@ -45,14 +45,18 @@ void RgbHeaderWindow::showLines(const std::vector<std::string>& lines) {
     raise();
 }
 
-void RgbHeaderWindow::selectAll() { editor_->selectAll(true); }
+void RgbHeaderWindow::selectAll() {
+    editor_->selectAll(true);
+}
 
 void RgbHeaderWindow::copy() {
     // With nothing selected the clipboard gets an empty text, as the menu promises.
     QApplication::clipboard()->setText(editor_->selectedText());
 }
 
-void RgbHeaderWindow::paste() { editor_->setText(QApplication::clipboard()->text()); }
+void RgbHeaderWindow::paste() {
+    editor_->setText(QApplication::clipboard()->text());
+}
 
 void RgbHeaderWindow::showMenu(const QPoint& at) {
     QMenu menu(this);

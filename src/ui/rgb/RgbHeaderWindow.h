@@ -14,7 +14,7 @@ namespace dotwerk {
 // run and is created on first use; it is shown (not modal) by a conversion.
 class RgbHeaderWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     static RgbHeaderWindow& instance();
 
     // Empties the pane, puts the lines (Windows-1250 bytes) into it and shows the window.
@@ -26,7 +26,7 @@ public:
     void copy();
     void paste();
 
-private:
+  private:
     explicit RgbHeaderWindow(QWidget* parent = nullptr);
     void showMenu(const QPoint& at);
 

@@ -11,7 +11,7 @@ namespace dotwerk {
 // drags; the LCD preview stretches it to the control's size without smoothing.
 class RgbPictureView : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class Mode { OwnSize, Stretched };
     explicit RgbPictureView(Mode mode, QWidget* parent = nullptr);
 
@@ -20,18 +20,18 @@ public:
     // A dotted rectangle drawn by inverting the pixels under it; nothing to remove it.
     void setSelectionRect(std::optional<QRect> rect);
 
-signals:
+  signals:
     void pressed(QPoint at);
     void dragged(QPoint at);
     void released();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     Mode mode_;
     QImage image_;
     std::optional<QRect> selection_;

@@ -12,7 +12,8 @@ namespace {
 RgbPicture coordinates(int width, int height) {
     RgbPicture p(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) p.setPixel(x, y, rgb(x, y, 7));
+        for (int x = 0; x < width; ++x)
+            p.setPixel(x, y, rgb(x, y, 7));
     return p;
 }
 
@@ -31,7 +32,10 @@ TEST(RgbConverter, StartsFromTheStoredBoxTexts) {
         const char* w;
         const char* h;
         Size lcd;
-    } cases[] = {{"320", "240", {320, 240}}, {"abc", "64", {320, 64}}, {"100", "", {100, 240}}, {"16", "8x", {16, 240}}};
+    } cases[] = {{"320", "240", {320, 240}},
+                 {"abc", "64", {320, 64}},
+                 {"100", "", {100, 240}},
+                 {"16", "8x", {16, 240}}};
     for (const auto& c : cases) {
         RgbConverter converter;
         converter.start(c.w, c.h);

@@ -15,7 +15,9 @@ using dotwerk::test::writeBytes;
 
 namespace {
 
-RgbPicture onePixel(Rgb colour) { return RgbPicture(1, 1, colour); }
+RgbPicture onePixel(Rgb colour) {
+    return RgbPicture(1, 1, colour);
+}
 
 std::string hex(const std::string& bytes) {
     std::string out;
@@ -32,7 +34,8 @@ std::string hex(const std::string& bytes) {
 RgbPicture gradient(int width, int height) {
     RgbPicture p(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) p.setPixel(x, y, rgb(x * 40 + 3, y * 50 + 7, (x + y) * 17 + 100));
+        for (int x = 0; x < width; ++x)
+            p.setPixel(x, y, rgb(x * 40 + 3, y * 50 + 7, (x + y) * 17 + 100));
     return p;
 }
 
@@ -62,7 +65,8 @@ TEST(Rgb565, PackAndUnpackTable) {
         Rgb colour;
     } unpacks[] = {{0xFFFF, rgb(248, 252, 248)}, {0x00F8, rgb(0, 28, 192)}, {0xF800, rgb(248, 0, 0)},
                    {0x07E0, rgb(0, 252, 0)},     {0x001F, rgb(0, 0, 248)},  {0x0000, kBlack}};
-    for (const auto& c : unpacks) EXPECT_EQ(unpackRgb565(c.value), c.colour) << std::hex << c.value;
+    for (const auto& c : unpacks)
+        EXPECT_EQ(unpackRgb565(c.value), c.colour) << std::hex << c.value;
 }
 
 TEST(RgbFile, RedPixelAs565InBothByteOrders) {
@@ -85,11 +89,13 @@ TEST(RgbFile, RedPixelAs565InBothByteOrders) {
 TEST(RgbFile, RoundTripKeepsWhatTheFormatHolds) {
     TempFolder folder;
     const RgbPicture white(2, 1, kWhite);
-    EXPECT_EQ(readRgbFile(writeRgbFile(folder.file("w"), white, RgbFormat::Rgb565, RgbByteOrder::LittleEndian, ""))
-                  .picture,
-              RgbPicture(2, 1, rgb(248, 252, 248)));
     EXPECT_EQ(
-        readRgbFile(writeRgbFile(folder.file("w"), white, RgbFormat::Rgb888, RgbByteOrder::LittleEndian, "")).picture,
+        readRgbFile(writeRgbFile(folder.file("w"), white, RgbFormat::Rgb565, RgbByteOrder::LittleEndian, ""))
+            .picture,
+        RgbPicture(2, 1, rgb(248, 252, 248)));
+    EXPECT_EQ(
+        readRgbFile(writeRgbFile(folder.file("w"), white, RgbFormat::Rgb888, RgbByteOrder::LittleEndian, ""))
+            .picture,
         white);
 
     // 888 keeps every pixel exactly, in row order, with a comment of Windows-1250 bytes.
@@ -107,7 +113,8 @@ TEST(RgbFile, EmptyCommentStillEndsWithZeroAndEmptyPictureIsJustAHeader) {
               "01 00 01 00 00 00 00 00");
     EXPECT_EQ(hex(encodeRgbFile(RgbPicture(300, 0), RgbFormat::Rgb565, RgbByteOrder::LittleEndian, "x")),
               "2C 01 00 00 78 00");
-    const auto back = decodeRgbFile(encodeRgbFile(RgbPicture(300, 0), RgbFormat::Rgb565, {}, "x"), RgbFormat::Rgb565);
+    const auto back =
+        decodeRgbFile(encodeRgbFile(RgbPicture(300, 0), RgbFormat::Rgb565, {}, "x"), RgbFormat::Rgb565);
     EXPECT_EQ(back.picture.width(), 300);
     EXPECT_EQ(back.picture.height(), 0);
 }
@@ -120,13 +127,14 @@ TEST(RgbFile, ExtensionRule) {
     } cases[] = {
         {"pic", RgbFormat::Rgb565, "pic.rg5"},
         {"pic.rg5", RgbFormat::Rgb565, "pic.rg5"},
-        {"pic.RG5.bak", RgbFormat::Rgb565, "pic.RG5.bak"},   // anywhere in the name, any case
+        {"pic.RG5.bak", RgbFormat::Rgb565, "pic.RG5.bak"},         // anywhere in the name, any case
         {"my.rg5files/pic", RgbFormat::Rgb565, "my.rg5files/pic"}, // even in a folder name
         {"pic.rg8", RgbFormat::Rgb565, "pic.rg8.rg5"},
         {"pic.rg5", RgbFormat::Rgb888, "pic.rg5.rg8"},
         {"pic.bmp", RgbFormat::Rgb888, "pic.bmp.rg8"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rgbFileName(c.name, c.format), c.result) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(rgbFileName(c.name, c.format), c.result) << c.name;
 }
 
 TEST(RgbFile, DamagedFilesAreRefusedBeforeAllocating) {
@@ -137,9 +145,17 @@ TEST(RgbFile, DamagedFilesAreRefusedBeforeAllocating) {
         const char* message;
     } cases[] = {
         // 10 bytes whose header promises 65535 x 65535 pixels: a clear error, not a 12 GB picture.
-        {"huge.rg8", std::string("\xFF\xFF\xFF\xFF" "abc\0\x01\x02", 10), "65535 x 65535"},
+        {"huge.rg8",
+         std::string("\xFF\xFF\xFF\xFF"
+                     "abc\0\x01\x02",
+                     10),
+         "65535 x 65535"},
         {"short.rg5", std::string("\x02\x00\x02\x00\x00\x01\x02\x03\x04\x05\x06", 11), "only 6 bytes"},
-        {"nocomment.rg8", std::string("\x01\x00\x01\x00" "abc", 7), "ends inside its comment"},
+        {"nocomment.rg8",
+         std::string("\x01\x00\x01\x00"
+                     "abc",
+                     7),
+         "ends inside its comment"},
         {"tiny.rg8", std::string("\x01\x00", 2), "too short"},
         {"empty.rg5", std::string(), "too short"},
     };
@@ -149,10 +165,12 @@ TEST(RgbFile, DamagedFilesAreRefusedBeforeAllocating) {
         EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
         EXPECT_NE(message.find(c.name), std::string::npos) << message;
     }
-    EXPECT_NE(errorOf([&] { readRgbFile(folder.file("missing.rg8")); }).find("Cannot open"), std::string::npos);
+    EXPECT_NE(errorOf([&] { readRgbFile(folder.file("missing.rg8")); }).find("Cannot open"),
+              std::string::npos);
     EXPECT_NE(errorOf([&] { readRgbFile(folder.file("pic.png")); }).find(".rg8 or .rg5"), std::string::npos);
-    EXPECT_NE(errorOf([&] { decodeRgbFile(std::string("\xFF\xFF\xFF\xFF\0", 5), RgbFormat::Rgb565); })
-                  .find("65535 x 65535"),
+    EXPECT_NE(errorOf([&] {
+                  decodeRgbFile(std::string("\xFF\xFF\xFF\xFF\0", 5), RgbFormat::Rgb565);
+              }).find("65535 x 65535"),
               std::string::npos);
 }
 
@@ -175,14 +193,18 @@ TEST(RgbFile, TooLargePictureOrZeroInCommentWritesNothing) {
               }).find("0 byte"),
               std::string::npos);
     EXPECT_EQ(readBytes(folder.file("old.rg8")), "old");
-    EXPECT_THROW(buildRgbHeaderText(RgbPicture(1, 70000), RgbFormat::Rgb565, {}, "", true, "empty"), DotwerkError);
+    EXPECT_THROW(buildRgbHeaderText(RgbPicture(1, 70000), RgbFormat::Rgb565, {}, "", true, "empty"),
+                 DotwerkError);
     EXPECT_NO_THROW(buildRgbHeaderText(RgbPicture(1, 70000), RgbFormat::Rgb565, {}, "", false, "empty"));
 }
 
 TEST(RgbFile, CommentIsTrimmedOfBlanksAndControlCharacters) {
     EXPECT_EQ(trimRgbComment(" \t\r\n my logo \x01\x1F "), "my logo");
     EXPECT_EQ(trimRgbComment("   "), "");
-    EXPECT_EQ(trimRgbComment("\xB3\xF3" "d\xBC"), "\xB3\xF3" "d\xBC"); // letters above 127 stay
+    EXPECT_EQ(trimRgbComment("\xB3\xF3"
+                             "d\xBC"),
+              "\xB3\xF3"
+              "d\xBC"); // letters above 127 stay
 }
 
 TEST(RgbHeaderText, ThreeByThreePictureWithHeader) {
@@ -216,12 +238,14 @@ TEST(RgbHeaderText, HeaderItemsAndCount) {
         const char* pixels;
         int count;
     } cases[] = {
-        {RgbByteOrder::LittleEndian, "abc", true, "0x01,0x00,0x01,0x00,0x61,0x62,0x63,0x00,", "0x00,0xF8,", 10},
+        {RgbByteOrder::LittleEndian, "abc", true, "0x01,0x00,0x01,0x00,0x61,0x62,0x63,0x00,", "0x00,0xF8,",
+         10},
         {RgbByteOrder::BigEndian, "", true, "0x01,0x00,0x01,0x00,0x00,", "0xF8,0x00,", 7},
         {RgbByteOrder::LittleEndian, "abc", false, nullptr, "0x00,0xF8,", 2},
     };
     for (const auto& c : cases) {
-        const auto lines = buildRgbHeaderText(red, RgbFormat::Rgb565, c.order, c.comment, c.withHeader, "empty");
+        const auto lines =
+            buildRgbHeaderText(red, RgbFormat::Rgb565, c.order, c.comment, c.withHeader, "empty");
         std::size_t i = 7;
         if (c.header) {
             EXPECT_EQ(lines[i++], std::string(c.header) + " // width ; height ; comment");
@@ -240,10 +264,11 @@ TEST(RgbHeaderText, ArrayName) {
     const struct {
         const char* name;
         const char* array;
-    } cases[] = {{"empty", "empty"},           {"/home/u/pics/logo.small.rg5", "logo"},
-                 {"  my pic .rg5", "my pic"},  {"C:\\dir\\splash.bmp", "splash"},
-                 {"dir.v2/name", "name"},       {"plain  ", "plain"}};
-    for (const auto& c : cases) EXPECT_EQ(rgbArrayName(c.name), c.array) << c.name;
+    } cases[] = {{"empty", "empty"},          {"/home/u/pics/logo.small.rg5", "logo"},
+                 {"  my pic .rg5", "my pic"}, {"C:\\dir\\splash.bmp", "splash"},
+                 {"dir.v2/name", "name"},     {"plain  ", "plain"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(rgbArrayName(c.name), c.array) << c.name;
 }
 
 // The C text compiles as firmware code and holds exactly the bytes of the data file.

@@ -1,9 +1,9 @@
+#include "ui/rgb/RgbFrame.h"
 #include "core/rgb/RgbFormat.h"
 #include "platform/Paths.h"
 #include "platform/QtPicture.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
-#include "ui/rgb/RgbFrame.h"
 #include "ui/rgb/RgbHeaderWindow.h"
 #include "ui/rgb/RgbPictureView.h"
 #include "ui/shell/Utilities.h"
@@ -32,17 +32,20 @@ using dotwerk::test::TempFolder;
 
 namespace {
 
-QString q(const char* text) { return QString::fromUtf8(text); }
+QString q(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 RgbPicture coordinates(int width, int height) {
     RgbPicture p(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) p.setPixel(x, y, rgb(x & 0xFF, y & 0xFF, 99));
+        for (int x = 0; x < width; ++x)
+            p.setPixel(x, y, rgb(x & 0xFF, y & 0xFF, 99));
     return p;
 }
 
 class RgbTab : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const SettingsStore settings = appSettings();
         settings.writeText("lcd_kw", "320");
@@ -204,7 +207,8 @@ TEST_F(RgbTab, SizeChangeOnEmptyPreviewGivesBlankPictureThatSaves) {
     frame_->saveRgbFile(QString::fromStdString(folder_.file("missing/blank").string()));
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].form, MessageForm::Error);
-    EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("Unable to write"))) << messages_[0].text.toStdString();
+    EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("Unable to write")))
+        << messages_[0].text.toStdString();
     EXPECT_EQ(find<QLabel>("lblPreview")->text(), q("LCD preview"));
 }
 
@@ -228,7 +232,8 @@ TEST_F(RgbTab, MouseSelectionTakesTheLcdSizeInsideTheFrame) {
 }
 
 TEST_F(RgbTab, OpeningDataFilesBadFilesAndUnknownEndings) {
-    const auto rg5 = writeRgbFile(folder_.file("logo"), coordinates(4, 3), RgbFormat::Rgb565, {}, "m\xF3j logo");
+    const auto rg5 =
+        writeRgbFile(folder_.file("logo"), coordinates(4, 3), RgbFormat::Rgb565, {}, "m\xF3j logo");
     frame_->openPicture(QString::fromStdString(rg5.string()));
     EXPECT_EQ(find<QLineEdit>("edtComment")->text(), QStringLiteral("mój logo"));
     EXPECT_EQ(find<QLabel>("lblSize")->text(), q("4 x 3"));
