@@ -64,6 +64,20 @@ TEST(RgbCommand, DataFileWithZoomAndFit) {
     EXPECT_EQ(readBytes(folder.file("j.rg5")).size(), 5u + 9u * 2u);
 }
 
+TEST(RgbCommand, ReadsBitmapsAndIconsExactly) {
+    TempFolder folder;
+    const RgbPicture picture = sample(16, 16);
+    for (const char* format : {"BMP", "ICO"}) {
+        const std::string input = folder.file(std::string("in.") + format).string();
+        ASSERT_TRUE(toQImage(picture).save(QString::fromStdString(input), format)) << format;
+        const auto r = runCli({"rgb", input, "-o", folder.file(format).string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(readBytes(folder.file(std::string(format) + ".rg8")),
+                  encodeRgbFile(picture, RgbFormat::Rgb888, RgbByteOrder::LittleEndian, ""))
+            << format;
+    }
+}
+
 TEST(RgbCommand, CTextToStdoutOrFile) {
     TempFolder folder;
     const RgbPicture picture = sample(3, 3);
