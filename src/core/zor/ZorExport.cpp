@@ -13,10 +13,10 @@ namespace {
 constexpr const char* kCredits1 = " * Pixel font for small graphic displays, packed for AVR GCC program memory";
 constexpr const char* kCredits2 = " * Edit the .lxf font and export it again rather than changing these tables by hand";
 
-std::string hex2(int value) {
-    char buffer[3];
-    std::snprintf(buffer, sizeof buffer, "%02X", value & 0xFF);
-    return buffer;
+void appendHex2(std::string& out, int value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out += kDigits[(value >> 4) & 0xF];
+    out += kDigits[value & 0xF];
 }
 
 struct PackedByte {
@@ -73,8 +73,11 @@ std::string charLiteral(int code) {
 }
 
 std::string joinLines(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const auto& line : lines) size += line.size() + 2;
     std::string out;
-    for (const auto& line : lines) out += line + "\r\n";
+    out.reserve(size);
+    for (const auto& line : lines) out.append(line).append("\r\n");
     return out;
 }
 
@@ -172,14 +175,19 @@ CharBlock emitCharBytes(const ZorFont& font, const ZorChar& c, int code, ExportL
 
     CharBlock block;
     std::string& text = block.text;
+    text.reserve(bytes.size() * 6 + bytes.size() / 8 * 3 + 64);
     text = "\t";
-    if (layout == ExportLayout::SingleFile && options.includeWidth) text += "0x" + hex2(c.width()) + ", ";
+    if (layout == ExportLayout::SingleFile && options.includeWidth) {
+        text += "0x";
+        appendHex2(text, c.width());
+        text += ", ";
+    }
+    const bool dollar = orientation == ByteOrientation::T2B && options.dollarHex;
     int k = 0;
     for (const PackedByte& b : bytes) {
-        if (b.full)
-            text += (orientation == ByteOrientation::T2B && options.dollarHex ? "$" : "0x") + hex2(b.value) + ", ";
-        else
-            text += "0x" + hex2(b.value) + ",";
+        text += b.full && dollar ? "$" : "0x";
+        appendHex2(text, b.value);
+        text += b.full ? ", " : ",";
         ++k;
         if (k % 8 == 0) {
             if (k == 8)
