@@ -167,6 +167,16 @@ std::string exportId(const ZorFont& font) {
     return font.name + std::to_string(font.cellWidth) + "x" + std::to_string(font.cellHeight);
 }
 
+std::string exportNameText(const ZorFont& font, bool afterToolbarExport) {
+    if (font.proportional) return font.name + (afterToolbarExport ? "Proportional" : "Prop");
+    return font.name + std::to_string(font.cellWidth) + "x" + std::to_string(font.cellHeight);
+}
+
+std::string exportSizeText(const ZorFont& font) {
+    if (font.proportional) return "proportional font";
+    return std::to_string(font.cellWidth) + " x " + std::to_string(font.cellHeight);
+}
+
 CharBlock emitCharBytes(const ZorFont& font, const ZorChar& c, int code, ExportLayout layout,
                         ByteOrientation orientation, const ZorExportOptions& options) {
     const bool vertical = orientation == ByteOrientation::T2B || orientation == ByteOrientation::B2T;

@@ -45,6 +45,12 @@ std::string commentChar(int code);
 // The identifier of all three texts: name + cell width + "x" + cell height, used as typed.
 std::string exportId(const ZorFont& font);
 
+// The export window's font name field: name + "Proportional" (after a tool-bar export) or "Prop" (after a
+// name change or a one-character column tool) for a proportional font, else name + W + "x" + H.
+std::string exportNameText(const ZorFont& font, bool afterToolbarExport);
+// The export window's size label: "proportional font" or "8 x 8".
+std::string exportSizeText(const ZorFont& font);
+
 // One character's bytes as C text, eight bytes a line, the first line commented with the character.
 CharBlock emitCharBytes(const ZorFont& font, const ZorChar& c, int code, ExportLayout layout,
                         ByteOrientation orientation, const ZorExportOptions& options);

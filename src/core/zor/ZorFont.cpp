@@ -35,6 +35,11 @@ ZorFont makeFont(int firstCode, int lastCode, int cellWidth, int cellHeight, con
     return font;
 }
 
+std::string saveCharQuestion(int code) {
+    const std::string shown = code == kSpaceCode ? std::string("space") : std::string(1, char(code & 0xFF));
+    return "Save char (  [ " + shown + " ]  -  ascii: " + std::to_string(code) + "  ) ?   ";
+}
+
 bool isCharEmpty(const BitImage& image, int code) {
     if (code == kSpaceCode) return false;
     return std::none_of(image.bits().begin(), image.bits().end(), [](std::uint8_t b) { return b != 0; });
@@ -108,7 +113,7 @@ bool ZorModel::addCharAtEnd() {
 
 bool ZorModel::deleteLastChar(const ConfirmFn& confirm) {
     if (!hasFont_ || font_.count() <= 1) return false;
-    if (font_.chars.back().defined && !(confirm && confirm("Delete last char ? "))) return false;
+    if (font_.chars.back().defined && !(confirm && confirm(kDeleteLastCharQuestion))) return false;
     font_.chars.pop_back();
     // The editor must never write into the removed entry: it moves to the new last character.
     if (editor_.current >= font_.count()) loadCharIntoEditor(font_.count() - 1);

@@ -74,6 +74,12 @@ void applyMarks(ZorFont& font);
 // so a rotated or pasted image never gives a character of another height.
 BitImage fitToCellHeight(const BitImage& image, int cellHeight);
 
+// The editor's questions (caption "Confirmation", Yes / No).
+inline constexpr const char* kDeleteLastCharQuestion = "Delete last char ? ";
+inline constexpr const char* kUnsavedDataQuestion = "There are unsaved data, would you like to continue ?   ";
+// Asked before leaving a changed character: its byte (or "space") and its code.
+std::string saveCharQuestion(int code);
+
 // Asked before a defined last character is deleted; true means go ahead.
 using ConfirmFn = std::function<bool(const std::string& question)>;
 

@@ -212,6 +212,16 @@ TEST(ZorExport, StartCharacterIsAlwaysAValidLiteral) {
     }
 }
 
+TEST(ZorExport, ExportWindowTexts) {
+    ZorFont font = makeFont(65, 66, 8, 8, "Untitled");
+    EXPECT_EQ(exportNameText(font, true), "Untitled8x8");
+    EXPECT_EQ(exportSizeText(font), "8 x 8");
+    font.proportional = true;
+    EXPECT_EQ(exportNameText(font, true), "UntitledProportional");
+    EXPECT_EQ(exportNameText(font, false), "UntitledProp");
+    EXPECT_EQ(exportSizeText(font), "proportional font");
+}
+
 TEST(ZorExport, IdentifierIsNameAndCellSizeAsTyped) {
     EXPECT_EQ(exportId(makeFont(65, 66, 8, 8, "My Font")), "My Font8x8");
     EXPECT_EQ(exportId(makeFont(65, 66, 5, 12, "Untitled")), "Untitled5x12");

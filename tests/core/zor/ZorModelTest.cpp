@@ -72,6 +72,11 @@ TEST(ZorModel, StatusTexts) {
     EXPECT_EQ(model.sizeText(), " proportional");
 }
 
+TEST(ZorModel, QuestionTexts) {
+    EXPECT_EQ(saveCharQuestion(65), "Save char (  [ A ]  -  ascii: 65  ) ?   ");
+    EXPECT_EQ(saveCharQuestion(32), "Save char (  [ space ]  -  ascii: 32  ) ?   ");
+}
+
 TEST(ZorModel, WritingTheEditImageSetsWidthDefinedAndTheUnsavedFlag) {
     struct Case {
         int code;
