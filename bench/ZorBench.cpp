@@ -24,11 +24,14 @@ ZorModel bigFont() {
     return model;
 }
 
-std::filesystem::path benchFile() { return std::filesystem::temp_directory_path() / "dotwerk_zor_bench.lxf"; }
+std::filesystem::path benchFile() {
+    return std::filesystem::temp_directory_path() / "dotwerk_zor_bench.lxf";
+}
 
 void BM_ZorWriteFont255x32x32(benchmark::State& state) {
     ZorModel model = bigFont();
-    for (auto _ : state) writeFontFile(model, benchFile());
+    for (auto _ : state)
+        writeFontFile(model, benchFile());
     std::filesystem::remove(benchFile());
 }
 BENCHMARK(BM_ZorWriteFont255x32x32)->Unit(benchmark::kMillisecond);
@@ -36,7 +39,8 @@ BENCHMARK(BM_ZorWriteFont255x32x32)->Unit(benchmark::kMillisecond);
 void BM_ZorReadFont255x32x32(benchmark::State& state) {
     ZorModel model = bigFont();
     writeFontFile(model, benchFile());
-    for (auto _ : state) readFontFile(model, benchFile());
+    for (auto _ : state)
+        readFontFile(model, benchFile());
     std::filesystem::remove(benchFile());
 }
 BENCHMARK(BM_ZorReadFont255x32x32)->Unit(benchmark::kMillisecond);

@@ -19,12 +19,16 @@ constexpr const char* kCharComment = " - // [ .defined / -empty ] [width] [ASCII
 constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
 
 std::string trimSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     return std::string(text);
 }
 
-[[noreturn]] void fail() { throw DotwerkError(kOpenFileProblem); }
+[[noreturn]] void fail() {
+    throw DotwerkError(kOpenFileProblem);
+}
 
 int numberIn(const std::string& text, int min, int max) {
     const auto value = parseInt32(text);
@@ -63,7 +67,8 @@ std::string splitField(std::string& line, char delimiter) {
 
 std::string formatFontFile(const ZorFont& font) {
     std::string out;
-    out.reserve(std::size_t(font.count()) * std::size_t(font.cellHeight) * std::size_t(font.cellWidth + 2) + 256);
+    out.reserve(std::size_t(font.count()) * std::size_t(font.cellHeight) * std::size_t(font.cellWidth + 2) +
+                256);
     out += font.extRange ? "!" : "-";
     out += "," + std::to_string(font.count()) + "," + std::to_string(font.firstCode) + "," +
            std::to_string(font.cellWidth) + "," + std::to_string(font.cellHeight) + "," +
@@ -75,10 +80,12 @@ std::string formatFontFile(const ZorFont& font) {
     for (int i = 0; i < font.count(); ++i) {
         const ZorChar& c = font.chars[std::size_t(i)];
         out += c.defined ? "." : "-";
-        out += " ," + std::to_string(c.width()) + "," + std::to_string(font.firstCode + i) + kCharComment + "\r\n";
+        out += " ," + std::to_string(c.width()) + "," + std::to_string(font.firstCode + i) + kCharComment +
+               "\r\n";
         // Rows the image lacks are written empty; rows beyond the cell height are not written.
         for (int y = 0; y < font.cellHeight; ++y) {
-            for (int x = 0; x < c.width(); ++x) out += (y < c.pixels.height() && c.pixels.pixel(x, y)) ? '1' : '0';
+            for (int x = 0; x < c.width(); ++x)
+                out += (y < c.pixels.height() && c.pixels.pixel(x, y)) ? '1' : '0';
             out += "\r\n";
         }
     }
@@ -108,8 +115,8 @@ ZorFont parseFontFile(const std::string& text) {
     const std::size_t firstBlock = extRange ? 3 : 1;
     if (lines.size() < firstBlock + std::size_t(count) * std::size_t(cellHeight + 1)) fail();
 
-    ZorFont font = makeFont(firstCode, firstCode + count - 1, cellWidth, cellHeight, name, extRange, unsortedText,
-                            sortedText);
+    ZorFont font = makeFont(firstCode, firstCode + count - 1, cellWidth, cellHeight, name, extRange,
+                            unsortedText, sortedText);
     font.proportional = proportional;
     std::size_t at = firstBlock;
     for (auto& c : font.chars) {
@@ -147,8 +154,8 @@ void readFontFile(ZorModel& model, const std::filesystem::path& path) {
 }
 
 std::string proposedFileName(const ZorFont& font) {
-    return font.name + "_" + std::to_string(font.cellWidth) + "x" + std::to_string(font.cellHeight) + "_range_" +
-           std::to_string(font.firstCode) + "-" + std::to_string(font.lastCode());
+    return font.name + "_" + std::to_string(font.cellWidth) + "x" + std::to_string(font.cellHeight) +
+           "_range_" + std::to_string(font.firstCode) + "-" + std::to_string(font.lastCode());
 }
 
 } // namespace dotwerk::zor
