@@ -26,6 +26,24 @@ std::string trimSpaces(std::string_view text) {
     return std::string(text);
 }
 
+// The most lines a font can use: header, two text lines, 255 characters of a line and 64 rows.
+constexpr std::size_t kMaxLines = 3 + std::size_t(kMaxCount) * (kMaxCellSize + 1);
+
+// The first lines of the text (CR LF, LF or CR end a line), at most maxLines of them, so that a file
+// of nothing but line breaks costs no more than a real font.
+std::vector<std::string_view> firstLines(std::string_view text, std::size_t maxLines) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size() && lines.size() < maxLines; ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size() && lines.size() < maxLines) lines.push_back(text.substr(start));
+    return lines;
+}
+
 [[noreturn]] void fail() {
     throw DotwerkError(kOpenFileProblem);
 }
@@ -93,15 +111,15 @@ std::string formatFontFile(const ZorFont& font) {
 }
 
 ZorFont parseFontFile(const std::string& text) {
-    const std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string_view> lines = firstLines(text, kMaxLines);
     if (lines.size() < 2) fail();
 
-    std::string header = lines[0];
+    std::string header(lines[0]);
     const bool extRange = splitField(header, ',') == "!";
     std::string unsortedText, sortedText;
     if (extRange && lines.size() > 3) {
-        unsortedText = textAfterColon(lines[1]);
-        sortedText = textAfterColon(lines[2]);
+        unsortedText = textAfterColon(std::string(lines[1]));
+        sortedText = textAfterColon(std::string(lines[2]));
     }
     const int count = numberIn(splitField(header, ','), 1, kMaxCount);
     const int firstCode = numberIn(splitField(header, ','), 0, kMaxCode);
@@ -120,13 +138,13 @@ ZorFont parseFontFile(const std::string& text) {
     font.proportional = proportional;
     std::size_t at = firstBlock;
     for (auto& c : font.chars) {
-        std::string line = lines[at++];
+        std::string line(lines[at++]);
         c.defined = splitField(line, ' ') == ".";
         splitField(line, ',');
         const int w = charWidth(splitField(line, ','));
         c.pixels = BitImage(w, cellHeight);
         for (int y = 0; y < cellHeight; ++y) {
-            const std::string& row = lines[at++];
+            const std::string_view row = lines[at++];
             for (int x = 0; x < w && std::size_t(x) < row.size(); ++x)
                 if (row[std::size_t(x)] == '1' || row[std::size_t(x)] == '*') c.pixels.setPixel(x, y, true);
         }
