@@ -1,6 +1,7 @@
 #include "core/fontgen/OutputProfile.h"
 #include "platform/Paths.h"
 #include "support/TestSupport.h"
+#include "ui/UiTestSupport.h"
 #include "ui/fontgen/ProfileDialog.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/Utilities.h"
@@ -26,33 +27,18 @@ using namespace dotwerk;
 
 namespace {
 
-struct Message {
-    MessageForm form;
-    QString caption;
-    QString text;
-};
-std::vector<Message> g_messages;
-
-QMessageBox::StandardButton recordMessage(MessageForm form, const QString& caption, const QString& text) {
-    g_messages.push_back({form, caption, text});
-    return form == MessageForm::Question ? QMessageBox::Yes : QMessageBox::Ok;
-}
-
 // Every test starts like a first start: no settings, no documents folder content.
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        QDir(appFolder()).removeRecursively();
-        std::filesystem::remove(appSettings().file());
-        g_messages.clear();
-        setMessageHandler(recordMessage);
-    }
-    void TearDown() override { setMessageHandler(nullptr); }
+    void SetUp() override { test::startAfresh(); }
 
     template <typename T>
     static T* find(const QWidget& window, const char* name) {
-        return window.findChild<T*>(QString::fromLatin1(name));
+        return test::child<T>(window, name);
     }
+
+    test::MessageRecorder recorder_;
+    const std::vector<test::MessageRecorder::Message>& messages() const { return recorder_.messages; }
 };
 
 } // namespace
@@ -73,7 +59,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTheProfileFolderWithStartValues) {
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Dotwerk    ver.")));
     EXPECT_TRUE(find<QsciScintilla>(window, "SynEdit1")->text().startsWith(QStringLiteral("/* source file */")));
     EXPECT_TRUE(find<QsciScintilla>(window, "SynEdit2")->text().startsWith(QStringLiteral("/* header file */")));
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(MainWindowTest, ProfileSavedInTheFirstRunLoadsByNameAtOnce) {
@@ -160,9 +146,9 @@ TEST_F(MainWindowTest, SavingThePaneWritesWindows1250WithCrLf) {
 
     // A file that cannot be written: an error box, and the stored folder stays.
     EXPECT_FALSE(window.saveHeaderPaneTo(QString::fromStdString((dir.path() / "no" / "such" / "x.h").string())));
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].caption, QStringLiteral(" BŁĄD !"));
-    EXPECT_TRUE(g_messages[0].text.contains(QStringLiteral("No such file or directory"))) << g_messages[0].text.toStdString();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].caption, QStringLiteral(" BŁĄD !"));
+    EXPECT_TRUE(messages()[0].text.contains(QStringLiteral("No such file or directory"))) << messages()[0].text.toStdString();
     EXPECT_EQ(appSettings().readText("SaveInitDir", ""), dir.path().string());
 }
 

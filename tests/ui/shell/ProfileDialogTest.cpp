@@ -2,6 +2,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "support/TestSupport.h"
+#include "ui/UiTestSupport.h"
 #include "ui/fontgen/ProfileDialog.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/Utilities.h"
@@ -23,26 +24,21 @@ using namespace dotwerk;
 
 namespace {
 
-QString g_lastWarning;
-QMessageBox::StandardButton recordMessage(MessageForm, const QString& caption, const QString& text) {
-    g_lastWarning = caption + QLatin1Char('|') + text;
-    return QMessageBox::Ok;
-}
-
 class ProfileDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        QDir(appFolder()).removeRecursively();
-        std::filesystem::remove(appSettings().file());
-        g_lastWarning.clear();
-        setMessageHandler(recordMessage);
-    }
-    void TearDown() override { setMessageHandler(nullptr); }
+    void SetUp() override { test::startAfresh(); }
 
     template <typename T>
     static T* find(QWidget* window, const char* name) {
-        return window->findChild<T*>(QString::fromLatin1(name));
+        return test::child<T>(*window, name);
     }
+
+    QString lastMessage() const {
+        const auto& all = recorder_.messages;
+        return all.empty() ? QString() : all.back().caption + QLatin1Char('|') + all.back().text;
+    }
+
+    test::MessageRecorder recorder_;
 };
 
 } // namespace
@@ -50,7 +46,7 @@ protected:
 TEST_F(ProfileDialogTest, OpeningWithoutProfilesShowsMissingKeyValues) {
     MainWindow window;
     ProfileDialog* dialog = window.profileDialog();
-    QTimer::singleShot(0, dialog, [dialog] {
+    QTimer::singleShot(0, dialog, [this, dialog] {
         EXPECT_EQ(find<QLineEdit>(dialog, "edInterspace")->text(), QStringLiteral("0"));
         EXPECT_EQ(find<QLineEdit>(dialog, "edSpace")->text(), QStringLiteral("0"));
         EXPECT_EQ(find<QComboBox>(dialog, "cbWidthMode")->currentText(), QStringLiteral("Fixed"));
@@ -60,7 +56,7 @@ TEST_F(ProfileDialogTest, OpeningWithoutProfilesShowsMissingKeyValues) {
         EXPECT_TRUE(find<QsciScintilla>(dialog, "seIncludes")->text().isEmpty());
         // "Otwórz plik profilu" with nothing chosen only warns.
         find<QToolButton>(dialog, "btnOpenProfile")->click();
-        EXPECT_EQ(g_lastWarning, QStringLiteral(" OSTRZEŻENIE|Brak plików konfiguracyjnych    "));
+        EXPECT_EQ(lastMessage(), QStringLiteral(" OSTRZEŻENIE|Brak plików konfiguracyjnych    "));
         dialog->reject();
     });
     window.openSettings();
