@@ -66,7 +66,8 @@ static void BM_MonoMouseMovePaint(benchmark::State& state) {
         const int x = step % 128, y = (step / 128) % 64;
         ++step;
         const QPointF at(grid->gap() + x * grid->pitch() + 2, grid->gap() + y * grid->pitch() + 2);
-        QMouseEvent move(QEvent::MouseMove, at, grid->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, grid->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(grid, &move);
         QApplication::processEvents();
     }

@@ -42,7 +42,8 @@ const char* const kHexHelp =
     "A bad token stops the drawing: the picture up to it is written, the error goes to stderr, exit 1.\n"
     "\n"
     "  --width W, --height H   the picture's size\n"
-    "  --orientation           horizontal (rows, bit 7 first; default) or vertical (8-row pages, bit 0 on top)\n"
+    "  --orientation           horizontal (rows, bit 7 first; default) or vertical (8-row pages, bit 0 on "
+    "top)\n"
     "  -o OUT.png              the PNG to write\n"
     "  --help                  this text\n";
 
@@ -61,17 +62,25 @@ std::uint32_t parseLevel(const std::string& text) {
     bool ok = !digits.empty() && digits.size() <= 10;
     for (const char c : digits) {
         int d = -1;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        if (d < 0) ok = false;
-        else value = value * (hex ? 16 : 10) + std::uint64_t(d);
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        if (d < 0)
+            ok = false;
+        else
+            value = value * (hex ? 16 : 10) + std::uint64_t(d);
     }
-    if (!ok || value > 0xFFFFFF) throw UsageError("--level takes a colour 0xBBGGRR up to 0xFFFFFF, not \"" + text + "\"");
+    if (!ok || value > 0xFFFFFF)
+        throw UsageError("--level takes a colour 0xBBGGRR up to 0xFFFFFF, not \"" + text + "\"");
     return std::uint32_t(value);
 }
 
-std::string toText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string toText(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 } // namespace
 
@@ -158,13 +167,14 @@ int runHex(const std::vector<std::string>& args) {
 
     const std::string text = readInput(inputs[0]);
     Picture picture(*width, *height, kBlack);
-    const auto result = readHexTable(text, *width,
-                                     orientation == "vertical" ? HexOrientation::Vertical : HexOrientation::Horizontal,
-                                     picture, kWhite, kBlack);
+    const auto result = readHexTable(
+        text, *width, orientation == "vertical" ? HexOrientation::Vertical : HexOrientation::Horizontal,
+        picture, kWhite, kBlack);
     savePicturePng(picture, QString::fromStdString(out));
     if (result.error) {
-        std::fprintf(stderr, "dotwerk-cli hex: value %d of the table is not a hexadecimal byte such as 0x1F; the "
-                             "picture up to it was written\n",
+        std::fprintf(stderr,
+                     "dotwerk-cli hex: value %d of the table is not a hexadecimal byte such as 0x1F; the "
+                     "picture up to it was written\n",
                      result.bytesRead + 1);
         return 1;
     }

@@ -18,7 +18,8 @@ Picture samplePicture(int w, int h) {
             const int dx = x - w / 2, dy = y - h / 2;
             if (dx * dx + dy * dy < (h / 3) * (h / 3)) p.setPixel(x, y, rgb(200, 200, 200));
             if (x < w / 5 && y < h / 6) p.setPixel(x, y, kWhite);
-            if (x > w - w / 6 && y > h - h / 6) p.setPixel(x, y, rgb(255, 255, 0)); // yellow is below the level
+            if (x > w - w / 6 && y > h - h / 6)
+                p.setPixel(x, y, rgb(255, 255, 0)); // yellow is below the level
         }
     return p;
 }
@@ -48,7 +49,8 @@ TEST_F(MonoCli, CTextBinaryAndBmpOfA128x64Picture) {
     EXPECT_EQ(lines[8], "\t// res: 128x64   - 1029 bytes");
     EXPECT_EQ(lines[9], "\t0x00,0x40,0x00,0x80,0x00,  // header included");
 
-    ASSERT_EQ(runCli({"mono", input, "--size", "128x64", "--format", "bin", "-o", path("p.bin")}).exitCode, 0);
+    ASSERT_EQ(runCli({"mono", input, "--size", "128x64", "--format", "bin", "-o", path("p.bin")}).exitCode,
+              0);
     const auto bin = test::readBytes(path("p.bin"));
     ASSERT_EQ(bin.size(), 1029u);
     EXPECT_EQ(bin.substr(0, 5), std::string("\x00\x40\x00\x80\x00", 5));
@@ -57,11 +59,12 @@ TEST_F(MonoCli, CTextBinaryAndBmpOfA128x64Picture) {
     // The yellow patch at the bottom right stays black at the default level.
     EXPECT_EQ(std::uint8_t(bin.back()), 0x00);
 
-    ASSERT_EQ(runCli({"mono", input, "--size", "128x64", "--format", "bmp", "-o", path("p.bmp")}).exitCode, 0);
+    ASSERT_EQ(runCli({"mono", input, "--size", "128x64", "--format", "bmp", "-o", path("p.bmp")}).exitCode,
+              0);
     const Picture bmp = loadPictureFile(QString::fromStdString(path("p.bmp")));
     ASSERT_EQ(bmp.width(), 128);
     ASSERT_EQ(bmp.height(), 64);
-    EXPECT_EQ(bmp.pixel(0, 0), rgb(255, 255, 0));  // top band ink
+    EXPECT_EQ(bmp.pixel(0, 0), rgb(255, 255, 0));   // top band ink
     EXPECT_EQ(bmp.pixel(64, 32), rgb(0, 255, 255)); // ink
     EXPECT_EQ(bmp.pixel(127, 0), kBlack);
     // Every pixel is in a display colour, and the inked ones are exactly the 1 bits of the packed data.
@@ -70,23 +73,27 @@ TEST_F(MonoCli, CTextBinaryAndBmpOfA128x64Picture) {
         EXPECT_TRUE(p == kBlack || p == rgb(0, 255, 255) || p == rgb(255, 255, 0)) << std::hex << p;
         inked += p != kBlack;
     }
-    for (std::size_t i = 5; i < bin.size(); ++i) ones += __builtin_popcount(std::uint8_t(bin[i]));
+    for (std::size_t i = 5; i < bin.size(); ++i)
+        ones += __builtin_popcount(std::uint8_t(bin[i]));
     EXPECT_EQ(inked, ones);
 }
 
 TEST_F(MonoCli, WhiteBackgroundInvertsTheBytesAndInvertedRestoresThem) {
     const auto normal = runCli({"mono", input, "--size", "64x32", "--no-header", "--format", "bin"});
-    const auto white = runCli({"mono", input, "--size", "64x32", "--no-header", "--format", "bin", "--white-background"});
-    const auto both = runCli(
-        {"mono", input, "--size", "64x32", "--no-header", "--format", "bin", "--white-background", "--inverted"});
+    const auto white =
+        runCli({"mono", input, "--size", "64x32", "--no-header", "--format", "bin", "--white-background"});
+    const auto both = runCli({"mono", input, "--size", "64x32", "--no-header", "--format", "bin",
+                              "--white-background", "--inverted"});
     ASSERT_EQ(normal.out.size(), 256u);
     ASSERT_EQ(white.out.size(), 256u);
-    for (std::size_t i = 0; i < normal.out.size(); ++i) EXPECT_EQ(char(~normal.out[i]), white.out[i]) << i;
+    for (std::size_t i = 0; i < normal.out.size(); ++i)
+        EXPECT_EQ(char(~normal.out[i]), white.out[i]) << i;
     EXPECT_EQ(both.out, normal.out);
 }
 
 TEST_F(MonoCli, RleLevelNameAndOrientation) {
-    const auto c = runCli({"mono", input, "--size", "128x64", "--rle", "--name", "logo", "--level", "0x000101"});
+    const auto c =
+        runCli({"mono", input, "--size", "128x64", "--rle", "--name", "logo", "--level", "0x000101"});
     ASSERT_EQ(c.exitCode, 0) << c.err;
     const auto lines = splitLines(c.out);
     EXPECT_EQ(lines[7], "const uint8_t logo[] PROGMEM = { ");
@@ -106,10 +113,11 @@ TEST_F(MonoCli, HexDrawsWhatMonoWroteAndMonoReadsItBack) {
         ASSERT_EQ(c.exitCode, 0) << c.err;
         // Without the final line break the table body converts cleanly.
         std::string body = tableData(c.out);
-        while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
-        const auto hex = runCli({"hex", "-", "--width", "40", "--height", "24", "--orientation", reading, "-o",
-                                 path("back.png")},
-                                body);
+        while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
+            body.pop_back();
+        const auto hex = runCli(
+            {"hex", "-", "--width", "40", "--height", "24", "--orientation", reading, "-o", path("back.png")},
+            body);
         ASSERT_EQ(hex.exitCode, 0) << hex.err;
         const auto again = runCli({"mono", path("back.png"), "--no-header", "--orientation", packing});
         EXPECT_EQ(tableData(again.out), tableData(c.out)) << packing;

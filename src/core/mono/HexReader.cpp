@@ -14,10 +14,14 @@ std::optional<std::uint32_t> parseHexValue(std::string_view text) {
     std::uint64_t value = 0;
     for (const char c : text) {
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
         value = value * 16 + std::uint64_t(digit);
         if (value > 0xFFFFFFFFull) return std::nullopt;
     }
@@ -27,8 +31,8 @@ std::optional<std::uint32_t> parseHexValue(std::string_view text) {
 
 } // namespace
 
-HexReadResult readHexTable(const std::string& text, int width, HexOrientation orientation, Picture& picture, Rgb ink,
-                           Rgb background) {
+HexReadResult readHexTable(const std::string& text, int width, HexOrientation orientation, Picture& picture,
+                           Rgb ink, Rgb background) {
     HexReadResult result;
     result.text.reserve(text.size());
     for (const char c : text)
@@ -54,7 +58,8 @@ HexReadResult readHexTable(const std::string& text, int width, HexOrientation or
             rest = rest.substr(comma + 1);
         }
         const auto xPos = token.find('x');
-        const auto value = parseHexValue(xPos == std::string_view::npos ? std::string_view{} : token.substr(xPos + 1));
+        const auto value =
+            parseHexValue(xPos == std::string_view::npos ? std::string_view{} : token.substr(xPos + 1));
         if (!value) {
             result.error = true;
             break;

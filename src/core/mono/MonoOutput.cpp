@@ -100,7 +100,8 @@ std::vector<std::string> cTableLines(const MonoOutput& output, const MonoOutputS
     }
     while (pos < output.bytes.size()) {
         std::string line = "\t";
-        for (int i = 0; i < 16 && pos < output.bytes.size(); ++i) line += hexByte(output.bytes[pos++]);
+        for (int i = 0; i < 16 && pos < output.bytes.size(); ++i)
+            line += hexByte(output.bytes[pos++]);
         lines.push_back(line);
     }
     lines.push_back("};");
@@ -108,7 +109,8 @@ std::vector<std::string> cTableLines(const MonoOutput& output, const MonoOutputS
     return lines;
 }
 
-std::vector<std::string> buildCTable(const MonoBitmap& picture, const MonoOutputSettings& settings, MonoOutput* output) {
+std::vector<std::string> buildCTable(const MonoBitmap& picture, const MonoOutputSettings& settings,
+                                     MonoOutput* output) {
     MonoOutput local = buildMonoOutput(picture, settings);
     auto lines = cTableLines(local, settings);
     if (output) *output = std::move(local);
@@ -122,7 +124,8 @@ std::string cTableClipboardText(const std::vector<std::string>& lines) {
         if (i > 8) text += "\r\n";
         text += lines[i];
     }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
     return text;
 }
 

@@ -14,20 +14,22 @@ std::size_t packedLength(int width, int height, ByteOrientation orientation) {
 }
 
 std::size_t largestPackedLength(int width, int height) {
-    return std::max(packedLength(width, height, ByteOrientation::T2B), packedLength(width, height, ByteOrientation::L2R));
+    return std::max(packedLength(width, height, ByteOrientation::T2B),
+                    packedLength(width, height, ByteOrientation::L2R));
 }
 
 void checkPictureSize(int width, int height) {
     if (width < 1 || height < 1)
-        throw DotwerkError("The picture must be at least 1 x 1 pixels (asked for " + std::to_string(width) + " x " +
-                           std::to_string(height) + ").");
+        throw DotwerkError("The picture must be at least 1 x 1 pixels (asked for " + std::to_string(width) +
+                           " x " + std::to_string(height) + ").");
     if (width > kMaxPictureSide || height > kMaxPictureSide)
-        throw DotwerkError("Width and height can be at most 65535 pixels (asked for " + std::to_string(width) + " x " +
-                           std::to_string(height) + ").");
+        throw DotwerkError("Width and height can be at most 65535 pixels (asked for " +
+                           std::to_string(width) + " x " + std::to_string(height) + ").");
     const auto bytes = largestPackedLength(width, height);
     if (bytes > kMaxPackedBytes)
-        throw DotwerkError("A picture of " + std::to_string(width) + " x " + std::to_string(height) + " needs " +
-                           std::to_string(bytes) + " bytes; the packed data can be at most 65536 bytes.");
+        throw DotwerkError("A picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                           " needs " + std::to_string(bytes) +
+                           " bytes; the packed data can be at most 65536 bytes.");
 }
 
 std::vector<std::uint8_t> packPicture(const MonoBitmap& picture, ByteOrientation orientation, bool inverted) {

@@ -13,7 +13,9 @@ namespace dotwerk {
 // L2R / R2L pack 8 pixels of a row (leftmost pixel in bit 0 / bit 7).
 enum class ByteOrientation { T2B, B2T, L2R, R2L };
 
-inline bool isVertical(ByteOrientation o) { return o == ByteOrientation::T2B || o == ByteOrientation::B2T; }
+inline bool isVertical(ByteOrientation o) {
+    return o == ByteOrientation::T2B || o == ByteOrientation::B2T;
+}
 
 // The packing store and every output built from it hold at most this many bytes.
 constexpr std::size_t kMaxPackedBytes = 65536;

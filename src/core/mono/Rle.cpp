@@ -42,8 +42,9 @@ RleOutput rleEncode(const std::vector<std::uint8_t>& data, bool withHeader, int 
 std::string groupThousands(long long value) {
     const bool negative = value < 0;
     const std::string digits = std::to_string(std::llabs(value));
-    std::string text = digits.size() > 3 ? digits.substr(0, digits.size() - 3) + " " + digits.substr(digits.size() - 3)
-                                         : digits;
+    std::string text = digits.size() > 3
+                           ? digits.substr(0, digits.size() - 3) + " " + digits.substr(digits.size() - 3)
+                           : digits;
     return negative ? "-" + text : text;
 }
 

@@ -31,13 +31,15 @@ DisplayColours displayColours(const DisplaySettings& s) {
 BitImage toMonoBitmap(const Picture& picture) {
     BitImage bits(picture.width(), picture.height());
     for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) bits.setPixel(x, y, picture.pixel(x, y) != kBlack);
+        for (int x = 0; x < picture.width(); ++x)
+            bits.setPixel(x, y, picture.pixel(x, y) != kBlack);
     return bits;
 }
 
 void convertToBlackWhite(Picture& picture, std::uint32_t levelBgr) {
     for (auto& p : picture.pixels()) {
-        const std::uint32_t bgr = std::uint32_t(blue(p)) << 16 | std::uint32_t(green(p)) << 8 | std::uint32_t(red(p));
+        const std::uint32_t bgr =
+            std::uint32_t(blue(p)) << 16 | std::uint32_t(green(p)) << 8 | std::uint32_t(red(p));
         p = bgr < levelBgr ? kBlack : kWhite;
     }
 }
@@ -56,7 +58,8 @@ void WorkingPicture::setPicture(const Picture& picture) {
     picture_ = picture;
     for (int y = 0; y < picture_.height(); ++y)
         for (int x = 0; x < picture_.width(); ++x)
-            picture_.setPixel(x, y, picture_.pixel(x, y) != kBlack ? colours_.inkForRow(y) : colours_.background);
+            picture_.setPixel(x, y,
+                              picture_.pixel(x, y) != kBlack ? colours_.inkForRow(y) : colours_.background);
     commit();
 }
 
@@ -79,7 +82,8 @@ PixelRect WorkingPicture::paintSquare(int x, int y, int n, bool ink) {
     const int x1 = std::min(x + n, picture_.width()), y1 = std::min(y + n, picture_.height());
     if (x0 >= x1 || y0 >= y1) return {};
     for (int py = y0; py < y1; ++py)
-        for (int px = x0; px < x1; ++px) picture_.setPixel(px, py, colour);
+        for (int px = x0; px < x1; ++px)
+            picture_.setPixel(px, py, colour);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -90,7 +94,8 @@ void shift(Picture& picture, int dx, int dy) {
     if (w == 0 || h == 0) return;
     Picture moved(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) moved.setPixel((x + dx + w) % w, (y + dy + h) % h, picture.pixel(x, y));
+        for (int x = 0; x < w; ++x)
+            moved.setPixel((x + dx + w) % w, (y + dy + h) % h, picture.pixel(x, y));
     picture = std::move(moved);
 }
 
@@ -120,7 +125,8 @@ void WorkingPicture::clearAll() {
 
 void WorkingPicture::setAll() {
     for (int y = 0; y < picture_.height(); ++y)
-        for (int x = 0; x < picture_.width(); ++x) picture_.setPixel(x, y, colours_.inkForRow(y));
+        for (int x = 0; x < picture_.width(); ++x)
+            picture_.setPixel(x, y, colours_.inkForRow(y));
     commit();
 }
 
@@ -174,8 +180,10 @@ void WorkingPicture::rebuild(int width, int height) {
     Picture sized(width, height, colours_.background);
     const int w = std::min(width, committed_.width()), h = std::min(height, committed_.height());
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) sized.setPixel(x, y, committed_.pixel(x, y));
-    for (auto& p : sized.pixels()) p = colours_.cellColour(p);
+        for (int x = 0; x < w; ++x)
+            sized.setPixel(x, y, committed_.pixel(x, y));
+    for (auto& p : sized.pixels())
+        p = colours_.cellColour(p);
     picture_ = std::move(sized);
     commit();
 }
@@ -184,7 +192,8 @@ void WorkingPicture::previewOnCommitted(const Picture& overlay, int x, int y) {
     committed_ = picture_;
     for (int oy = 0; oy < overlay.height(); ++oy)
         for (int ox = 0; ox < overlay.width(); ++ox)
-            if (committed_.contains(x + ox, y + oy)) committed_.setPixel(x + ox, y + oy, overlay.pixel(ox, oy));
+            if (committed_.contains(x + ox, y + oy))
+                committed_.setPixel(x + ox, y + oy, overlay.pixel(ox, oy));
 }
 
 void WorkingPicture::acceptCommitted() {
@@ -201,7 +210,8 @@ void WorkingPicture::paste(const Picture& clip, Picture* stretched) {
     } else {
         picture_.fill(kWhite);
         for (int y = 0; y < clip.height(); ++y)
-            for (int x = 0; x < clip.width(); ++x) picture_.setPixel(x, y, clip.pixel(x, y));
+            for (int x = 0; x < clip.width(); ++x)
+                picture_.setPixel(x, y, clip.pixel(x, y));
     }
     commit();
 }

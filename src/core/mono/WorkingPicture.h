@@ -43,7 +43,7 @@ struct PixelRect {
 // The picture of the graphics tab in display colours, its committed copy and its display settings.
 // The committed copy follows every change; only a text preview draws on the copy alone.
 class WorkingPicture {
-public:
+  public:
     WorkingPicture() = default;
 
     const Picture& picture() const { return picture_; }
@@ -101,7 +101,7 @@ public:
     // the clipboard keeps it); a smaller one lands at the top left of a white picture.
     void paste(const Picture& clip, Picture* stretched = nullptr);
 
-private:
+  private:
     void applyColours() { colours_ = displayColours(settings_); }
 
     Picture picture_;

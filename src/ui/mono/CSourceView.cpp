@@ -37,7 +37,9 @@ void CSourceView::showText(const QString& text) {
     activateWindow();
 }
 
-QString CSourceView::text() const { return pane_->text(); }
+QString CSourceView::text() const {
+    return pane_->text();
+}
 
 void CSourceView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {

@@ -10,17 +10,17 @@ namespace dotwerk {
 // whole run; Escape hides it. Edits are not written anywhere.
 class CSourceView : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The process-wide window, created on first use.
     static CSourceView& instance();
 
     void showText(const QString& text);
     QString text() const;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     explicit CSourceView(QWidget* parent = nullptr);
     QsciScintilla* pane_ = nullptr;
 };

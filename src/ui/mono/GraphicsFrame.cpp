@@ -154,7 +154,8 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
     layout->addWidget(openButton_);
 
     QStringList sizes;
-    for (int s = 8; s <= 128; s += 8) sizes << QString::number(s);
+    for (int s = 8; s <= 128; s += 8)
+        sizes << QString::number(s);
     width_ = new QComboBox(bar);
     width_->setObjectName(QStringLiteral("ComboBox1"));
     height_ = new QComboBox(bar);
@@ -186,7 +187,8 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
     brush_->setObjectName(QStringLiteral("cbMnoznik"));
     brush_->addItems({QStringLiteral("x1"), QStringLiteral("x2"), QStringLiteral("x3"), QStringLiteral("x4"),
                       QStringLiteral("x5"), QStringLiteral("x6"), QStringLiteral("x7"), QStringLiteral("x8"),
-                      QStringLiteral("x10"), QStringLiteral("x15"), QStringLiteral("x20"), QStringLiteral("x30")});
+                      QStringLiteral("x10"), QStringLiteral("x15"), QStringLiteral("x20"),
+                      QStringLiteral("x30")});
     auto* brushBox = new QWidget(bar);
     auto* brushLayout = new QVBoxLayout(brushBox);
     brushLayout->setContentsMargins(0, 0, 0, 0);
@@ -196,17 +198,29 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
     brushLayout->addWidget(smallCaption(QStringLiteral("narzędzia"), brushBox));
     layout->addWidget(brushBox);
 
-    auto* clear = toolButton(QStringLiteral("btnClear"), QStringLiteral("□"), QStringLiteral("CLEAR all"), bar);
+    auto* clear =
+        toolButton(QStringLiteral("btnClear"), QStringLiteral("□"), QStringLiteral("CLEAR all"), bar);
     auto* set = toolButton(QStringLiteral("btnSet"), QStringLiteral("■"), QStringLiteral("SET all"), bar);
-    auto* invert = toolButton(QStringLiteral("btnInvert"), QStringLiteral("◧"), QStringLiteral("INVERT all"), bar);
-    for (auto* button : {clear, set, invert}) button->setMaximumWidth(48);
+    auto* invert =
+        toolButton(QStringLiteral("btnInvert"), QStringLiteral("◧"), QStringLiteral("INVERT all"), bar);
+    for (auto* button : {clear, set, invert})
+        button->setMaximumWidth(48);
     layout->addWidget(captioned(QStringLiteral("clear"), clear, bar));
     layout->addWidget(captioned(QStringLiteral("set"), set, bar));
     layout->addWidget(captioned(QStringLiteral("invert"), invert, bar));
     layout->addStretch(1);
-    connect(clear, &QPushButton::clicked, this, [this] { picture_.clearAll(); redrawGrid(); });
-    connect(set, &QPushButton::clicked, this, [this] { picture_.setAll(); redrawGrid(); });
-    connect(invert, &QPushButton::clicked, this, [this] { picture_.invertAll(); redrawGrid(); });
+    connect(clear, &QPushButton::clicked, this, [this] {
+        picture_.clearAll();
+        redrawGrid();
+    });
+    connect(set, &QPushButton::clicked, this, [this] {
+        picture_.setAll();
+        redrawGrid();
+    });
+    connect(invert, &QPushButton::clicked, this, [this] {
+        picture_.invertAll();
+        redrawGrid();
+    });
 }
 
 QWidget* GraphicsFrame::buildTextBar() {
@@ -240,7 +254,8 @@ QWidget* GraphicsFrame::buildTextBar() {
     fontSize_ = new QComboBox(bar);
     fontSize_->setObjectName(QStringLiteral("cboxFontSize"));
     fontSize_->setEditable(true);
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) fontSize_->addItem(QString::number(size));
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        fontSize_->addItem(QString::number(size));
     fontSize_->setEditText(QStringLiteral("8"));
     second->addWidget(fontSize_);
     auto* insert = toolButton(QStringLiteral("btnWstaw"), QStringLiteral("Wstaw"), QString(), bar);
@@ -285,7 +300,8 @@ QWidget* GraphicsFrame::buildLowerPanel() {
                  {"btnMoveLeft", "←", "Move Left", &WorkingPicture::moveLeft},
                  {"btnMoveRight", "→", "Move Right", &WorkingPicture::moveRight}};
     for (const auto& m : moves) {
-        auto* button = toolButton(QString::fromLatin1(m.name), QString::fromUtf8(m.text), QString::fromLatin1(m.hint), panel);
+        auto* button = toolButton(QString::fromLatin1(m.name), QString::fromUtf8(m.text),
+                                  QString::fromLatin1(m.hint), panel);
         button->setMaximumWidth(32);
         tools->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, move = m.move] {
@@ -346,9 +362,10 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     binFile_->setObjectName(QStringLiteral("rbBinFile"));
     bmpFile_ = new QRadioButton(QStringLiteral("BMP file"), format);
     bmpFile_->setObjectName(QStringLiteral("rbBMPfile"));
-    saveButton_ = toolButton(QStringLiteral("btnSave"), QStringLiteral("Save"), QStringLiteral(" Save to file "), format);
-    previewButton_ =
-        toolButton(QStringLiteral("btnPrev"), QStringLiteral("Preview"), QStringLiteral(" C Source Preview "), format);
+    saveButton_ = toolButton(QStringLiteral("btnSave"), QStringLiteral("Save"),
+                             QStringLiteral(" Save to file "), format);
+    previewButton_ = toolButton(QStringLiteral("btnPrev"), QStringLiteral("Preview"),
+                                QStringLiteral(" C Source Preview "), format);
     formatLayout->addWidget(avrGcc_, 0, 0);
     formatLayout->addWidget(binFile_, 1, 0);
     formatLayout->addWidget(bmpFile_, 2, 0);
@@ -480,8 +497,14 @@ void GraphicsFrame::applyPanelSizes() {
     pendingPanelWidth_ = pendingPictureHeight_ = -1;
 }
 
-HexReaderWindow* GraphicsFrame::hexReader() const { return hexReader_.data(); }
-int GraphicsFrame::rightPanelWidth() const { return rightPanel_->width(); }
-int GraphicsFrame::picturePanelHeight() const { return picturePanel_->height(); }
+HexReaderWindow* GraphicsFrame::hexReader() const {
+    return hexReader_.data();
+}
+int GraphicsFrame::rightPanelWidth() const {
+    return rightPanel_->width();
+}
+int GraphicsFrame::picturePanelHeight() const {
+    return picturePanel_->height();
+}
 
 } // namespace dotwerk

@@ -32,7 +32,7 @@ class PixelGridView;
 // The content of the "Grafika" tab: created when the tab is shown, destroyed when another is.
 class GraphicsFrame : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit GraphicsFrame(QWidget* parent = nullptr);
     ~GraphicsFrame() override;
 
@@ -56,10 +56,10 @@ public:
     // Asks for the file to save to; the default shows the save dialog. Tests put their own here.
     std::function<QString(const QString& startFolder)> chooseSaveFile;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void applyPanelSizes();
     void buildTopBar(QWidget* bar);
     QWidget* buildTextBar();

@@ -36,7 +36,9 @@ namespace dotwerk {
 
 namespace {
 
-QColor toColor(Rgb c) { return QColor(red(c), green(c), blue(c)); }
+QColor toColor(Rgb c) {
+    return QColor(red(c), green(c), blue(c));
+}
 
 void setBackdrop(QWidget* widget, Rgb colour) {
     QPalette palette = widget->palette();
@@ -90,7 +92,8 @@ void GraphicsFrame::recolourPicture() {
 
 HexReadResult GraphicsFrame::drawHexTable(const std::string& text, int width, HexOrientation orientation) {
     const auto colours = picture_.colours();
-    auto result = readHexTable(text, width, orientation, picture_.pictureForEditing(), colours.ink, colours.background);
+    auto result =
+        readHexTable(text, width, orientation, picture_.pictureForEditing(), colours.ink, colours.background);
     recolourPicture();
     return result;
 }
@@ -148,7 +151,9 @@ void GraphicsFrame::rebuildGrid() {
 
 // ---- drawing
 
-int GraphicsFrame::brushSize() const { return brush_->currentIndex() + 1; }
+int GraphicsFrame::brushSize() const {
+    return brush_->currentIndex() + 1;
+}
 
 void GraphicsFrame::paintAt(QPoint pixel, bool ink) {
     if (gridShowsCommitted_) {
@@ -160,7 +165,8 @@ void GraphicsFrame::paintAt(QPoint pixel, bool ink) {
     grid_->updatePixels(picture_.paintSquare(pixel.x(), pixel.y(), brushSize(), ink));
 }
 
-void GraphicsFrame::gridPressed(QPoint pixel, QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+void GraphicsFrame::gridPressed(QPoint pixel, QPoint position, Qt::MouseButton button,
+                                Qt::KeyboardModifiers modifiers) {
     if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier)) {
         textPixel_ = pixel;
         textMouse_ = position;
@@ -216,7 +222,9 @@ void GraphicsFrame::insertText() {
 
 // ---- copy and paste
 
-void GraphicsFrame::copyPicture() { copyToPictureClipboard(picture_.picture()); }
+void GraphicsFrame::copyPicture() {
+    copyToPictureClipboard(picture_.picture());
+}
 
 void GraphicsFrame::pastePicture() {
     const auto content = pictureClipboardContent();
@@ -324,7 +332,8 @@ void GraphicsFrame::previewCSource() {
 
 void GraphicsFrame::saveToFile() {
     const auto store = appSettings();
-    const QString folder = QString::fromStdString(store.readText("frmGrafikaSaveDLG", startFolder().toStdString()));
+    const QString folder =
+        QString::fromStdString(store.readText("frmGrafikaSaveDLG", startFolder().toStdString()));
     std::optional<std::vector<std::string>> lines;
     std::optional<MonoOutput> output;
     if (avrGcc_->isChecked()) {

@@ -15,15 +15,15 @@ class GraphicsFrame;
 // tab is left.
 class HexReaderWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     HexReaderWindow(GraphicsFrame* frame, const QString& widthText, const QString& heightText);
 
     void convert();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     GraphicsFrame* frame_;
     QLineEdit* width_;
     QLineEdit* height_;

@@ -9,7 +9,9 @@
 namespace dotwerk {
 
 namespace {
-QColor toColor(Rgb c) { return QColor(red(c), green(c), blue(c)); }
+QColor toColor(Rgb c) {
+    return QColor(red(c), green(c), blue(c));
+}
 } // namespace
 
 PixelGridView::PixelGridView(QWidget* parent) : QWidget(parent) {
@@ -23,7 +25,9 @@ void PixelGridView::setSource(const Picture* picture, const DisplayColours& colo
     colours_ = colours;
 }
 
-void PixelGridView::setScale(int scale) { scale_ = std::clamp(scale, 1, 20); }
+void PixelGridView::setScale(int scale) {
+    scale_ = std::clamp(scale, 1, 20);
+}
 
 void PixelGridView::rebuild() {
     if (!picture_) return;
@@ -62,12 +66,14 @@ void PixelGridView::paintEvent(QPaintEvent* event) {
             const Rgb c = colours_.cellColour(picture_->pixel(x, y));
             int end = x + 1;
             if (g == 0)
-                while (end <= x1 && colours_.cellColour(picture_->pixel(end, y)) == c) ++end;
+                while (end <= x1 && colours_.cellColour(picture_->pixel(end, y)) == c)
+                    ++end;
             const QColor colour = toColor(c);
             if (g == 0) {
                 painter.fillRect(x * p, y * p, (end - x) * p, s, colour);
             } else {
-                for (int cx = x; cx < end; ++cx) painter.fillRect(g + cx * p, g + y * p, s, s, colour);
+                for (int cx = x; cx < end; ++cx)
+                    painter.fillRect(g + cx * p, g + y * p, s, s, colour);
             }
             x = end;
         }
@@ -88,7 +94,8 @@ void PixelGridView::mouseMoveEvent(QMouseEvent* event) {
     if (pixel == lastPixel_) return;
     lastPixel_ = pixel;
     emit hovered(pixel);
-    if (event->buttons() & (Qt::LeftButton | Qt::RightButton)) emit dragged(pixel, event->buttons(), event->modifiers());
+    if (event->buttons() & (Qt::LeftButton | Qt::RightButton))
+        emit dragged(pixel, event->buttons(), event->modifiers());
 }
 
 } // namespace dotwerk

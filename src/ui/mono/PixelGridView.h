@@ -10,7 +10,7 @@ namespace dotwerk {
 // Only the cells of the exposed area are painted, so a brush stroke repaints just what it touched.
 class PixelGridView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PixelGridView(QWidget* parent = nullptr);
 
     // The picture shown (not owned; it must outlive the view or be replaced) and its colours.
@@ -28,18 +28,18 @@ public:
     // The pixel under a point of the widget: (trunc(X / pitch), trunc(Y / pitch)).
     QPoint pixelAt(QPoint position) const;
 
-signals:
+  signals:
     void pressed(QPoint pixel, QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void dragged(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     // Every move to a new pixel, with or without a button.
     void hovered(QPoint pixel);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     const Picture* picture_ = nullptr;
     DisplayColours colours_;
     int scale_ = 5;

@@ -11,8 +11,8 @@
 
 namespace dotwerk {
 
-Picture renderTextStamp(const QString& text, const TextStampStyle& style, Rgb colour, const Picture& base, int x,
-                        int y) {
+Picture renderTextStamp(const QString& text, const TextStampStyle& style, Rgb colour, const Picture& base,
+                        int x, int y) {
     QFont font(style.family);
     // Points at 96 dpi, as the displays are designed on: 12 points are 16 pixels.
     font.setPixelSize(std::max(1, (std::clamp(style.pointSize, 1, 1000) * 96 + 36) / 72));

@@ -47,18 +47,35 @@ TEST(HexReader, CaseTable) {
         P inked;
     } cases[] = {
         {"horizontal rows", "0x80,0x01", 8, HexOrientation::Horizontal, false, {{0, 0}, {7, 1}}},
-        {"vertical pages", "0x01,0x80,0xFF", 2, HexOrientation::Vertical, false,
+        {"vertical pages",
+         "0x01,0x80,0xFF",
+         2,
+         HexOrientation::Vertical,
+         false,
          {{0, 0}, {1, 7}, {0, 8}, {0, 9}, {0, 10}, {0, 11}, {0, 12}, {0, 13}, {0, 14}, {0, 15}}},
-        {"only the low byte counts", "0x1FF", 8, HexOrientation::Horizontal, false,
+        {"only the low byte counts",
+         "0x1FF",
+         8,
+         HexOrientation::Horizontal,
+         false,
          {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}}},
-        {"blanks, tabs and a trailing comma", " 0x80 ,\t0x01 ,", 8, HexOrientation::Horizontal, false, {{0, 0}, {7, 1}}},
+        {"blanks, tabs and a trailing comma",
+         " 0x80 ,\t0x01 ,",
+         8,
+         HexOrientation::Horizontal,
+         false,
+         {{0, 0}, {7, 1}}},
         {"upper-case X is an error", "0x80,0X1F", 8, HexOrientation::Horizontal, true, {{0, 0}}},
         {"decimal is an error", "31", 8, HexOrientation::Horizontal, true, {}},
         {"a final line break is an error", "0x80,\r\n", 8, HexOrientation::Horizontal, true, {{0, 0}}},
         {"closing brace is an error", "0x80\r\n};", 8, HexOrientation::Horizontal, true, {}},
         {"all 32 bits set is an error", "0xFFFFFFFF", 8, HexOrientation::Horizontal, true, {}},
         {"more than 32 bits is an error", "0x100000000", 8, HexOrientation::Horizontal, true, {}},
-        {"anything before the x is ignored", "{\r\n0x80,/*a*/0x01", 8, HexOrientation::Horizontal, false,
+        {"anything before the x is ignored",
+         "{\r\n0x80,/*a*/0x01",
+         8,
+         HexOrientation::Horizontal,
+         false,
          {{0, 0}, {7, 1}}},
         {"the res line fails", "\t// res: 8x2   - 2 bytes\r\n0x80", 8, HexOrientation::Horizontal, true, {}},
     };
@@ -74,9 +91,9 @@ TEST(HexReader, TextLosesBlanksAndUnreachedPixelsKeepTheirColours) {
     Picture p(16, 4, kUntouched);
     const auto result = readHexTable("0x80, 0x01\t,", 8, HexOrientation::Horizontal, p, kInk, kBlack);
     EXPECT_EQ(result.text, "0x80,0x01,");
-    EXPECT_EQ(p.pixel(1, 0), kBlack);      // a 0 bit paints background
-    EXPECT_EQ(p.pixel(8, 0), kUntouched);  // beyond the width of 8: never reached
-    EXPECT_EQ(p.pixel(0, 2), kUntouched);  // below the data
+    EXPECT_EQ(p.pixel(1, 0), kBlack);     // a 0 bit paints background
+    EXPECT_EQ(p.pixel(8, 0), kUntouched); // beyond the width of 8: never reached
+    EXPECT_EQ(p.pixel(0, 2), kUntouched); // below the data
 }
 
 TEST(HexReader, SameTextTwiceGivesTheSamePicture) {
@@ -90,7 +107,8 @@ TEST(HexReader, SameTextTwiceGivesTheSamePicture) {
 
 TEST(HexReader, HugeTablesOnTinyPicturesAreSkippedNotOverflowed) {
     std::string text;
-    for (int i = 0; i < 20000; ++i) text += "0xFF,";
+    for (int i = 0; i < 20000; ++i)
+        text += "0xFF,";
     Picture p(2, 2, kUntouched);
     EXPECT_FALSE(readHexTable(text, 1, HexOrientation::Horizontal, p, kInk, kBlack).error);
     EXPECT_EQ(inked(p), (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}}));
@@ -100,11 +118,13 @@ TEST(HexReader, HugeTablesOnTinyPicturesAreSkippedNotOverflowed) {
 TEST(HexReader, ReadsBackWhatPackingWrote) {
     BitImage image(24, 20);
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 24; ++x) image.setPixel(x, y, (x * 7 + y * 3) % 5 == 0);
+        for (int x = 0; x < 24; ++x)
+            image.setPixel(x, y, (x * 7 + y * 3) % 5 == 0);
     const struct {
         ByteOrientation packed;
         HexOrientation read;
-    } pairs[] = {{ByteOrientation::R2L, HexOrientation::Horizontal}, {ByteOrientation::T2B, HexOrientation::Vertical}};
+    } pairs[] = {{ByteOrientation::R2L, HexOrientation::Horizontal},
+                 {ByteOrientation::T2B, HexOrientation::Vertical}};
     for (const auto& pair : pairs) {
         const auto bytes = packPicture(image.view(), pair.packed, false);
         Picture p(24, 20, kUntouched);
@@ -112,7 +132,8 @@ TEST(HexReader, ReadsBackWhatPackingWrote) {
         EXPECT_FALSE(result.error);
         BitImage back(24, 20);
         for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 24; ++x) back.setPixel(x, y, p.pixel(x, y) == kInk);
+            for (int x = 0; x < 24; ++x)
+                back.setPixel(x, y, p.pixel(x, y) == kInk);
         EXPECT_EQ(back, image) << int(pair.packed);
     }
 }

@@ -20,7 +20,8 @@ MonoOutputSettings settingsFor(int w, int h) {
 
 BitImage diagonal(int w, int h) {
     BitImage image(w, h);
-    for (int i = 0; i < std::min(w, h); ++i) image.setPixel(i, i, true);
+    for (int i = 0; i < std::min(w, h); ++i)
+        image.setPixel(i, i, true);
     return image;
 }
 
@@ -52,7 +53,8 @@ TEST(CTable, Uncompressed128x64WithHeaderLineByLine) {
     EXPECT_EQ(lines[8], "\t// res: 128x64   - 1029 bytes");
     EXPECT_EQ(lines[9], "\t0x00,0x40,0x00,0x80,0x00,  // header included");
     const auto packed = packPicture(image.view(), ByteOrientation::T2B, false);
-    for (std::size_t i = 0; i < 64; ++i) EXPECT_EQ(lines[10 + i], hexLine(packed, i * 16, 16)) << i;
+    for (std::size_t i = 0; i < 64; ++i)
+        EXPECT_EQ(lines[10 + i], hexLine(packed, i * 16, 16)) << i;
     EXPECT_EQ(lines[74], "};");
     EXPECT_EQ(lines[75], "");
     EXPECT_EQ(joinCrlf(lines).substr(joinCrlf(lines).size() - 6), "};\r\n\r\n");
@@ -63,7 +65,13 @@ TEST(CTable, WithoutHeaderDataFollowsTheResLine) {
     s.includeHeader = false;
     const auto lines = buildCTable(BitImage(128, 64).view(), s);
     EXPECT_EQ(lines[8], "\t// res: 128x64   - 1024 bytes");
-    EXPECT_EQ(lines[9], "\t" + [] { std::string t; for (int i = 0; i < 16; ++i) t += "0x00,"; return t; }());
+    EXPECT_EQ(
+        lines[9], "\t" + [] {
+            std::string t;
+            for (int i = 0; i < 16; ++i)
+                t += "0x00,";
+            return t;
+        }());
     EXPECT_EQ(lines.size(), 9u + 64 + 2);
 }
 
@@ -134,7 +142,8 @@ TEST(MonoOutputBytes, BinaryLayoutAndLimits) {
     // A compressed output whose length would not fit the 16-bit length field is refused, not wrapped.
     BitImage noisy(512, 1000);
     for (int y = 0; y < 1000; ++y)
-        for (int x = 0; x < 512; ++x) noisy.setPixel(x, y, ((x / 8 + y) % 3) == 0 && (x % 8) < 4);
+        for (int x = 0; x < 512; ++x)
+            noisy.setPixel(x, y, ((x / 8 + y) % 3) == 0 && (x % 8) < 4);
     s = settingsFor(512, 1000);
     s.rle = true;
     s.orientation = ByteOrientation::L2R;

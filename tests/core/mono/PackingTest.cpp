@@ -35,7 +35,8 @@ TEST(PackPicture, CaseTable) {
     const std::vector<std::pair<int, int>> corner = {{0, 0}};
     std::vector<std::pair<int, int>> all;
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) all.emplace_back(x, y);
+        for (int x = 0; x < 8; ++x)
+            all.emplace_back(x, y);
     const PackCase cases[] = {
         {"8x8 corner T2B", 8, 8, corner, O::T2B, false, bytes({0x01}, 7)},
         {"8x8 corner B2T", 8, 8, corner, O::B2T, false, bytes({0x80}, 7)},
@@ -52,10 +53,62 @@ TEST(PackPicture, CaseTable) {
         {"8x8 full R2L inverted", 8, 8, all, O::R2L, true, bytes({}, 8, 0x00)},
         {"8x8 full T2B inverted", 8, 8, all, O::T2B, true, bytes({}, 8, 0x00)},
         // Columns 10 to 15 of a 10-wide row are padding and count as set.
-        {"10x8 empty L2R", 10, 8, {}, O::L2R, false, [] { Bytes b; for (int i = 0; i < 8; ++i) { b.push_back(0x00); b.push_back(0xFC); } return b; }()},
-        {"10x8 empty R2L", 10, 8, {}, O::R2L, false, [] { Bytes b; for (int i = 0; i < 8; ++i) { b.push_back(0x00); b.push_back(0x3F); } return b; }()},
-        {"10x8 empty L2R inverted", 10, 8, {}, O::L2R, true, [] { Bytes b; for (int i = 0; i < 8; ++i) { b.push_back(0xFF); b.push_back(0x03); } return b; }()},
-        {"10x8 empty R2L inverted", 10, 8, {}, O::R2L, true, [] { Bytes b; for (int i = 0; i < 8; ++i) { b.push_back(0xFF); b.push_back(0xC0); } return b; }()},
+        {"10x8 empty L2R",
+         10,
+         8,
+         {},
+         O::L2R,
+         false,
+         [] {
+             Bytes b;
+             for (int i = 0; i < 8; ++i) {
+                 b.push_back(0x00);
+                 b.push_back(0xFC);
+             }
+             return b;
+         }()},
+        {"10x8 empty R2L",
+         10,
+         8,
+         {},
+         O::R2L,
+         false,
+         [] {
+             Bytes b;
+             for (int i = 0; i < 8; ++i) {
+                 b.push_back(0x00);
+                 b.push_back(0x3F);
+             }
+             return b;
+         }()},
+        {"10x8 empty L2R inverted",
+         10,
+         8,
+         {},
+         O::L2R,
+         true,
+         [] {
+             Bytes b;
+             for (int i = 0; i < 8; ++i) {
+                 b.push_back(0xFF);
+                 b.push_back(0x03);
+             }
+             return b;
+         }()},
+        {"10x8 empty R2L inverted",
+         10,
+         8,
+         {},
+         O::R2L,
+         true,
+         [] {
+             Bytes b;
+             for (int i = 0; i < 8; ++i) {
+                 b.push_back(0xFF);
+                 b.push_back(0xC0);
+             }
+             return b;
+         }()},
         // Rows 10 to 15 of the second page are padding.
         {"8x10 empty T2B", 8, 10, {}, O::T2B, false, bytes({0, 0, 0, 0, 0, 0, 0, 0}, 8, 0xFC)},
         {"8x10 empty B2T", 8, 10, {}, O::B2T, false, bytes({0, 0, 0, 0, 0, 0, 0, 0}, 8, 0x3F)},
@@ -66,7 +119,8 @@ TEST(PackPicture, CaseTable) {
     };
     for (const auto& c : cases) {
         BitImage image(c.width, c.height);
-        for (auto [x, y] : c.set) image.setPixel(x, y, true);
+        for (auto [x, y] : c.set)
+            image.setPixel(x, y, true);
         EXPECT_EQ(packPicture(image.view(), c.orientation, c.inverted), c.expected) << c.name;
         EXPECT_EQ(packedLength(c.width, c.height, c.orientation), c.expected.size()) << c.name;
     }

@@ -8,7 +8,9 @@ using namespace dotwerk;
 
 namespace {
 using Bytes = std::vector<std::uint8_t>;
-Bytes repeat(std::size_t n, std::uint8_t b) { return Bytes(n, b); }
+Bytes repeat(std::size_t n, std::uint8_t b) {
+    return Bytes(n, b);
+}
 Bytes cat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -62,7 +64,8 @@ TEST(RleEncode, Empty128x64PictureWithHeaderAndItsStatistics) {
     const Bytes data(1024, 0x00);
     const auto out = rleEncode(data, true, 128);
     Bytes expected = {0x01, 0x14, 0x00, 0x80, 0x00};
-    for (int i = 0; i < 4; ++i) expected = cat(expected, {0x00, 0x00, 0xFF});
+    for (int i = 0; i < 4; ++i)
+        expected = cat(expected, {0x00, 0x00, 0xFF});
     expected = cat(expected, {0x00, 0x00, 0x04});
     EXPECT_EQ(out.bytes, expected);
     EXPECT_EQ(out.streamLength, 15u);
@@ -77,7 +80,8 @@ TEST(RleEncode, Empty128x64PictureWithHeaderAndItsStatistics) {
 
 TEST(RleEncode, AlternatingBytesGainNothing) {
     Bytes data;
-    for (int i = 0; i < 1024; ++i) data.push_back(i % 2 ? 0xFF : 0x00);
+    for (int i = 0; i < 1024; ++i)
+        data.push_back(i % 2 ? 0xFF : 0x00);
     const auto out = rleEncode(data, true, 128);
     EXPECT_EQ(out.streamLength, data.size());
     const auto stats = rleStats(data.size(), out.streamLength, 5);
@@ -89,7 +93,8 @@ TEST(RleEncode, AlternatingBytesGainNothing) {
 
 TEST(RleEncode, RoundTripsMixedRunsOfEveryLength) {
     Bytes data;
-    for (int n = 1; n < 600; n += 37) data.insert(data.end(), std::size_t(n), std::uint8_t(n & 1 ? 0xAA : 0x00));
+    for (int n = 1; n < 600; n += 37)
+        data.insert(data.end(), std::size_t(n), std::uint8_t(n & 1 ? 0xAA : 0x00));
     data.push_back(0x55);
     EXPECT_EQ(rleDecode(rleEncode(data, false, 0).bytes), data);
 }

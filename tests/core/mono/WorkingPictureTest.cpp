@@ -1,5 +1,5 @@
-#include "core/mono/Packing.h"
 #include "core/mono/WorkingPicture.h"
+#include "core/mono/Packing.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,8 @@ TEST(WorkingPicture, BrushIsClippedAtThePictureEdge) {
     EXPECT_EQ(rect.width, 1);
     EXPECT_EQ(rect.height, 1);
     int set = 0;
-    for (auto p : wp.picture().pixels()) set += p != kBlack;
+    for (auto p : wp.picture().pixels())
+        set += p != kBlack;
     EXPECT_EQ(set, 1);
     EXPECT_EQ(wp.picture().pixel(127, 63), kCyan);
     // The square takes the ink of its top-left row until the refresh repaints it row by row.
@@ -68,7 +69,8 @@ TEST(WorkingPicture, MovesWrapAroundAndFollowTheBand) {
     const Picture before = wp.picture();
     wp.moveLeft();
     EXPECT_EQ(wp.picture().pixel(3, 15), kYellow);
-    for (int i = 0; i < 3; ++i) wp.moveLeft();
+    for (int i = 0; i < 3; ++i)
+        wp.moveLeft();
     EXPECT_EQ(wp.picture(), before);
     wp.moveRight();
     EXPECT_EQ(wp.picture().pixel(1, 15), kYellow);
@@ -89,7 +91,8 @@ TEST(WorkingPicture, ClearSetInvert) {
     std::vector<std::uint8_t> expected(16, 0x00);
     expected.insert(expected.end(), 8, 0xF0);
     EXPECT_EQ(packed(wp), expected);
-    for (auto p : wp.picture().pixels()) EXPECT_EQ(p, kBlack);
+    for (auto p : wp.picture().pixels())
+        EXPECT_EQ(p, kBlack);
 }
 
 TEST(WorkingPicture, WhiteBackgroundRoundTripInvertsThePackedBytes) {
@@ -106,7 +109,8 @@ TEST(WorkingPicture, WhiteBackgroundRoundTripInvertsThePackedBytes) {
     EXPECT_EQ(wp.picture().pixel(0, 0), kWhite);
     const auto white = packed(wp);
     ASSERT_EQ(white.size(), normal.size());
-    for (std::size_t i = 0; i < normal.size(); ++i) EXPECT_EQ(white[i], std::uint8_t(~normal[i])) << i;
+    for (std::size_t i = 0; i < normal.size(); ++i)
+        EXPECT_EQ(white[i], std::uint8_t(~normal[i])) << i;
     EXPECT_EQ(packed(wp, true), normal); // "Inverted" gives ink = 1 again
 
     wp.setWhiteBackground(false);

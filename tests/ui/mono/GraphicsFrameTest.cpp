@@ -1,3 +1,4 @@
+#include "ui/mono/GraphicsFrame.h"
 #include "core/mono/Packing.h"
 #include "core/shell/PictureOps.h"
 #include "core/shell/Text.h"
@@ -6,7 +7,6 @@
 #include "support/TestSupport.h"
 #include "ui/mono/CSourceView.h"
 #include "ui/mono/DemoPicture.h"
-#include "ui/mono/GraphicsFrame.h"
 #include "ui/mono/HexReaderWindow.h"
 #include "ui/mono/PixelGridView.h"
 #include "ui/shell/Utilities.h"
@@ -96,7 +96,8 @@ struct GraphicsTab : ::testing::Test {
     }
     int inked() const {
         int n = 0;
-        for (auto p : picture().pixels()) n += p != kBlack;
+        for (auto p : picture().pixels())
+            n += p != kBlack;
         return n;
     }
 };
@@ -150,7 +151,8 @@ TEST_F(GraphicsTab, WhiteBackgroundSwitchKeepsTheDrawingAndInvertsTheBytes) {
     auto* whiteBackground = child<QCheckBox>("CheckBox2");
     whiteBackground->click();
     const auto white = packed();
-    for (std::size_t i = 0; i < normal.size(); ++i) EXPECT_EQ(white[i], std::uint8_t(~normal[i]));
+    for (std::size_t i = 0; i < normal.size(); ++i)
+        EXPECT_EQ(white[i], std::uint8_t(~normal[i]));
     EXPECT_FALSE(child<QRadioButton>("RadioButton1")->isEnabled());
     EXPECT_FALSE(child<QCheckBox>("CheckBox1")->isEnabled());
     whiteBackground->click();
@@ -277,7 +279,7 @@ TEST_F(GraphicsTab, HexReaderDrawsIntoThePictureAndGoesWithTheFrame) {
     text->setPlainText(QStringLiteral("0x80, 0x00,\n0x00,0x01,0x01"));
     reader->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     EXPECT_EQ(text->toPlainText(), QStringLiteral("0x80,0x00,\n0x00,0x01,0x01"));
-    EXPECT_EQ(picture().pixel(0, 0), kYellow);  // recoloured into the band's ink
+    EXPECT_EQ(picture().pixel(0, 0), kYellow); // recoloured into the band's ink
     EXPECT_EQ(picture().pixel(15, 1), kYellow);
     EXPECT_EQ(inked(), 3);
 
@@ -327,16 +329,20 @@ TEST_F(GraphicsTab, TextStampPreviewsThenInserts) {
     QTest::mouseClick(grid(), Qt::LeftButton, Qt::ControlModifier, cell(4, 4));
     EXPECT_EQ(inked(), 0); // CTRL + click draws nothing
     int previewInk = 0;
-    EXPECT_TRUE(waitUntil([&] { return (previewInk = [&] {
-        int n = 0;
-        for (auto p : frame->workingPicture().committed().pixels()) n += p != kBlack;
-        return n;
-    }()) > 0; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return (previewInk = [&] {
+                   int n = 0;
+                   for (auto p : frame->workingPicture().committed().pixels())
+                       n += p != kBlack;
+                   return n;
+               }()) > 0;
+    }));
     EXPECT_EQ(inked(), 0); // the preview lives on the committed copy only
     child<QPushButton>("btnWstaw")->click();
     EXPECT_EQ(inked(), previewInk);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 64; ++x) EXPECT_EQ(picture().pixel(x, y), kBlack) << x << "," << y;
+        for (int x = 0; x < 64; ++x)
+            EXPECT_EQ(picture().pixel(x, y), kBlack) << x << "," << y;
 
     // "invert text" in blue mode cuts black letters into an inked area.
     child<QPushButton>("btnSet")->click();
@@ -359,7 +365,8 @@ TEST_F(GraphicsTab, StoredPanelSizesAndAFailedSave) {
     frame->chooseSaveFile = [&](const QString&) { return fromPath(target); };
     child<QPushButton>("btnSave")->click();
     ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_TRUE(g_messages[0].startsWith(QStringLiteral("Unable to write to"))) << g_messages[0].toStdString();
+    EXPECT_TRUE(g_messages[0].startsWith(QStringLiteral("Unable to write to")))
+        << g_messages[0].toStdString();
     EXPECT_EQ(appSettings().readText("frmGrafikaSaveDLG", ""), (folder.path() / "missing").string() + "/");
     appSettings().writeInt("frGRpnl2", 300);
     appSettings().writeInt("frGRpnl3", 177);
