@@ -5,6 +5,7 @@
 #include "core/mono/HexReader.h"
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
+#include "core/rgb/RgbFormat.h"
 #include "core/shell/Error.h"
 #include "core/shell/PictureOps.h"
 #include "core/shell/Text.h"
@@ -20,7 +21,8 @@ namespace {
 const char* const kMonoHelp =
     "Usage: dotwerk-cli mono INPUT [OPTIONS] [-o OUT]\n"
     "\n"
-    "Writes a picture (BMP, JPEG, PNG, GIF, ICO) as a packed monochrome table, as the graphics tab does.\n"
+    "Writes a picture (BMP, JPEG, PNG, GIF, ICO, .rg8, .rg5) as a packed monochrome table, as the graphics "
+    "tab does.\n"
     "\n"
     "  --size WxH              stretch the picture to W x H first (nearest neighbour)\n"
     "  --level 0xBBGGRR        black/white level, blue in the high byte (default 0x8F8F8F)\n"
@@ -78,6 +80,13 @@ std::uint32_t parseLevel(const std::string& text) {
     return std::uint32_t(value);
 }
 
+// As the picture import reads them: RGB data files by their ending, everything else by the decoders.
+Picture readInputPicture(const std::string& path) {
+    const std::string ending = toLowerAscii(path.size() >= 4 ? path.substr(path.size() - 4) : path);
+    if (ending == ".rg8" || ending == ".rg5") return readRgbFile(path).picture;
+    return loadPictureFile(QString::fromStdString(path));
+}
+
 std::string toText(const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
@@ -123,7 +132,7 @@ int runMono(const std::vector<std::string>& args) {
         checkPictureSize(target.first, target.second);
     }
 
-    Picture picture = loadPictureFile(QString::fromStdString(inputs[0]));
+    Picture picture = readInputPicture(inputs[0]);
     if (size) stretchPicture(picture, target.first, target.second);
     checkPictureSize(picture.width(), picture.height());
     convertToBlackWhite(picture, levelBgr);

@@ -1,3 +1,4 @@
+#include "core/rgb/RgbFormat.h"
 #include "core/shell/Picture.h"
 #include "core/shell/Text.h"
 #include "platform/QtPicture.h"
@@ -154,4 +155,15 @@ TEST_F(MonoCli, HelpUsageAndRefusedSizes) {
     EXPECT_FALSE(std::filesystem::exists(path("big.c")));
     const auto missing = runCli({"mono", path("none.png"), "-o", path("n.c")});
     EXPECT_EQ(missing.exitCode, 1);
+}
+
+TEST_F(MonoCli, ReadsRgbDataFilesLikeTheImport) {
+    const Picture small = samplePicture(64, 32);
+    const auto rg8 =
+        writeRgbFile(path("small.RG8"), small, RgbFormat::Rgb888, RgbByteOrder::LittleEndian, "x");
+    savePicturePng(small, QString::fromStdString(path("small.png")));
+    const auto fromRgb = runCli({"mono", rg8.string(), "--format", "bin"});
+    ASSERT_EQ(fromRgb.exitCode, 0) << fromRgb.err;
+    EXPECT_EQ(fromRgb.out, runCli({"mono", path("small.png"), "--format", "bin"}).out);
+    EXPECT_EQ(fromRgb.out.size(), 5u + 256u);
 }
