@@ -148,6 +148,7 @@ GraphicsFrame::~GraphicsFrame() {
 
 void GraphicsFrame::buildTopBar(QWidget* bar) {
     auto* layout = new QHBoxLayout(bar);
+    layout->setSpacing(4);
     layout->setContentsMargins(2, 2, 2, 2);
     openButton_ = toolButton(QStringLiteral("btnOpen"), QStringLiteral("Open"), QString(), bar);
     openButton_->setEnabled(false); // the picture import comes with its own window later
@@ -175,7 +176,7 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
     scaleSlider_->setObjectName(QStringLiteral("TrackBar3"));
     scaleSlider_->setRange(1, 20);
     scaleSlider_->setValue(4); // the scale starts at 5; the first change takes the slider's position
-    scaleSlider_->setMinimumWidth(120);
+    scaleSlider_->setMinimumWidth(80);
     scaleLabel_ = new QLabel(QStringLiteral("x 5"), bar);
     scaleLabel_->setObjectName(QStringLiteral("Label14"));
     layout->addWidget(new QLabel(QStringLiteral("pixel"), bar));
