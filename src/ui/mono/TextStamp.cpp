@@ -20,9 +20,10 @@ Picture renderTextStamp(const QString& text, const TextStampStyle& style, Rgb co
     font.setItalic(style.styleIndex == 2 || style.styleIndex == 3);
     font.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics metrics(font);
-    const int w = std::clamp(metrics.horizontalAdvance(text), 1, 8192);
-    const int h = std::clamp(metrics.height(), 1, 8192);
-
+    // Only the part that lands on the picture is ever seen: a huge font or a long text must not
+    // make a huge scratch picture.
+    const int w = std::clamp(std::min(metrics.horizontalAdvance(text), base.width() - x), 1, 65535);
+    const int h = std::clamp(std::min(metrics.height(), base.height() - y), 1, 65535);
     Picture stamp(w, h, kBlack);
     for (int sy = 0; sy < h; ++sy)
         for (int sx = 0; sx < w; ++sx)

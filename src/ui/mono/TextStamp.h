@@ -12,9 +12,9 @@ struct TextStampStyle {
     int pointSize = 8;
 };
 
-// The text picture of the stamp: as large as the text in that font, holding the part of `base` under
-// it when its top-left corner is at (x, y), with the text drawn over it two pixels above the font's
-// cell, without smoothing, in `colour`.
+// The text picture of the stamp: as large as the text in that font (cut at the edges of `base`),
+// holding the part of `base` under it when its top-left corner is at (x, y), with the text drawn over
+// it two pixels above the font's cell, without smoothing, in `colour`.
 Picture renderTextStamp(const QString& text, const TextStampStyle& style, Rgb colour, const Picture& base,
                         int x, int y);
 

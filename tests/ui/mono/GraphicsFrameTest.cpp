@@ -349,6 +349,13 @@ TEST_F(GraphicsTab, TextStampPreviewsThenInserts) {
     child<QCheckBox>("cbxInvertText")->click();
     child<QPushButton>("btnWstaw")->click();
     EXPECT_EQ(int(picture().pixels().size()) - inked(), previewInk);
+
+    // A huge font draws only what lands on the picture.
+    child<QComboBox>("cboxFontSize")->setEditText(QStringLiteral("5000"));
+    child<QLineEdit>("edText")->setText(QString(200, QLatin1Char('W')));
+    child<QPushButton>("btnWstaw")->click();
+    EXPECT_EQ(picture().width(), 64);
+    EXPECT_EQ(picture().height(), 32);
 }
 
 TEST_F(GraphicsTab, StoredPanelSizesAndAFailedSave) {
