@@ -20,9 +20,6 @@ bool rowHasInk(const Picture& p, int y) {
     return false;
 }
 
-// The drawing origin inside a character's own rendering; also how far its ink may reach past its
-// advance box on either side.
-int marginFor(int cellHeight) { return cellHeight + 16; }
 
 } // namespace
 
@@ -68,7 +65,6 @@ GlyphMeasurer::GlyphMeasurer(TextRenderer& renderer, std::string_view text, std:
     : renderer_(renderer), charList_(charList), options_(options) {
     pictureWidth_ = std::max(0, renderer_.textWidth(text)) + 100;
     pictureHeight_ = std::max(0, renderer_.textHeight());
-    margin_ = marginFor(pictureHeight_);
 }
 
 const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
@@ -77,17 +73,31 @@ const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
     const std::string c(1, char(code));
     Rendering r;
     r.advance = renderer_.textWidth(c);
-    r.picture = Picture(margin_ + std::max(0, r.advance) + margin_, pictureHeight_);
-    renderer_.renderText(r.picture, margin_, 0, c);
-    for (int x = 0; x < r.picture.width(); ++x)
-        if (columnHasInk(r.picture, x)) r.inkColumns.push_back(x);
+    // Room on both sides for ink that reaches past the advance box; when the ink touches an edge
+    // there may be more beyond it, so the margin grows until it holds all that the full picture can.
+    int leftMargin = pictureHeight_ + 16, rightMargin = pictureHeight_ + 16;
+    if (const auto reach = renderer_.inkReach(c)) {
+        leftMargin = std::max(leftMargin, 1 - reach->left);
+        rightMargin = std::max(rightMargin, reach->right - std::max(0, r.advance) + 1);
+    }
+    for (;; leftMargin *= 2, rightMargin *= 2) {
+        r.origin = leftMargin;
+        r.picture = Picture(leftMargin + std::max(0, r.advance) + rightMargin, pictureHeight_);
+        renderer_.renderText(r.picture, leftMargin, 0, c);
+        r.inkColumns.clear();
+        for (int x = 0; x < r.picture.width(); ++x)
+            if (columnHasInk(r.picture, x)) r.inkColumns.push_back(x);
+        const bool touchesEdge = !r.inkColumns.empty() &&
+                                 (r.inkColumns.front() == 0 || r.inkColumns.back() == r.picture.width() - 1);
+        if (!touchesEdge || std::min(leftMargin, rightMargin) > pictureWidth_ + 64) break;
+    }
     return cache_.emplace(code, std::move(r)).first->second;
 }
 
 // findInkColumns on the full rendering picture with the character drawn at drawX, worked out from
 // the character's own rendering: only ink columns inside the full picture count.
 InkSpan GlyphMeasurer::inkColumns(const Rendering& r, int drawX) const {
-    const int shift = drawX - margin_; // full picture column = own column + shift
+    const int shift = drawX - r.origin; // full picture column = own column + shift
     auto inside = [&](int col) { return col + shift >= 0 && col + shift < pictureWidth_; };
     auto first = std::find_if(r.inkColumns.begin(), r.inkColumns.end(), inside);
     InkSpan span;
@@ -138,7 +148,7 @@ GlyphMeasurer::Box GlyphMeasurer::box(std::uint8_t code) {
 Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
     const Box b = box(code);
     const Rendering& r = rendering(code);
-    const int shift = 10 + b.pad - margin_;
+    const int shift = 10 + b.pad - r.origin;
     Picture out(std::max(0, b.width()), std::max(0, band.glyphHeight()));
     for (int y = 0; y < out.height(); ++y) {
         const int ry = band.top + y;

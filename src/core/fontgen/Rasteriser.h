@@ -78,7 +78,8 @@ public:
 
 private:
     struct Rendering {
-        Picture picture;               // the character alone, drawn at column origin
+        Picture picture; // the character alone, drawn at column `origin`
+        int origin = 0;
         int advance = 0;
         std::vector<int> inkColumns;   // picture columns holding ink, ascending
     };
@@ -91,7 +92,6 @@ private:
     RasterOptions options_;
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
-    int margin_ = 0;
     std::optional<int> maxInkWidth_;
     std::map<std::uint8_t, Rendering> cache_;
 };

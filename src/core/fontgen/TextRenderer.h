@@ -2,6 +2,7 @@
 
 #include "core/shell/Picture.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,14 @@ public:
     virtual int textWidth(std::string_view text) = 0;
     // Height of the character cell (ascent + descent), the same for every text.
     virtual int textHeight() = 0;
+
+    // Columns, relative to the pen, between which all ink of the text lies ([left, right)), when the
+    // renderer knows them; lets a glyph be rendered into a picture just big enough.
+    struct InkReach {
+        int left = 0;
+        int right = 0;
+    };
+    virtual std::optional<InkReach> inkReach(std::string_view /*text*/) { return std::nullopt; }
 };
 
 } // namespace dotwerk

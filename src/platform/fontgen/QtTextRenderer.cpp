@@ -32,6 +32,12 @@ int QtTextRenderer::textWidth(std::string_view text) { return metrics_->horizont
 
 int QtTextRenderer::textHeight() { return metrics_->ascent() + metrics_->descent(); }
 
+std::optional<TextRenderer::InkReach> QtTextRenderer::inkReach(std::string_view text) {
+    // The font's own ink box, with a few pixels to spare for hinting.
+    const QRect box = metrics_->boundingRect(fromCp1250(text));
+    return InkReach{box.left() - 4, box.right() + 5};
+}
+
 void QtTextRenderer::renderText(Picture& picture, int x, int y, std::string_view text) {
     if (picture.isEmpty() || text.empty()) return;
     if (canvas_.width() < picture.width() || canvas_.height() < picture.height())

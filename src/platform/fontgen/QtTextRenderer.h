@@ -19,6 +19,7 @@ public:
     void renderText(Picture& picture, int x, int y, std::string_view text) override;
     int textWidth(std::string_view text) override;
     int textHeight() override;
+    std::optional<InkReach> inkReach(std::string_view text) override;
 
     const QFont& font() const { return font_; }
 
