@@ -74,22 +74,44 @@ const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
     Rendering r;
     r.advance = renderer_.textWidth(c);
     // Room on both sides for ink that reaches past the advance box; when the ink touches an edge
-    // there may be more beyond it, so the margin grows until it holds all that the full picture can.
+    // there may be more beyond it, so the margins grow until they hold all the full picture can.
     int leftMargin = pictureHeight_ + 16, rightMargin = pictureHeight_ + 16;
     if (const auto reach = renderer_.inkReach(c)) {
-        leftMargin = std::max(leftMargin, 1 - reach->left);
-        rightMargin = std::max(rightMargin, reach->right - std::max(0, r.advance) + 1);
+        leftMargin = std::max(2, 1 - reach->left);
+        rightMargin = std::max(2, reach->right - std::max(0, r.advance) + 1);
     }
-    for (;; leftMargin *= 2, rightMargin *= 2) {
-        r.origin = leftMargin;
-        r.picture = Picture(leftMargin + std::max(0, r.advance) + rightMargin, pictureHeight_);
-        renderer_.renderText(r.picture, leftMargin, 0, c);
-        r.inkColumns.clear();
-        for (int x = 0; x < r.picture.width(); ++x)
-            if (columnHasInk(r.picture, x)) r.inkColumns.push_back(x);
-        const bool touchesEdge = !r.inkColumns.empty() &&
-                                 (r.inkColumns.front() == 0 || r.inkColumns.back() == r.picture.width() - 1);
-        if (!touchesEdge || std::min(leftMargin, rightMargin) > pictureWidth_ + 64) break;
+    // Ink further out than the full picture is wide can never land in it.
+    const int widest = pictureWidth_ + 64;
+    leftMargin = std::min(leftMargin, widest);
+    rightMargin = std::min(rightMargin, widest);
+    std::vector<char> inkInColumn;
+    for (;; leftMargin = std::min(2 * leftMargin, widest), rightMargin = std::min(2 * rightMargin, widest)) {
+        const int width = leftMargin + std::max(0, r.advance) + rightMargin;
+        if (scratch_.width() < width || scratch_.width() > 4 * width + 64 || scratch_.height() != pictureHeight_)
+            scratch_ = Picture(width, pictureHeight_);
+        else
+            scratch_.fill(kWhite);
+        renderer_.renderText(scratch_, leftMargin, 0, c);
+        const auto w = std::size_t(scratch_.width());
+        inkInColumn.assign(w, 0);
+        const auto& pixels = scratch_.pixels();
+        for (std::size_t row = 0; row < pixels.size(); row += w)
+            for (std::size_t x = 0; x < w; ++x)
+                if (isInk(pixels[row + x])) inkInColumn[x] = 1;
+        if (!(inkInColumn.front() || inkInColumn.back()) || std::min(leftMargin, rightMargin) >= widest)
+            break;
+    }
+    const auto firstInk = std::find(inkInColumn.begin(), inkInColumn.end(), 1);
+    if (firstInk != inkInColumn.end()) {
+        const int first = int(firstInk - inkInColumn.begin());
+        const int last = int(inkInColumn.rend() - std::find(inkInColumn.rbegin(), inkInColumn.rend(), 1)) - 1;
+        r.origin = leftMargin - first;
+        r.ink = BitImage(last - first + 1, pictureHeight_);
+        for (int y = 0; y < pictureHeight_; ++y)
+            for (int x = first; x <= last; ++x)
+                if (isInk(scratch_.pixel(x, y))) r.ink.setPixel(x - first, y, true);
+        for (int x = first; x <= last; ++x)
+            if (inkInColumn[std::size_t(x)]) r.inkColumns.push_back(x - first);
     }
     return cache_.emplace(code, std::move(r)).first->second;
 }
@@ -157,8 +179,8 @@ Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
             const int rx = b.x() + x;
             if (rx < 0 || rx >= pictureWidth_) continue;
             const int own = rx - shift;
-            if (own < 0 || own >= r.picture.width()) continue;
-            out.setPixel(x, y, r.picture.pixel(own, ry));
+            if (own < 0 || own >= r.ink.width()) continue;
+            if (r.ink.pixel(own, ry)) out.setPixel(x, y, kBlack);
         }
     }
     return out;

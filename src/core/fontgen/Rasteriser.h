@@ -78,10 +78,10 @@ public:
 
 private:
     struct Rendering {
-        Picture picture; // the character alone, drawn at column `origin`
+        BitImage ink;                // the character alone, cut to its ink columns; pen at column `origin`
         int origin = 0;
         int advance = 0;
-        std::vector<int> inkColumns;   // picture columns holding ink, ascending
+        std::vector<int> inkColumns; // columns of `ink` holding ink, ascending
     };
     const Rendering& rendering(std::uint8_t code);
     InkSpan inkColumns(const Rendering& r, int drawX) const;
@@ -94,6 +94,7 @@ private:
     int pictureHeight_ = 0;
     std::optional<int> maxInkWidth_;
     std::map<std::uint8_t, Rendering> cache_;
+    Picture scratch_; // reused for every rendering: fresh pictures cost more than drawing
 };
 
 // One glyph per character of the list, in list order. The renderer's font must be set.

@@ -35,18 +35,23 @@ int QtTextRenderer::textHeight() { return metrics_->ascent() + metrics_->descent
 std::optional<TextRenderer::InkReach> QtTextRenderer::inkReach(std::string_view text) {
     // The font's own ink box, with a few pixels to spare for hinting.
     const QRect box = metrics_->boundingRect(fromCp1250(text));
+    // Characters without ink (a soft hyphen, say) can report a box that means nothing.
+    if (!box.isValid() || box.width() > 16 * (textHeight() + 16)) return std::nullopt;
     return InkReach{box.left() - 4, box.right() + 5};
 }
 
 void QtTextRenderer::renderText(Picture& picture, int x, int y, std::string_view text) {
     if (picture.isEmpty() || text.empty()) return;
-    if (canvas_.width() < picture.width() || canvas_.height() < picture.height())
-        canvas_ = QImage(std::max(canvas_.width(), picture.width()), std::max(canvas_.height(), picture.height()),
-                         QImage::Format_RGB32);
-    canvas_.fill(Qt::white);
+    // A canvas (and its paint engine) is costly to make, but painting on one much bigger than the
+    // picture is too: keep it while the picture fits and is not far smaller.
+    const bool fits = canvas_.width() >= picture.width() && canvas_.height() >= picture.height();
+    const bool farTooBig = canvas_.width() > 2 * picture.width() + 256 || canvas_.height() > 2 * picture.height() + 64;
+    if (!fits || farTooBig)
+        canvas_ = QImage(picture.width() + 64, picture.height(), QImage::Format_RGB32);
     {
         QPainter painter(&canvas_);
         painter.setClipRect(0, 0, picture.width(), picture.height());
+        painter.fillRect(0, 0, picture.width(), picture.height(), Qt::white);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setFont(font_);
