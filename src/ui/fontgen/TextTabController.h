@@ -2,7 +2,14 @@
 
 #include "core/fontgen/OutputProfile.h"
 
+#include "core/fontgen/Rasteriser.h"
+
+#include <QList>
 #include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -13,6 +20,11 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 class QsciScintilla;
+
+namespace dotwerk {
+class PixelFontEditWindow;
+class QtTextRenderer;
+}
 
 namespace dotwerk {
 
@@ -45,6 +57,8 @@ struct TextTabWidgets {
     QsciScintilla* companionPane = nullptr; // "SynEdit3"
     QWidget* companionArea = nullptr;     // shown only after an SD-card run
     QLabel* sourceFontName = nullptr;     // "lbSourceFontName"
+    QPushButton* refresh = nullptr;       // "BitBtn2" "odśwież"
+    QList<QWidget*> importControls;       // the labels "Char size", "X:", "Y:" and the button "open file"
 };
 
 // The font generator behind the "Tekst" tab: character ranges, rasterising and the C texts.
@@ -68,9 +82,43 @@ public:
     // nothing was rasterised, else runs the generator into the panes.
     void generate();
 
+    PixelFontEditWindow* fontEditWindow() const { return fontEdit_.get(); }
+    // The band of the last measurement (the "Character height" written by the generator).
+    const Band& band() const { return band_; }
+
+    // The SD-card file question: gets the preset path, gives the chosen path or an empty text for
+    // "cancel". A file-save dialog without a filter unless replaced (tests answer it themselves).
+    using FileChooser = std::function<QString(const QString& presetPath)>;
+    void setBinaryFileChooser(FileChooser chooser) { chooseBinaryFile_ = std::move(chooser); }
+
+    // "ZOR Go !" hands over to the Davud Ezev Azodovudo through this, once it exists.
+    struct ZorHandOver {
+        std::string unsortedText;
+        std::string sortedText;
+        int cellWidth = 0;
+        int cellHeight = 0;
+        int firstCode = 0;
+        int lastCode = 0;
+        bool extRange = false;
+    };
+    void setZorOpener(std::function<void(const ZorHandOver&)> opener) { openZor_ = std::move(opener); }
+
 private:
+    struct FontInputs;
+    FontInputs readFontInputs() const; // throws DotwerkError for a size that is no whole number
+    std::string memoText() const;       // Windows-1250, line breaks as CR LF
+    RasterOptions rasterOptions() const;
+    bool measureBandOrThrow();          // false when the text is blank
+    void runGenerator();
+
     TextTabWidgets w_;
     OutputProfile& profile_;
+    std::unique_ptr<PixelFontEditWindow> fontEdit_;
+    std::unique_ptr<QtTextRenderer> renderer_;
+    Band band_;
+    bool rasterising_ = false;
+    FileChooser chooseBinaryFile_;
+    std::function<void(const ZorHandOver&)> openZor_;
 };
 
 } // namespace dotwerk
