@@ -1,12 +1,160 @@
+// dotwerk-cli zor: pixel fonts (.lxf) from the command line: create, show and export to C.
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "core/shell/Error.h"
+#include "core/zor/ZorExport.h"
+#include "core/zor/ZorFile.h"
 
 #include <cstdio>
+#include <string>
+#include <tuple>
 
 namespace dotwerk::cli {
 
-int runZor(const std::vector<std::string>& /*args*/) {
-    std::fprintf(stderr, "dotwerk-cli: this command is not available yet\n");
-    return 1;
+namespace {
+
+const char* const kZorHelp =
+    "Usage: dotwerk-cli zor new --range A-B --cell WxH [--name NAME] -o FILE.lxf\n"
+    "       dotwerk-cli zor show FILE.lxf [--code N]\n"
+    "       dotwerk-cli zor export FILE.lxf --orientation T2B|B2T|L2R|R2L [options]\n"
+    "\n"
+    "Pixel fonts of the ZOR editor.\n"
+    "  new     an empty font of the codes A..B (0..255, at most 255 characters), cells W x H (1..64)\n"
+    "  show    the characters as rows of '#' (ink) and '.', each with its code and width\n"
+    "  export  C source: the single-file table, or the paired source and header (lx_fonts.h)\n"
+    "\n"
+    "Export options:\n"
+    "  --range A-B        codes to export (default: the whole font)\n"
+    "  --include-width    single-file table: each character begins with its width byte\n"
+    "  --dollar-hex       T2B full bytes written as $XX\n"
+    "  --down-space N     down space of the font record (0..64, default 0)\n"
+    "  --interspace N     pixels between characters (0..64, default 2)\n"
+    "  --space N          pixels of the space character (0..64, default 2)\n"
+    "  --single OUT.c     write the single-file source\n"
+    "  --paired-c OUT.c   write the paired source\n"
+    "  --paired-h OUT.h   write the paired header\n"
+    "Without any output option the single-file source goes to stdout.\n";
+
+std::pair<int, int> parseRange(const std::string& text) {
+    const auto dash = text.find('-');
+    if (dash == std::string::npos) throw UsageError("--range takes A-B, such as 32-127, not \"" + text + "\"");
+    return {parseIntArg("--range", text.substr(0, dash), 0, 255),
+            parseIntArg("--range", text.substr(dash + 1), 0, 255)};
+}
+
+std::string singlePositional(ArgParser& parser, const char* what) {
+    const auto rest = parser.positionals();
+    if (rest.size() != 1) throw UsageError(std::string("zor ") + what + " takes one font file");
+    return rest[0];
+}
+
+zor::ZorModel openFont(const std::string& path) {
+    zor::ZorModel model;
+    try {
+        zor::readFontFile(model, path);
+    } catch (const DotwerkError& e) {
+        throw DotwerkError(std::string(e.what()) + "(" + path + ")");
+    }
+    return model;
+}
+
+int runNew(ArgParser& parser) {
+    const auto range = parser.value("--range");
+    const auto cell = parser.value("--cell");
+    const auto output = parser.value("-o");
+    const std::string name = parser.value("--name").value_or("Untitled");
+    if (!range || !cell || !output) throw UsageError("zor new needs --range, --cell and -o");
+    if (!parser.positionals().empty()) throw UsageError("zor new takes no file argument; use -o");
+    const auto [first, last] = parseRange(*range);
+    const auto [width, height] = parseSizeArg("--cell", *cell, zor::kMaxCellSize);
+    zor::ZorModel model;
+    model.newFont(first, last, width, height, name);
+    zor::writeFontFile(model, *output);
+    return 0;
+}
+
+int runShow(ArgParser& parser) {
+    const auto code = parser.intValue("--code", 0, 255);
+    const std::string path = singlePositional(parser, "show");
+    const zor::ZorModel model = openFont(path);
+    const zor::ZorFont& font = model.font();
+    if (code && !font.containsCode(*code))
+        throw DotwerkError("Code " + std::to_string(*code) + " is not in the font (" + model.rangeText() + " )");
+
+    std::string out = "font " + font.name + ":" + model.sizeText() + "," + model.rangeText() + "," +
+                      model.countText() + " chars\n";
+    for (int c = font.firstCode; c <= font.lastCode(); ++c) {
+        if (code && c != *code) continue;
+        const zor::ZorChar& ch = font.charOf(c);
+        out += "\ncode " + std::to_string(c) + " width " + std::to_string(ch.width()) +
+               (ch.defined ? " defined" : "") + (ch.marked ? " marked" : "") + "\n";
+        for (int y = 0; y < ch.pixels.height(); ++y) {
+            for (int x = 0; x < ch.width(); ++x) out += ch.pixels.pixel(x, y) ? '#' : '.';
+            out += '\n';
+        }
+    }
+    writeOutput("", out);
+    return 0;
+}
+
+int runExport(ArgParser& parser) {
+    const auto orientationText = parser.value("--orientation");
+    if (!orientationText) throw UsageError("zor export needs --orientation T2B|B2T|L2R|R2L");
+    zor::ByteOrientation orientation;
+    if (*orientationText == "T2B") orientation = zor::ByteOrientation::T2B;
+    else if (*orientationText == "B2T") orientation = zor::ByteOrientation::B2T;
+    else if (*orientationText == "L2R") orientation = zor::ByteOrientation::L2R;
+    else if (*orientationText == "R2L") orientation = zor::ByteOrientation::R2L;
+    else throw UsageError("--orientation takes T2B, B2T, L2R or R2L, not \"" + *orientationText + "\"");
+
+    zor::ZorExportOptions options;
+    options.includeWidth = parser.flag("--include-width");
+    options.dollarHex = parser.flag("--dollar-hex");
+    options.downSpace = parser.intValue("--down-space", 0, 64).value_or(0);
+    options.interspace = parser.intValue("--interspace", 0, 64).value_or(2);
+    options.space = parser.intValue("--space", 0, 64).value_or(2);
+    const auto range = parser.value("--range");
+    const auto single = parser.value("--single");
+    const auto pairedC = parser.value("--paired-c");
+    const auto pairedH = parser.value("--paired-h");
+    const std::string path = singlePositional(parser, "export");
+
+    const zor::ZorModel model = openFont(path);
+    const zor::ZorFont& font = model.font();
+    int from = font.firstCode, to = font.lastCode();
+    if (range) {
+        std::tie(from, to) = parseRange(*range);
+        if (from > to || !font.containsCode(from) || !font.containsCode(to))
+            throw UsageError("--range must lie within the font's codes" + model.rangeText());
+    }
+    const zor::ZorExportTexts texts = zor::buildCExport(font, options, orientation, from, to);
+    if (!single && !pairedC && !pairedH) {
+        writeOutput("", texts.singleSource);
+        return 0;
+    }
+    if (single) writeOutput(*single, texts.singleSource);
+    if (pairedC) writeOutput(*pairedC, texts.pairedSource);
+    if (pairedH) writeOutput(*pairedH, texts.pairedHeader);
+    return 0;
+}
+
+} // namespace
+
+int runZor(const std::vector<std::string>& args) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        std::fputs(kZorHelp, args.empty() ? stderr : stdout);
+        return args.empty() ? 2 : 0;
+    }
+    ArgParser parser(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (parser.helpRequested()) {
+        std::fputs(kZorHelp, stdout);
+        return 0;
+    }
+    if (args[0] == "new") return runNew(parser);
+    if (args[0] == "show") return runShow(parser);
+    if (args[0] == "export") return runExport(parser);
+    std::fprintf(stderr, "dotwerk-cli zor: unknown subcommand \"%s\"\n\n%s", args[0].c_str(), kZorHelp);
+    return 2;
 }
 
 } // namespace dotwerk::cli

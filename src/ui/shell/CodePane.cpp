@@ -49,6 +49,9 @@ QsciScintilla* createCodePane(QWidget* parent, const QString& objectName, bool w
     }
     pane->setMarginWidth(1, 0);
     pane->setWrapMode(QsciScintilla::WrapNone);
+    // A horizontal scroll bar only as wide as the longest line seen.
+    pane->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTH, 1);
+    pane->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTHTRACKING, 1);
     return pane;
 }
 

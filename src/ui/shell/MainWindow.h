@@ -1,13 +1,106 @@
 #pragma once
 
+#include "core/fontgen/OutputProfile.h"
+#include "ui/fontgen/TextTabController.h"
+
 #include <QMainWindow>
+#include <QPointer>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QSplitter;
+class QTabWidget;
+class QWidget;
 
 namespace dotwerk {
 
+class AboutWindow;
+class GraphicsFrame;
+class ProfileDialog;
+class RgbFrame;
+
+// The main window ("Form1"): the input tabs on the left, the font generator's output on the right.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    OutputProfile& activeProfile() { return profile_; }
+    TextTabController* textTab() const { return textTab_; }
+    ProfileDialog* profileDialog() const { return profileDialog_; }
+    AboutWindow* aboutWindow() const { return about_; }
+    GraphicsFrame* graphicsFrame() const;
+    RgbFrame* rgbFrame() const;
+
+    // Loads the profile of that file name from the profile folder into the active profile and puts
+    // its spacing values and width mode into the quick settings. An empty name loads nothing real:
+    // every field takes its missing-key value.
+    void loadProfileByName(const QString& name);
+    // Fills the profile list anew from the profile folder, with no selection.
+    void refillProfileList();
+
+    // The two save commands without their dialogs; false (after the error box) when writing failed.
+    bool saveSourcePaneTo(const QString& path);
+    bool saveHeaderPaneTo(const QString& path);
+
+    void generate();        // "Generuj"
+    void openSettings();    // "Ustawienia"
+    void showAbout();       // "About"
+    void clearAllPanes();   // "clear all"
+
+signals:
+    // The window has closed: the program ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    QWidget* buildInputPanel();
+    QWidget* buildTextTab();
+    QWidget* buildOutputPanel();
+    QWidget* buildOptionsArea();
+    void buildStatusBar();
+    void creationStep();
+    void storeSettings();
+    void tabChanged(int index);
+    void saveSourcePane();
+    void saveHeaderPane();
+    bool savePaneTo(const QsciScintilla* pane, const QString& path);
+    void savePaneWithDialog(const QsciScintilla* pane, int filterIndex);
+    void fillFontList();
+    void quickSettingsClicked(bool checked);
+    void showBitmapClicked(bool checked);
+    void widthModeChosen(int index);
+    void pasteIntoSourcePane();
+    void copyFromSourcePane();
+
+    OutputProfile profile_;
+    TextTabWidgets w_;
+    TextTabController* textTab_ = nullptr;
+    AboutWindow* about_ = nullptr;
+    ProfileDialog* profileDialog_ = nullptr;
+
+    QComboBox* profileList_ = nullptr;   // "ComboBox2"
+    QFrame* inputHeader_ = nullptr;
+    QLabel* inputHeaderLabel_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QSplitter* mainSplitter_ = nullptr;
+    QWidget* inputPanel_ = nullptr;
+    QWidget* outputPanel_ = nullptr;
+    QSplitter* paneSplitter_ = nullptr;  // source pane above, lower area below
+    QWidget* lowerArea_ = nullptr;
+    QWidget* quickGroup_ = nullptr;      // "GroupBox1"
+    QWidget* graphicsPage_ = nullptr;
+    QWidget* rgbPage_ = nullptr;
+    QPointer<GraphicsFrame> graphicsFrame_;
+    QPointer<RgbFrame> rgbFrame_;
 };
+
+// The caption of the main window: "Dotwerk", four blanks, the version, eight blanks and a notice.
+QString mainWindowCaption();
 
 } // namespace dotwerk

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace dotwerk;
 
@@ -133,20 +134,27 @@ TEST(OutputProfile, SavingOverAProfileKeepsForeignSections) {
 }
 
 TEST(OutputProfile, FailedSaveKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    // A file size limit makes the write fail half-way, for root too.
     test::TempFolder dir;
-    const auto folder = dir.path() / "ro";
-    std::filesystem::create_directory(folder);
-    test::writeBytes(folder / "p.ini", "[USTAWIENIA]\r\nUST_width=1\r\n");
-    ::chmod(folder.c_str(), 0555);
+    const std::string old = "[USTAWIENIA]\r\nUST_width=1\r\n";
+    test::writeBytes(dir.file("p.ini"), old);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    bool failed = false;
     try {
-        saveProfile(folder / "p.ini", OutputProfile::startValues());
-        FAIL() << "no error";
+        saveProfile(dir.file("p.ini"), OutputProfile::startValues());
     } catch (const DotwerkError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Unable to write to " + (folder / "p.ini").string(), 0), 0u);
+        failed = std::string(e.what()).rfind("Unable to write to " + dir.file("p.ini").string(), 0) == 0;
     }
-    ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(test::readBytes(folder / "p.ini"), "[USTAWIENIA]\r\nUST_width=1\r\n");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(test::readBytes(dir.file("p.ini")), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1); // no temporary left
 }
 
 TEST(OutputProfile, FailedSaveReportsThePath) {

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/zor/ZorFont.h"
+
+#include <optional>
+#include <string>
+
+namespace dotwerk::zor {
+
+// How eight pixels go into one byte: T2B / B2T pack 8 rows of a column (top row in bit 0 / bit 7),
+// L2R / R2L pack 8 pixels of a row (leftmost pixel in bit 0 / bit 7).
+enum class ByteOrientation { T2B, B2T, L2R, R2L };
+
+// The value written into the font information record for each orientation.
+std::string orientationDigit(ByteOrientation orientation);
+
+// The export choices; one value lives as long as the editor window.
+struct ZorExportOptions {
+    std::optional<ByteOrientation> orientation;  // the last one used; none before the first export
+    std::string orientationDigit;
+    int interspace = 2;
+    int space = 2;
+    bool includeWidth = false;  // single-file source: each character begins with its width byte
+    bool dollarHex = false;     // T2B only: full bytes written "$XX"
+    int downSpace = 0;
+};
+
+enum class ExportLayout { SingleFile, Paired };
+
+struct CharBlock {
+    std::string text;   // one or more lines (CR LF between them), without a line end at the end
+    int byteCount = 0;  // packed bytes, without the width byte
+};
+
+struct ZorExportTexts {
+    std::string singleSource;
+    std::string pairedSource;  // "// font empty" when no character of the range is defined
+    std::string pairedHeader;  // empty when no character of the range is defined
+};
+
+// The character written into comments: the code's own character for 32..125 and the Polish letters,
+// else a blank.
+std::string commentChar(int code);
+
+// The identifier of all three texts: name + cell width + "x" + cell height, used as typed.
+std::string exportId(const ZorFont& font);
+
+// One character's bytes as C text, eight bytes a line, the first line commented with the character.
+CharBlock emitCharBytes(const ZorFont& font, const ZorChar& c, int code, ExportLayout layout,
+                        ByteOrientation orientation, const ZorExportOptions& options);
+
+// The single-file source, the paired source and the paired header for the codes fromCode..toCode;
+// remembers the orientation in `options`. Throws DotwerkError for a range outside the font or upside down.
+ZorExportTexts buildCExport(const ZorFont& font, ZorExportOptions& options, ByteOrientation orientation,
+                            int fromCode, int toCode);
+
+} // namespace dotwerk::zor

@@ -1,0 +1,154 @@
+#include "core/zor/ZorFile.h"
+
+#include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
+#include "core/shell/Text.h"
+
+#include <optional>
+
+namespace dotwerk::zor {
+
+namespace {
+
+constexpr const char* kHeaderComment =
+    ": // [ !ext range / -normal ] [zakres] [Char range from] [fixed Char width] [fixed Char height] "
+    "[fixed/proportional] [font name]";
+constexpr const char* kCharComment = " - // [ .defined / -empty ] [width] [ASCII code]";
+
+// The largest file a font of 255 characters of 64 x 64 with long source texts can need, with room to spare.
+constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+
+std::string trimSpaces(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return std::string(text);
+}
+
+[[noreturn]] void fail() { throw DotwerkError(kOpenFileProblem); }
+
+int numberIn(const std::string& text, int min, int max) {
+    const auto value = parseInt32(text);
+    if (!value || *value < min || *value > max) fail();
+    return *value;
+}
+
+// Text that is no number at all counts as width 3; a number outside 1..64 (however long) is refused.
+int charWidth(const std::string& text) {
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    const bool numeric = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!numeric) return 3;
+    return numberIn(text, 1, kMaxCellSize);
+}
+
+// The text behind the line's first ":", trimmed.
+std::string textAfterColon(std::string line) {
+    splitField(line, ':');
+    return line;
+}
+
+} // namespace
+
+std::string splitField(std::string& line, char delimiter) {
+    const auto at = line.find(delimiter);
+    if (at == std::string::npos) {
+        std::string whole = trimSpaces(line);
+        line.clear();
+        return whole;
+    }
+    std::string field = trimSpaces(std::string_view(line).substr(0, at));
+    line = trimSpaces(std::string_view(line).substr(at + 1));
+    return field;
+}
+
+std::string formatFontFile(const ZorFont& font) {
+    std::string out;
+    out.reserve(std::size_t(font.count()) * std::size_t(font.cellHeight) * std::size_t(font.cellWidth + 2) + 256);
+    out += font.extRange ? "!" : "-";
+    out += "," + std::to_string(font.count()) + "," + std::to_string(font.firstCode) + "," +
+           std::to_string(font.cellWidth) + "," + std::to_string(font.cellHeight) + "," +
+           (font.proportional ? "proportional" : "fixed") + "," + font.name + kHeaderComment + "\r\n";
+    if (font.extRange) {
+        out += "unsorted string: " + font.unsortedText + "\r\n";
+        out += "sorted string: " + font.sortedText + "\r\n";
+    }
+    for (int i = 0; i < font.count(); ++i) {
+        const ZorChar& c = font.chars[std::size_t(i)];
+        out += c.defined ? "." : "-";
+        out += " ," + std::to_string(c.width()) + "," + std::to_string(font.firstCode + i) + kCharComment + "\r\n";
+        // Rows the image lacks are written empty; rows beyond the cell height are not written.
+        for (int y = 0; y < font.cellHeight; ++y) {
+            for (int x = 0; x < c.width(); ++x) out += (y < c.pixels.height() && c.pixels.pixel(x, y)) ? '1' : '0';
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+ZorFont parseFontFile(const std::string& text) {
+    const std::vector<std::string> lines = splitLines(text);
+    if (lines.size() < 2) fail();
+
+    std::string header = lines[0];
+    const bool extRange = splitField(header, ',') == "!";
+    std::string unsortedText, sortedText;
+    if (extRange && lines.size() > 3) {
+        unsortedText = textAfterColon(lines[1]);
+        sortedText = textAfterColon(lines[2]);
+    }
+    const int count = numberIn(splitField(header, ','), 1, kMaxCount);
+    const int firstCode = numberIn(splitField(header, ','), 0, kMaxCode);
+    const int cellWidth = numberIn(splitField(header, ','), 1, kMaxCellSize);
+    const int cellHeight = numberIn(splitField(header, ','), 1, kMaxCellSize);
+    if (firstCode + count - 1 > kMaxCode) fail();
+    const bool proportional = splitField(header, ',') == "proportional";
+    const std::string name = splitField(header, ':');
+
+    // Every character needs its line and cellHeight pixel lines; check before building anything.
+    const std::size_t firstBlock = extRange ? 3 : 1;
+    if (lines.size() < firstBlock + std::size_t(count) * std::size_t(cellHeight + 1)) fail();
+
+    ZorFont font = makeFont(firstCode, firstCode + count - 1, cellWidth, cellHeight, name, extRange, unsortedText,
+                            sortedText);
+    font.proportional = proportional;
+    std::size_t at = firstBlock;
+    for (auto& c : font.chars) {
+        std::string line = lines[at++];
+        c.defined = splitField(line, ' ') == ".";
+        splitField(line, ',');
+        const int w = charWidth(splitField(line, ','));
+        c.pixels = BitImage(w, cellHeight);
+        for (int y = 0; y < cellHeight; ++y) {
+            const std::string& row = lines[at++];
+            for (int x = 0; x < w && std::size_t(x) < row.size(); ++x)
+                if (row[std::size_t(x)] == '1' || row[std::size_t(x)] == '*') c.pixels.setPixel(x, y, true);
+        }
+    }
+    applyMarks(font);
+    return font;
+}
+
+void writeFontFile(ZorModel& model, const std::filesystem::path& path) {
+    if (!model.hasFont()) return;
+    writeFileAtomically(path, formatFontFile(model.font()));
+    model.markSaved();
+}
+
+void readFontFile(ZorModel& model, const std::filesystem::path& path) {
+    const std::optional<std::string> text = readFileText(path, kMaxFileBytes);
+    if (!text) fail();
+    ZorFont font;
+    try {
+        font = parseFontFile(*text);
+    } catch (const std::exception&) {
+        fail();
+    }
+    model.replaceFont(std::move(font));
+}
+
+std::string proposedFileName(const ZorFont& font) {
+    return font.name + "_" + std::to_string(font.cellWidth) + "x" + std::to_string(font.cellHeight) + "_range_" +
+           std::to_string(font.firstCode) + "-" + std::to_string(font.lastCode());
+}
+
+} // namespace dotwerk::zor

@@ -1,0 +1,220 @@
+#include "core/fontgen/OutputProfile.h"
+#include "platform/Paths.h"
+#include "support/TestSupport.h"
+#include "ui/UiTestSupport.h"
+#include "ui/fontgen/ProfileDialog.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/Utilities.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace dotwerk;
+
+namespace {
+
+// Every test starts like a first start: no settings, no documents folder content.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::startAfresh(); }
+
+    template <typename T>
+    static T* find(const QWidget& window, const char* name) {
+        return test::child<T>(window, name);
+    }
+
+    test::MessageRecorder recorder_;
+    const std::vector<test::MessageRecorder::Message>& messages() const { return recorder_.messages; }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, FirstStartCreatesTheProfileFolderWithStartValues) {
+    MainWindow window;
+    EXPECT_TRUE(QDir(profileFolder()).exists());
+    EXPECT_TRUE(profileFolder().endsWith(QLatin1String("/Dotwerk/Profile/")));
+    EXPECT_EQ(find<QComboBox>(window, "ComboBox2")->count(), 0);
+    // The quick settings show other numbers than the active profile holds.
+    EXPECT_EQ(window.activeProfile(), OutputProfile::startValues());
+    EXPECT_EQ(find<QComboBox>(window, "ComboBox3")->currentText(), QStringLiteral("Tighest"));
+    EXPECT_EQ(find<QLineEdit>(window, "Edit7")->text(), QStringLiteral("2"));
+    EXPECT_EQ(find<QLineEdit>(window, "Edit1")->text(), QStringLiteral("3"));
+    EXPECT_FALSE(find<QLineEdit>(window, "Edit1")->isEnabled());
+    EXPECT_TRUE(find<QGroupBox>(window, "GroupBox1")->isEnabled());
+    EXPECT_EQ(find<QComboBox>(window, "cboxFontSize")->currentText(), QStringLiteral("12"));
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Dotwerk    ver.")));
+    EXPECT_TRUE(find<QsciScintilla>(window, "SynEdit1")->text().startsWith(QStringLiteral("/* source file */")));
+    EXPECT_TRUE(find<QsciScintilla>(window, "SynEdit2")->text().startsWith(QStringLiteral("/* header file */")));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(MainWindowTest, ProfileSavedInTheFirstRunLoadsByNameAtOnce) {
+    MainWindow window;
+    OutputProfile saved = OutputProfile::startValues();
+    saved.widthMode = 0;
+    saved.interspacePixels = 7;
+    saved.spacePixels = 4;
+    saveProfile(toPath(profileFolder() + QStringLiteral("mine.ini")), saved);
+
+    window.refillProfileList();
+    auto* list = find<QComboBox>(window, "ComboBox2");
+    ASSERT_EQ(list->count(), 1);
+    window.loadProfileByName(list->itemText(0));
+    EXPECT_EQ(window.activeProfile().interspacePixels, 7);
+    EXPECT_EQ(find<QLineEdit>(window, "Edit7")->text(), QStringLiteral("7"));
+    EXPECT_EQ(find<QLineEdit>(window, "Edit1")->text(), QStringLiteral("4"));
+    EXPECT_EQ(find<QComboBox>(window, "ComboBox3")->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, StoredProfileIsChosenAtStartAndStoredAtClose) {
+    QDir().mkpath(profileFolder());
+    for (const char* name : {"a.ini", "b.ini"}) {
+        OutputProfile p;
+        p.spacePixels = name[0] == 'a' ? 10 : 20;
+        saveProfile(toPath(profileFolder() + QString::fromLatin1(name)), p);
+    }
+    appSettings().writeInt("ProfilNr", 1);
+    {
+        MainWindow window;
+        EXPECT_EQ(find<QComboBox>(window, "ComboBox2")->currentText(), QStringLiteral("b.ini"));
+        EXPECT_EQ(window.activeProfile().spacePixels, 20);
+        find<QComboBox>(window, "ComboBox2")->setCurrentIndex(0);
+        window.close();
+    }
+    EXPECT_EQ(appSettings().readInt("ProfilNr", -1), 0);
+    EXPECT_EQ(appSettings().readText("fontsize", ""), "12");
+}
+
+TEST_F(MainWindowTest, ClosingWithAnEmptyProfileListWritesNoProfileNumber) {
+    MainWindow window;
+    window.close();
+    EXPECT_EQ(appSettings().readInt("ProfilNr", -7), -7);
+    EXPECT_EQ(appSettings().readInt("Spliter1", -7) > 0, true);
+    // The frame sizes are written only when their tab content exists.
+    EXPECT_EQ(appSettings().readInt("frGRpnl2", -7), -7);
+    EXPECT_EQ(appSettings().readInt("frkRGBpnl1", -7), -7);
+}
+
+TEST_F(MainWindowTest, GenerateWithEmptyTextOnlyColoursTheText) {
+    MainWindow window;
+    auto* memo = find<QPlainTextEdit>(window, "Memo1");
+    auto* source = find<QsciScintilla>(window, "SynEdit1");
+    const QString before = source->text();
+    memo->setPlainText(QStringLiteral("  \r\n \n"));
+    QTest::mouseClick(find<QPushButton>(window, "BitBtn3"), Qt::LeftButton);
+    EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(255, 223, 223));
+    EXPECT_EQ(source->text(), before);
+    memo->insertPlainText(QStringLiteral("A"));
+    EXPECT_NE(memo->palette().color(QPalette::Base), QColor(255, 223, 223));
+}
+
+TEST_F(MainWindowTest, QuickSettingsGoIntoTheProfileWhenTicked) {
+    MainWindow window;
+    find<QPlainTextEdit>(window, "Memo1")->setPlainText(QStringLiteral("AB"));
+    QTest::mouseClick(find<QCheckBox>(window, "CheckBox3"), Qt::LeftButton);
+    EXPECT_TRUE(find<QLineEdit>(window, "Edit1")->isEnabled());
+    find<QLineEdit>(window, "Edit7")->setText(QStringLiteral("x"));
+    find<QLineEdit>(window, "Edit1")->setText(QStringLiteral(""));
+    window.generate();
+    EXPECT_EQ(window.activeProfile().widthMode, 1);
+    EXPECT_EQ(window.activeProfile().interspacePixels, 0);
+    EXPECT_EQ(window.activeProfile().spacePixels, 3);
+}
+
+TEST_F(MainWindowTest, SavingThePaneWritesWindows1250WithCrLf) {
+    test::TempFolder dir;
+    MainWindow window;
+    find<QsciScintilla>(window, "SynEdit1")->setText(QStringLiteral("// ą\nint x;\n"));
+    const QString path = QString::fromStdString(dir.file("out.c").string());
+    ASSERT_TRUE(window.saveSourcePaneTo(path));
+    EXPECT_EQ(test::readBytes(dir.file("out.c")), "// \xB9\r\nint x;\r\n");
+    EXPECT_EQ(appSettings().readText("SaveInitDir", ""), dir.path().string());
+
+    // A file that cannot be written: an error box, and the stored folder stays.
+    EXPECT_FALSE(window.saveHeaderPaneTo(QString::fromStdString((dir.path() / "no" / "such" / "x.h").string())));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].caption, QStringLiteral(" BŁĄD !"));
+    EXPECT_TRUE(messages()[0].text.contains(QStringLiteral("No such file or directory"))) << messages()[0].text.toStdString();
+    EXPECT_EQ(appSettings().readText("SaveInitDir", ""), dir.path().string());
+}
+
+TEST_F(MainWindowTest, ClearAllEmptiesThePanes) {
+    MainWindow window;
+    QTest::mouseClick(find<QPushButton>(window, "Button2"), Qt::LeftButton);
+    EXPECT_TRUE(find<QsciScintilla>(window, "SynEdit1")->text().isEmpty());
+    EXPECT_TRUE(find<QsciScintilla>(window, "SynEdit2")->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, TabsCreateAndDestroyTheirContentAndColourTheHeader) {
+    MainWindow window;
+    auto* tabs = find<QTabWidget>(window, "PageControl1");
+    auto* header = find<QLabel>(window, "lbInputHeader");
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(header->text(), QStringLiteral("Grafika rastrowa monochromatyczna"));
+    ASSERT_NE(window.graphicsFrame(), nullptr);
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(window.graphicsFrame(), nullptr);
+    ASSERT_NE(window.rgbFrame(), nullptr);
+    EXPECT_EQ(header->text(), QStringLiteral("Konwersja RGB plików graficznych"));
+    EXPECT_FALSE(find<QWidget>(window, "pnlOutput")->isVisibleTo(&window));
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(window.rgbFrame(), nullptr);
+    EXPECT_EQ(header->text(), QStringLiteral("Input"));
+    EXPECT_TRUE(find<QWidget>(window, "pnlOutput")->isVisibleTo(&window));
+}
+
+TEST_F(MainWindowTest, ShowBitmapClickIsStoredAtOnce) {
+    MainWindow window;
+    auto* box = find<QCheckBox>(window, "CheckBox2");
+    EXPECT_TRUE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(appSettings().readBool("ShowBitMap", true));
+    MainWindow second;
+    EXPECT_FALSE(find<QCheckBox>(second, "CheckBox2")->isChecked());
+}
+
+TEST(Utilities, ChildrenEnabledOnlyForContainers) {
+    QGroupBox group;
+    auto* edit = new QLineEdit(&group);
+    auto* inner = new QLineEdit(edit);
+    setChildrenEnabled(&group, false);
+    EXPECT_TRUE(group.isEnabled());
+    EXPECT_FALSE(edit->isEnabled());
+    setChildrenEnabled(&group, true);
+    setChildrenEnabled(edit, false); // an edit box is no container
+    EXPECT_TRUE(inner->isEnabled());
+}
+
+TEST(Utilities, CheckedSilentlyRunsNoClickAction) {
+    QCheckBox box;
+    int clicks = 0;
+    QObject::connect(&box, &QCheckBox::clicked, &box, [&] { ++clicks; });
+    QObject::connect(&box, &QCheckBox::toggled, &box, [&] { ++clicks; });
+    setCheckedSilently(&box, true);
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST(Utilities, WaitPumpingKeepsHandlingEvents) {
+    bool fired = false;
+    QTimer::singleShot(5, [&] { fired = true; });
+    QElapsedTimer clock;
+    clock.start();
+    waitPumping(30);
+    EXPECT_GE(clock.elapsed(), 30);
+    EXPECT_TRUE(fired);
+}
