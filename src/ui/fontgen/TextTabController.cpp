@@ -29,7 +29,7 @@ namespace dotwerk {
 
 namespace {
 
-const char* const kGeneratorError = "Wyst\xB1pi\xB3 b\xB3\xB9" "d! procedura GenerujKodC.\r\n\r\n";
+const char* const kGeneratorError = "Wyst\xB9pi\xB3 b\xB3\xB9" "d! procedura GenerujKodC.\r\n\r\n";
 
 QString generatorErrorText(const std::string& what) {
     return fromCp1250(kGeneratorError) + QString::fromStdString(what);
