@@ -172,16 +172,15 @@ Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
     const Rendering& r = rendering(code);
     const int shift = 10 + b.pad - r.origin;
     Picture out(std::max(0, b.width()), std::max(0, band.glyphHeight()));
+    // Output column x is column b.x() + x of the full picture and column b.x() + x - shift of the
+    // character's own rendering; only where both exist can there be ink.
+    const int xBegin = std::max({0, -b.x(), shift - b.x()});
+    const int xEnd = std::min({out.width(), pictureWidth_ - b.x(), r.ink.width() + shift - b.x()});
     for (int y = 0; y < out.height(); ++y) {
         const int ry = band.top + y;
         if (ry < 0 || ry >= pictureHeight_) continue;
-        for (int x = 0; x < out.width(); ++x) {
-            const int rx = b.x() + x;
-            if (rx < 0 || rx >= pictureWidth_) continue;
-            const int own = rx - shift;
-            if (own < 0 || own >= r.ink.width()) continue;
-            if (r.ink.pixel(own, ry)) out.setPixel(x, y, kBlack);
-        }
+        for (int x = xBegin; x < xEnd; ++x)
+            if (r.ink.pixel(b.x() + x - shift, ry)) out.setPixel(x, y, kBlack);
     }
     return out;
 }
