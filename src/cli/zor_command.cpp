@@ -37,7 +37,8 @@ const char* const kZorHelp =
 
 std::pair<int, int> parseRange(const std::string& text) {
     const auto dash = text.find('-');
-    if (dash == std::string::npos) throw UsageError("--range takes A-B, such as 32-127, not \"" + text + "\"");
+    if (dash == std::string::npos)
+        throw UsageError("--range takes A-B, such as 32-127, not \"" + text + "\"");
     return {parseIntArg("--range", text.substr(0, dash), 0, 255),
             parseIntArg("--range", text.substr(dash + 1), 0, 255)};
 }
@@ -79,7 +80,8 @@ int runShow(ArgParser& parser) {
     const zor::ZorModel model = openFont(path);
     const zor::ZorFont& font = model.font();
     if (code && !font.containsCode(*code))
-        throw DotwerkError("Code " + std::to_string(*code) + " is not in the font (" + model.rangeText() + " )");
+        throw DotwerkError("Code " + std::to_string(*code) + " is not in the font (" + model.rangeText() +
+                           " )");
 
     std::string out = "font " + font.name + ":" + model.sizeText() + "," + model.rangeText() + "," +
                       model.countText() + " chars\n";
@@ -89,7 +91,8 @@ int runShow(ArgParser& parser) {
         out += "\ncode " + std::to_string(c) + " width " + std::to_string(ch.width()) +
                (ch.defined ? " defined" : "") + (ch.marked ? " marked" : "") + "\n";
         for (int y = 0; y < ch.pixels.height(); ++y) {
-            for (int x = 0; x < ch.width(); ++x) out += ch.pixels.pixel(x, y) ? '#' : '.';
+            for (int x = 0; x < ch.width(); ++x)
+                out += ch.pixels.pixel(x, y) ? '#' : '.';
             out += '\n';
         }
     }
@@ -101,11 +104,16 @@ int runExport(ArgParser& parser) {
     const auto orientationText = parser.value("--orientation");
     if (!orientationText) throw UsageError("zor export needs --orientation T2B|B2T|L2R|R2L");
     zor::ByteOrientation orientation;
-    if (*orientationText == "T2B") orientation = zor::ByteOrientation::T2B;
-    else if (*orientationText == "B2T") orientation = zor::ByteOrientation::B2T;
-    else if (*orientationText == "L2R") orientation = zor::ByteOrientation::L2R;
-    else if (*orientationText == "R2L") orientation = zor::ByteOrientation::R2L;
-    else throw UsageError("--orientation takes T2B, B2T, L2R or R2L, not \"" + *orientationText + "\"");
+    if (*orientationText == "T2B")
+        orientation = zor::ByteOrientation::T2B;
+    else if (*orientationText == "B2T")
+        orientation = zor::ByteOrientation::B2T;
+    else if (*orientationText == "L2R")
+        orientation = zor::ByteOrientation::L2R;
+    else if (*orientationText == "R2L")
+        orientation = zor::ByteOrientation::R2L;
+    else
+        throw UsageError("--orientation takes T2B, B2T, L2R or R2L, not \"" + *orientationText + "\"");
 
     zor::ZorExportOptions options;
     options.includeWidth = parser.flag("--include-width");

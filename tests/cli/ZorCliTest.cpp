@@ -17,7 +17,8 @@ TEST(ZorCli, NewShowAndExport) {
 
     const auto shown = runCli({"zor", "show", font, "--code", "32"});
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
-    EXPECT_EQ(shown.out, "font Untitled: fixed 2 x 3, 32 - 34, 3 chars\n\ncode 32 width 2 defined\n..\n..\n..\n");
+    EXPECT_EQ(shown.out,
+              "font Untitled: fixed 2 x 3, 32 - 34, 3 chars\n\ncode 32 width 2 defined\n..\n..\n..\n");
 
     const auto tiny = runCli({"zor", "show", testDataPath("zor/Tiny.lxf")});
     EXPECT_EQ(tiny.out, "font Tiny: fixed 3 x 5, 65 - 66, 2 chars\n\n"
@@ -28,18 +29,18 @@ TEST(ZorCli, NewShowAndExport) {
     EXPECT_EQ(single.exitCode, 0) << single.err;
     EXPECT_EQ(single.out, readBytes(testDataPath("zor/Tiny3x5.c")));
 
-    const auto files = runCli({"zor", "export", testDataPath("zor/Tiny.lxf"), "--orientation", "T2B", "--down-space",
-                               "1", "--interspace=3", "--space", "4", "--paired-c", folder.file("p.c").string(),
-                               "--paired-h", folder.file("lx_fonts.h").string(), "--single",
-                               folder.file("s.c").string()});
+    const auto files =
+        runCli({"zor", "export", testDataPath("zor/Tiny.lxf"), "--orientation", "T2B", "--down-space", "1",
+                "--interspace=3", "--space", "4", "--paired-c", folder.file("p.c").string(), "--paired-h",
+                folder.file("lx_fonts.h").string(), "--single", folder.file("s.c").string()});
     EXPECT_EQ(files.exitCode, 0) << files.err;
     EXPECT_EQ(files.out, "");
     EXPECT_EQ(readBytes(folder.file("p.c")), readBytes(testDataPath("zor/Tiny3x5_paired.c")));
     EXPECT_EQ(readBytes(folder.file("lx_fonts.h")), readBytes(testDataPath("zor/lx_fonts.h")));
     EXPECT_EQ(readBytes(folder.file("s.c")), readBytes(testDataPath("zor/Tiny3x5.c")));
 
-    const auto narrowed = runCli({"zor", "export", testDataPath("zor/Tiny.lxf"), "--orientation", "R2L", "--range",
-                                  "66-66", "--include-width", "--dollar-hex"});
+    const auto narrowed = runCli({"zor", "export", testDataPath("zor/Tiny.lxf"), "--orientation", "R2L",
+                                  "--range", "66-66", "--include-width", "--dollar-hex"});
     EXPECT_EQ(narrowed.exitCode, 0) << narrowed.err;
     EXPECT_NE(narrowed.out.find("\t0x03, 0x00,0x00,0x00,0x00,0x00,"), std::string::npos) << narrowed.out;
     EXPECT_EQ(narrowed.out.find("(65)"), std::string::npos);
@@ -65,8 +66,12 @@ TEST(ZorCli, ErrorsAndUsage) {
         {{"zor", "show", testDataPath("zor/Tiny.lxf"), "--code", "67"}, 1, "not in the font"},
         {{"zor", "export", testDataPath("zor/Tiny.lxf")}, 2, "--orientation"},
         {{"zor", "export", testDataPath("zor/Tiny.lxf"), "--orientation", "X2Y"}, 2, "X2Y"},
-        {{"zor", "export", testDataPath("zor/Tiny.lxf"), "--orientation", "T2B", "--range", "64-66"}, 2, "--range"},
-        {{"zor", "export", testDataPath("zor/Tiny.lxf"), "--orientation", "T2B", "--space", "65"}, 2, "--space"},
+        {{"zor", "export", testDataPath("zor/Tiny.lxf"), "--orientation", "T2B", "--range", "64-66"},
+         2,
+         "--range"},
+        {{"zor", "export", testDataPath("zor/Tiny.lxf"), "--orientation", "T2B", "--space", "65"},
+         2,
+         "--space"},
         {{"zor", "frob"}, 2, "unknown subcommand"},
         {{"zor"}, 2, "Usage"},
     };

@@ -10,13 +10,15 @@ namespace dotwerk::zor {
 
 namespace {
 
-constexpr const char* kCredits1 = " * Pixel font for small graphic displays, packed for AVR GCC program memory";
-constexpr const char* kCredits2 = " * Edit the .lxf font and export it again rather than changing these tables by hand";
+constexpr const char* kCredits1 =
+    " * Pixel font for small graphic displays, packed for AVR GCC program memory";
+constexpr const char* kCredits2 =
+    " * Edit the .lxf font and export it again rather than changing these tables by hand";
 
-std::string hex2(int value) {
-    char buffer[3];
-    std::snprintf(buffer, sizeof buffer, "%02X", value & 0xFF);
-    return buffer;
+void appendHex2(std::string& out, int value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out += kDigits[(value >> 4) & 0xF];
+    out += kDigits[value & 0xF];
 }
 
 struct PackedByte {
@@ -24,7 +26,9 @@ struct PackedByte {
     bool full;
 };
 
-bool inkAt(const ZorChar& c, int x, int y) { return c.pixels.contains(x, y) && c.pixels.pixel(x, y); }
+bool inkAt(const ZorChar& c, int x, int y) {
+    return c.pixels.contains(x, y) && c.pixels.pixel(x, y);
+}
 
 std::vector<PackedByte> packChar(const ZorChar& c, int packedWidth, ByteOrientation orientation) {
     std::vector<PackedByte> bytes;
@@ -35,7 +39,8 @@ std::vector<PackedByte> packChar(const ZorChar& c, int packedWidth, ByteOrientat
                 int value = 0;
                 const int n = std::min(8, height - y0);
                 for (int i = 0; i < n; ++i)
-                    if (inkAt(c, x, y0 + i)) value |= orientation == ByteOrientation::T2B ? 1 << i : 0x80 >> i;
+                    if (inkAt(c, x, y0 + i))
+                        value |= orientation == ByteOrientation::T2B ? 1 << i : 0x80 >> i;
                 bytes.push_back({value, n == 8});
             }
     } else {
@@ -45,17 +50,21 @@ std::vector<PackedByte> packChar(const ZorChar& c, int packedWidth, ByteOrientat
                 int value = 0;
                 const int n = std::min(8, width - x0);
                 for (int i = 0; i < n; ++i)
-                    if (inkAt(c, x0 + i, y)) value |= orientation == ByteOrientation::L2R ? 1 << i : 0x80 >> i;
+                    if (inkAt(c, x0 + i, y))
+                        value |= orientation == ByteOrientation::L2R ? 1 << i : 0x80 >> i;
                 bytes.push_back({value, n == 8});
             }
     }
     return bytes;
 }
 
-std::string commentTail(int code) { return commentChar(code) + "  (" + std::to_string(code) + ")"; }
+std::string commentTail(int code) {
+    return commentChar(code) + "  (" + std::to_string(code) + ")";
+}
 
 void trimEnd(std::string& text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
 }
 
@@ -73,8 +82,13 @@ std::string charLiteral(int code) {
 }
 
 std::string joinLines(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size() + 2;
     std::string out;
-    for (const auto& line : lines) out += line + "\r\n";
+    out.reserve(size);
+    for (const auto& line : lines)
+        out.append(line).append("\r\n");
     return out;
 }
 
@@ -111,7 +125,8 @@ std::string pairedHeader(const std::string& id) {
         "// This structure describes a single character's display information",
         "typedef struct {",
         "\tconst uint8_t widthBits;\t// width, in bits (or pixels), of the character",
-        "\tconst uint16_t offset;\t// offset of the character's bitmap, in bytes, into the the FONT_INFO's data array",
+        "\tconst uint16_t offset;\t// offset of the character's bitmap, in bytes, into the the FONT_INFO's "
+        "data array",
         "} FONT_CHAR_INFO;",
         "",
         "// Describes a single font",
@@ -144,10 +159,14 @@ std::string pairedHeader(const std::string& id) {
 
 std::string orientationDigit(ByteOrientation orientation) {
     switch (orientation) {
-    case ByteOrientation::T2B: return "0";
-    case ByteOrientation::L2R: return "1";
-    case ByteOrientation::B2T: return "2";
-    case ByteOrientation::R2L: return "3";
+    case ByteOrientation::T2B:
+        return "0";
+    case ByteOrientation::L2R:
+        return "1";
+    case ByteOrientation::B2T:
+        return "2";
+    case ByteOrientation::R2L:
+        return "3";
     }
     return "0";
 }
@@ -156,12 +175,23 @@ std::string commentChar(int code) {
     static constexpr std::array<int, 16> kPolish = {0x8C, 0x8F, 0x9C, 0x9F, 0xA5, 0xAF, 0xB9, 0xBF,
                                                     0xC6, 0xCA, 0xD1, 0xD3, 0xE6, 0xEA, 0xF1, 0xF3};
     bool letter = code >= 32 && code <= 125;
-    for (int p : kPolish) letter = letter || code == p;
+    for (int p : kPolish)
+        letter = letter || code == p;
     return letter ? std::string(1, char(static_cast<unsigned char>(code))) : std::string(" ");
 }
 
 std::string exportId(const ZorFont& font) {
     return font.name + std::to_string(font.cellWidth) + "x" + std::to_string(font.cellHeight);
+}
+
+std::string exportNameText(const ZorFont& font, bool afterToolbarExport) {
+    if (font.proportional) return font.name + (afterToolbarExport ? "Proportional" : "Prop");
+    return font.name + std::to_string(font.cellWidth) + "x" + std::to_string(font.cellHeight);
+}
+
+std::string exportSizeText(const ZorFont& font) {
+    if (font.proportional) return "proportional font";
+    return std::to_string(font.cellWidth) + " x " + std::to_string(font.cellHeight);
 }
 
 CharBlock emitCharBytes(const ZorFont& font, const ZorChar& c, int code, ExportLayout layout,
@@ -172,14 +202,19 @@ CharBlock emitCharBytes(const ZorFont& font, const ZorChar& c, int code, ExportL
 
     CharBlock block;
     std::string& text = block.text;
+    text.reserve(bytes.size() * 6 + bytes.size() / 8 * 3 + 64);
     text = "\t";
-    if (layout == ExportLayout::SingleFile && options.includeWidth) text += "0x" + hex2(c.width()) + ", ";
+    if (layout == ExportLayout::SingleFile && options.includeWidth) {
+        text += "0x";
+        appendHex2(text, c.width());
+        text += ", ";
+    }
+    const bool dollar = orientation == ByteOrientation::T2B && options.dollarHex;
     int k = 0;
     for (const PackedByte& b : bytes) {
-        if (b.full)
-            text += (orientation == ByteOrientation::T2B && options.dollarHex ? "$" : "0x") + hex2(b.value) + ", ";
-        else
-            text += "0x" + hex2(b.value) + ",";
+        text += b.full && dollar ? "$" : "0x";
+        appendHex2(text, b.value);
+        text += b.full ? ", " : ",";
         ++k;
         if (k % 8 == 0) {
             if (k == 8)
@@ -198,7 +233,8 @@ CharBlock emitCharBytes(const ZorFont& font, const ZorChar& c, int code, ExportL
 ZorExportTexts buildCExport(const ZorFont& font, ZorExportOptions& options, ByteOrientation orientation,
                             int fromCode, int toCode) {
     if (fromCode > toCode || !font.containsCode(fromCode) || !font.containsCode(toCode))
-        throw DotwerkError("Wrong export range: " + std::to_string(fromCode) + " - " + std::to_string(toCode));
+        throw DotwerkError("Wrong export range: " + std::to_string(fromCode) + " - " +
+                           std::to_string(toCode));
     options.orientation = orientation;
     options.orientationDigit = orientationDigit(orientation);
     const std::string id = exportId(font);
@@ -210,21 +246,24 @@ ZorExportTexts buildCExport(const ZorFont& font, ZorExportOptions& options, Byte
         lines.push_back("const uint8_t " + id + "[] PROGMEM = {");
         for (int code = fromCode; code <= toCode; ++code)
             lines.push_back(
-                emitCharBytes(font, font.charOf(code), code, ExportLayout::SingleFile, orientation, options).text);
+                emitCharBytes(font, font.charOf(code), code, ExportLayout::SingleFile, orientation, options)
+                    .text);
         lines.push_back("};");
         texts.singleSource = joinLines(lines);
     }
 
     bool anyDefined = false;
-    for (int code = fromCode; code <= toCode; ++code) anyDefined = anyDefined || font.charOf(code).defined;
+    for (int code = fromCode; code <= toCode; ++code)
+        anyDefined = anyDefined || font.charOf(code).defined;
     if (!anyDefined) {
         texts.pairedSource = "// font empty";
         return texts;
     }
 
     std::vector<std::string> lines = sourceTop(id + ".c");
-    lines.insert(lines.end(), {"", "#include \"lx_fonts.h\"", "", "", "//  Font data for " + id, "", "",
-                               "// Character bitmaps for " + id, "const uint8_t " + id + "Bitmaps[] PROGMEM = {"});
+    lines.insert(lines.end(),
+                 {"", "#include \"lx_fonts.h\"", "", "", "//  Font data for " + id, "", "",
+                  "// Character bitmaps for " + id, "const uint8_t " + id + "Bitmaps[] PROGMEM = {"});
     std::vector<std::string> descriptors;
     int offset = 0;
     for (int code = fromCode; code <= toCode; ++code) {
@@ -239,14 +278,16 @@ ZorExportTexts buildCExport(const ZorFont& font, ZorExportOptions& options, Byte
                               (orientation == ByteOrientation::T2B ? "// char " : "// ") + commentTail(code));
         offset += block.byteCount;
     }
-    lines.insert(lines.end(), {"};", "", "// descriptors ", "const FONT_CHAR_INFO " + id + "Descriptors[] PROGMEM = {"});
+    lines.insert(lines.end(),
+                 {"};", "", "// descriptors ", "const FONT_CHAR_INFO " + id + "Descriptors[] PROGMEM = {"});
     lines.insert(lines.end(), descriptors.begin(), descriptors.end());
     lines.insert(lines.end(),
                  {"};", "", "// Font information", "const FONT_INFO " + id + " PROGMEM = {",
                   "\t" + std::to_string(options.downSpace) + ",\t// Down Space in pixels",
                   "\t" + std::to_string(font.cellHeight) + ",\t// Caracter height",
                   "\t" + charLiteral(fromCode) + ",\t// Start character",
-                  "\t" + std::to_string(options.interspace) + ",\t// number of pixels of interspace between characters ",
+                  "\t" + std::to_string(options.interspace) +
+                      ",\t// number of pixels of interspace between characters ",
                   "\t" + std::to_string(options.space) + ",\t// number of pixels of space character ",
                   "\t" + id + "Descriptors,\t// Character descriptor array ",
                   "\t" + id + "Bitmaps,\t// Character bitmap array ",

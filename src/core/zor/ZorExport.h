@@ -16,26 +16,26 @@ std::string orientationDigit(ByteOrientation orientation);
 
 // The export choices; one value lives as long as the editor window.
 struct ZorExportOptions {
-    std::optional<ByteOrientation> orientation;  // the last one used; none before the first export
+    std::optional<ByteOrientation> orientation; // the last one used; none before the first export
     std::string orientationDigit;
     int interspace = 2;
     int space = 2;
-    bool includeWidth = false;  // single-file source: each character begins with its width byte
-    bool dollarHex = false;     // T2B only: full bytes written "$XX"
+    bool includeWidth = false; // single-file source: each character begins with its width byte
+    bool dollarHex = false;    // T2B only: full bytes written "$XX"
     int downSpace = 0;
 };
 
 enum class ExportLayout { SingleFile, Paired };
 
 struct CharBlock {
-    std::string text;   // one or more lines (CR LF between them), without a line end at the end
-    int byteCount = 0;  // packed bytes, without the width byte
+    std::string text;  // one or more lines (CR LF between them), without a line end at the end
+    int byteCount = 0; // packed bytes, without the width byte
 };
 
 struct ZorExportTexts {
     std::string singleSource;
-    std::string pairedSource;  // "// font empty" when no character of the range is defined
-    std::string pairedHeader;  // empty when no character of the range is defined
+    std::string pairedSource; // "// font empty" when no character of the range is defined
+    std::string pairedHeader; // empty when no character of the range is defined
 };
 
 // The character written into comments: the code's own character for 32..125 and the Polish letters,
@@ -44,6 +44,12 @@ std::string commentChar(int code);
 
 // The identifier of all three texts: name + cell width + "x" + cell height, used as typed.
 std::string exportId(const ZorFont& font);
+
+// The export window's font name field: name + "Proportional" (after a tool-bar export) or "Prop" (after a
+// name change or a one-character column tool) for a proportional font, else name + W + "x" + H.
+std::string exportNameText(const ZorFont& font, bool afterToolbarExport);
+// The export window's size label: "proportional font" or "8 x 8".
+std::string exportSizeText(const ZorFont& font);
 
 // One character's bytes as C text, eight bytes a line, the first line commented with the character.
 CharBlock emitCharBytes(const ZorFont& font, const ZorChar& c, int code, ExportLayout layout,

@@ -19,12 +19,34 @@ constexpr const char* kCharComment = " - // [ .defined / -empty ] [width] [ASCII
 constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
 
 std::string trimSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     return std::string(text);
 }
 
-[[noreturn]] void fail() { throw DotwerkError(kOpenFileProblem); }
+// The most lines a font can use: header, two text lines, 255 characters of a line and 64 rows.
+constexpr std::size_t kMaxLines = 3 + std::size_t(kMaxCount) * (kMaxCellSize + 1);
+
+// The first lines of the text (CR LF, LF or CR end a line), at most maxLines of them, so that a file
+// of nothing but line breaks costs no more than a real font.
+std::vector<std::string_view> firstLines(std::string_view text, std::size_t maxLines) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size() && lines.size() < maxLines; ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size() && lines.size() < maxLines) lines.push_back(text.substr(start));
+    return lines;
+}
+
+[[noreturn]] void fail() {
+    throw DotwerkError(kOpenFileProblem);
+}
 
 int numberIn(const std::string& text, int min, int max) {
     const auto value = parseInt32(text);
@@ -63,7 +85,8 @@ std::string splitField(std::string& line, char delimiter) {
 
 std::string formatFontFile(const ZorFont& font) {
     std::string out;
-    out.reserve(std::size_t(font.count()) * std::size_t(font.cellHeight) * std::size_t(font.cellWidth + 2) + 256);
+    out.reserve(std::size_t(font.count()) * std::size_t(font.cellHeight) * std::size_t(font.cellWidth + 2) +
+                256);
     out += font.extRange ? "!" : "-";
     out += "," + std::to_string(font.count()) + "," + std::to_string(font.firstCode) + "," +
            std::to_string(font.cellWidth) + "," + std::to_string(font.cellHeight) + "," +
@@ -75,10 +98,12 @@ std::string formatFontFile(const ZorFont& font) {
     for (int i = 0; i < font.count(); ++i) {
         const ZorChar& c = font.chars[std::size_t(i)];
         out += c.defined ? "." : "-";
-        out += " ," + std::to_string(c.width()) + "," + std::to_string(font.firstCode + i) + kCharComment + "\r\n";
+        out += " ," + std::to_string(c.width()) + "," + std::to_string(font.firstCode + i) + kCharComment +
+               "\r\n";
         // Rows the image lacks are written empty; rows beyond the cell height are not written.
         for (int y = 0; y < font.cellHeight; ++y) {
-            for (int x = 0; x < c.width(); ++x) out += (y < c.pixels.height() && c.pixels.pixel(x, y)) ? '1' : '0';
+            for (int x = 0; x < c.width(); ++x)
+                out += (y < c.pixels.height() && c.pixels.pixel(x, y)) ? '1' : '0';
             out += "\r\n";
         }
     }
@@ -86,15 +111,15 @@ std::string formatFontFile(const ZorFont& font) {
 }
 
 ZorFont parseFontFile(const std::string& text) {
-    const std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string_view> lines = firstLines(text, kMaxLines);
     if (lines.size() < 2) fail();
 
-    std::string header = lines[0];
+    std::string header(lines[0]);
     const bool extRange = splitField(header, ',') == "!";
     std::string unsortedText, sortedText;
     if (extRange && lines.size() > 3) {
-        unsortedText = textAfterColon(lines[1]);
-        sortedText = textAfterColon(lines[2]);
+        unsortedText = textAfterColon(std::string(lines[1]));
+        sortedText = textAfterColon(std::string(lines[2]));
     }
     const int count = numberIn(splitField(header, ','), 1, kMaxCount);
     const int firstCode = numberIn(splitField(header, ','), 0, kMaxCode);
@@ -108,18 +133,18 @@ ZorFont parseFontFile(const std::string& text) {
     const std::size_t firstBlock = extRange ? 3 : 1;
     if (lines.size() < firstBlock + std::size_t(count) * std::size_t(cellHeight + 1)) fail();
 
-    ZorFont font = makeFont(firstCode, firstCode + count - 1, cellWidth, cellHeight, name, extRange, unsortedText,
-                            sortedText);
+    ZorFont font = makeFont(firstCode, firstCode + count - 1, cellWidth, cellHeight, name, extRange,
+                            unsortedText, sortedText);
     font.proportional = proportional;
     std::size_t at = firstBlock;
     for (auto& c : font.chars) {
-        std::string line = lines[at++];
+        std::string line(lines[at++]);
         c.defined = splitField(line, ' ') == ".";
         splitField(line, ',');
         const int w = charWidth(splitField(line, ','));
         c.pixels = BitImage(w, cellHeight);
         for (int y = 0; y < cellHeight; ++y) {
-            const std::string& row = lines[at++];
+            const std::string_view row = lines[at++];
             for (int x = 0; x < w && std::size_t(x) < row.size(); ++x)
                 if (row[std::size_t(x)] == '1' || row[std::size_t(x)] == '*') c.pixels.setPixel(x, y, true);
         }
@@ -147,8 +172,8 @@ void readFontFile(ZorModel& model, const std::filesystem::path& path) {
 }
 
 std::string proposedFileName(const ZorFont& font) {
-    return font.name + "_" + std::to_string(font.cellWidth) + "x" + std::to_string(font.cellHeight) + "_range_" +
-           std::to_string(font.firstCode) + "-" + std::to_string(font.lastCode());
+    return font.name + "_" + std::to_string(font.cellWidth) + "x" + std::to_string(font.cellHeight) +
+           "_range_" + std::to_string(font.firstCode) + "-" + std::to_string(font.lastCode());
 }
 
 } // namespace dotwerk::zor

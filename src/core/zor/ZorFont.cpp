@@ -12,7 +12,8 @@ ZorFont makeFont(int firstCode, int lastCode, int cellWidth, int cellHeight, con
         throw DotwerkError("Wrong font range: the first code " + std::to_string(firstCode) +
                            " lies above the last code " + std::to_string(lastCode) + ".");
     if (firstCode < 0 || lastCode > kMaxCode || lastCode - firstCode + 1 > kMaxCount)
-        throw DotwerkError("Wrong font range: codes run from 0 to 255 and a font holds at most 255 characters.");
+        throw DotwerkError(
+            "Wrong font range: codes run from 0 to 255 and a font holds at most 255 characters.");
     if (cellWidth < 1 || cellWidth > kMaxCellSize || cellHeight < 1 || cellHeight > kMaxCellSize)
         throw DotwerkError("Wrong font size: width and height run from 1 to 64.");
 
@@ -35,6 +36,11 @@ ZorFont makeFont(int firstCode, int lastCode, int cellWidth, int cellHeight, con
     return font;
 }
 
+std::string saveCharQuestion(int code) {
+    const std::string shown = code == kSpaceCode ? std::string("space") : std::string(1, char(code & 0xFF));
+    return "Save char (  [ " + shown + " ]  -  ascii: " + std::to_string(code) + "  ) ?   ";
+}
+
 bool isCharEmpty(const BitImage& image, int code) {
     if (code == kSpaceCode) return false;
     return std::none_of(image.bits().begin(), image.bits().end(), [](std::uint8_t b) { return b != 0; });
@@ -43,21 +49,25 @@ bool isCharEmpty(const BitImage& image, int code) {
 void applyMarks(ZorFont& font) {
     bool present[256] = {};
     if (font.extRange)
-        for (unsigned char c : font.sortedText) present[c] = true;
-    for (int i = 0; i < font.count(); ++i) font.chars[std::size_t(i)].marked = present[(font.firstCode + i) & 0xFF];
+        for (unsigned char c : font.sortedText)
+            present[c] = true;
+    for (int i = 0; i < font.count(); ++i)
+        font.chars[std::size_t(i)].marked = present[(font.firstCode + i) & 0xFF];
 }
 
 BitImage fitToCellHeight(const BitImage& image, int cellHeight) {
     if (image.height() == cellHeight) return image;
     BitImage out(image.width(), cellHeight);
     for (int y = 0; y < std::min(cellHeight, image.height()); ++y)
-        for (int x = 0; x < image.width(); ++x) out.setPixel(x, y, image.pixel(x, y));
+        for (int x = 0; x < image.width(); ++x)
+            out.setPixel(x, y, image.pixel(x, y));
     return out;
 }
 
 void ZorModel::newFont(int firstCode, int lastCode, int cellWidth, int cellHeight, const std::string& name,
                        bool extRange, const std::string& unsortedText, const std::string& sortedText) {
-    replaceFont(makeFont(firstCode, lastCode, cellWidth, cellHeight, name, extRange, unsortedText, sortedText));
+    replaceFont(
+        makeFont(firstCode, lastCode, cellWidth, cellHeight, name, extRange, unsortedText, sortedText));
 }
 
 void ZorModel::replaceFont(ZorFont font) {
@@ -94,7 +104,8 @@ void ZorModel::recomputeProportional() {
 
 int ZorModel::maxCharWidth() const {
     int widest = 0;
-    for (const auto& c : font_.chars) widest = std::max(widest, c.width());
+    for (const auto& c : font_.chars)
+        widest = std::max(widest, c.width());
     return widest;
 }
 
@@ -108,7 +119,7 @@ bool ZorModel::addCharAtEnd() {
 
 bool ZorModel::deleteLastChar(const ConfirmFn& confirm) {
     if (!hasFont_ || font_.count() <= 1) return false;
-    if (font_.chars.back().defined && !(confirm && confirm("Delete last char ? "))) return false;
+    if (font_.chars.back().defined && !(confirm && confirm(kDeleteLastCharQuestion))) return false;
     font_.chars.pop_back();
     // The editor must never write into the removed entry: it moves to the new last character.
     if (editor_.current >= font_.count()) loadCharIntoEditor(font_.count() - 1);

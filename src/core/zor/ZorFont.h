@@ -53,7 +53,7 @@ struct ZorFont {
 struct ZorEditor {
     int current = 0;
     BitImage editImage;
-    BitImage copyBuffer;  // 0 x 0 until the first Copy or Cut
+    BitImage copyBuffer; // 0 x 0 until the first Copy or Cut
     bool charDirty = false;
     bool fontUnsaved = false;
 };
@@ -62,7 +62,8 @@ struct ZorEditor {
 // marks from sortedText when extRange. Throws DotwerkError for a range or size the format cannot hold
 // (first code above last code, more than 255 characters, a code above 255, a cell outside 1..64).
 ZorFont makeFont(int firstCode, int lastCode, int cellWidth, int cellHeight, const std::string& name,
-                 bool extRange = false, const std::string& unsortedText = {}, const std::string& sortedText = {});
+                 bool extRange = false, const std::string& unsortedText = {},
+                 const std::string& sortedText = {});
 
 // True when the image holds no ink and the code is not 32 (the space is never empty).
 bool isCharEmpty(const BitImage& image, int code);
@@ -74,6 +75,12 @@ void applyMarks(ZorFont& font);
 // so a rotated or pasted image never gives a character of another height.
 BitImage fitToCellHeight(const BitImage& image, int cellHeight);
 
+// The editor's questions (caption "Confirmation", Yes / No).
+inline constexpr const char* kDeleteLastCharQuestion = "Delete last char ? ";
+inline constexpr const char* kUnsavedDataQuestion = "There are unsaved data, would you like to continue ?   ";
+// Asked before leaving a changed character: its byte (or "space") and its code.
+std::string saveCharQuestion(int code);
+
 // Asked before a defined last character is deleted; true means go ahead.
 using ConfirmFn = std::function<bool(const std::string& question)>;
 
@@ -83,7 +90,7 @@ enum class ColumnScope { AllChars, OneChar };
 // The ZOR's one font and its editor. Every operation is what one button, menu item or mouse action of
 // the editor window runs; every one does nothing while no font exists.
 class ZorModel {
-public:
+  public:
     bool hasFont() const { return hasFont_; }
     const ZorFont& font() const { return font_; }
     const ZorEditor& editor() const { return editor_; }
@@ -92,7 +99,8 @@ public:
     // --- font and characters -------------------------------------------------------------------
     // Replaces the font (see makeFont); loads character 0; clears both change flags. The copy buffer stays.
     void newFont(int firstCode, int lastCode, int cellWidth, int cellHeight, const std::string& name,
-                 bool extRange = false, const std::string& unsortedText = {}, const std::string& sortedText = {});
+                 bool extRange = false, const std::string& unsortedText = {},
+                 const std::string& sortedText = {});
     // Replaces the font by a ready one (a read file); loads character 0, clears both change flags.
     void replaceFont(ZorFont font);
     void setName(const std::string& name);
@@ -130,9 +138,9 @@ public:
     void copy();
     void cut();
     bool canPaste() const { return hasFont_ && !editor_.copyBuffer.isEmpty(); }
-    void paste();  // nothing while the copy buffer was never filled
+    void paste(); // nothing while the copy buffer was never filled
     void erase();
-    void write();  // writeCharToFont, then reload the current character
+    void write(); // writeCharToFont, then reload the current character
 
     // --- column tools (all characters or the current one) and row tools (all characters) -----------
     void insertColumnLeft(ColumnScope scope);
@@ -153,7 +161,7 @@ public:
     // Saving writes the font only; the editing image stays as it is.
     void markSaved();
 
-private:
+  private:
     void touch() { editor_.charDirty = true; }
     enum class ColumnEdit { InsertLeft, InsertRight, DeleteFirst, DeleteLast };
     void columnTool(ColumnEdit edit, ColumnScope scope);

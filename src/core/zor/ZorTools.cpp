@@ -69,10 +69,14 @@ void ZorModel::snap(ShiftDirection direction) {
     const bool horizontal = direction == ShiftDirection::Right || direction == ShiftDirection::Left;
     const auto edgeHasInk = [&] {
         switch (direction) {
-        case ShiftDirection::Right: return columnHasInk(image, image.width() - 1);
-        case ShiftDirection::Left: return columnHasInk(image, 0);
-        case ShiftDirection::Down: return rowHasInk(image, image.height() - 1);
-        case ShiftDirection::Up: return rowHasInk(image, 0);
+        case ShiftDirection::Right:
+            return columnHasInk(image, image.width() - 1);
+        case ShiftDirection::Left:
+            return columnHasInk(image, 0);
+        case ShiftDirection::Down:
+            return rowHasInk(image, image.height() - 1);
+        case ShiftDirection::Up:
+            return rowHasInk(image, 0);
         }
         return true;
     };
@@ -89,7 +93,8 @@ void ZorModel::invert() {
     if (!hasFont_) return;
     BitImage& image = editor_.editImage;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, !image.pixel(x, y));
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, !image.pixel(x, y));
     touch();
 }
 
@@ -145,7 +150,8 @@ void ZorModel::erase() {
     if (!hasFont_) return;
     BitImage& image = editor_.editImage;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < std::min(font_.cellWidth, image.width()); ++x) image.setPixel(x, y, false);
+        for (int x = 0; x < std::min(font_.cellWidth, image.width()); ++x)
+            image.setPixel(x, y, false);
     touch();
 }
 
@@ -155,10 +161,18 @@ void ZorModel::write() {
     loadCharIntoEditor(editor_.current);
 }
 
-void ZorModel::insertColumnLeft(ColumnScope scope) { columnTool(ColumnEdit::InsertLeft, scope); }
-void ZorModel::insertColumnRight(ColumnScope scope) { columnTool(ColumnEdit::InsertRight, scope); }
-void ZorModel::deleteFirstColumn(ColumnScope scope) { columnTool(ColumnEdit::DeleteFirst, scope); }
-void ZorModel::deleteLastColumn(ColumnScope scope) { columnTool(ColumnEdit::DeleteLast, scope); }
+void ZorModel::insertColumnLeft(ColumnScope scope) {
+    columnTool(ColumnEdit::InsertLeft, scope);
+}
+void ZorModel::insertColumnRight(ColumnScope scope) {
+    columnTool(ColumnEdit::InsertRight, scope);
+}
+void ZorModel::deleteFirstColumn(ColumnScope scope) {
+    columnTool(ColumnEdit::DeleteFirst, scope);
+}
+void ZorModel::deleteLastColumn(ColumnScope scope) {
+    columnTool(ColumnEdit::DeleteLast, scope);
+}
 
 void ZorModel::columnTool(ColumnEdit edit, ColumnScope scope) {
     if (!hasFont_) return;
@@ -184,16 +198,27 @@ void ZorModel::columnTool(ColumnEdit edit, ColumnScope scope) {
     if (edit == ColumnEdit::InsertLeft && font_.cellWidth >= kToolMaxSize) return;
     if (edit == ColumnEdit::InsertRight && font_.cellWidth > kToolMaxSize) return;
     const int width = std::clamp(w, kToolMinWidth, kToolMaxSize);
-    font_.cellWidth = inserting ? std::min(font_.cellWidth + 1, kToolMaxSize) : std::max(font_.cellWidth - 1, 1);
-    for (auto& c : font_.chars) c.pixels = columnsFrom(c.pixels, width, offset);
+    font_.cellWidth =
+        inserting ? std::min(font_.cellWidth + 1, kToolMaxSize) : std::max(font_.cellWidth - 1, 1);
+    for (auto& c : font_.chars)
+        c.pixels = columnsFrom(c.pixels, width, offset);
     editor_.editImage = columnsFrom(editor_.editImage, width, offset);
-    if (edit == ColumnEdit::DeleteLast) currentChar.pixels = fitToCellHeight(editor_.editImage, font_.cellHeight);
+    if (edit == ColumnEdit::DeleteLast)
+        currentChar.pixels = fitToCellHeight(editor_.editImage, font_.cellHeight);
 }
 
-void ZorModel::insertRowTop() { rowTool(RowEdit::InsertTop); }
-void ZorModel::insertRowBottom() { rowTool(RowEdit::InsertBottom); }
-void ZorModel::deleteFirstRow() { rowTool(RowEdit::DeleteFirst); }
-void ZorModel::deleteLastRow() { rowTool(RowEdit::DeleteLast); }
+void ZorModel::insertRowTop() {
+    rowTool(RowEdit::InsertTop);
+}
+void ZorModel::insertRowBottom() {
+    rowTool(RowEdit::InsertBottom);
+}
+void ZorModel::deleteFirstRow() {
+    rowTool(RowEdit::DeleteFirst);
+}
+void ZorModel::deleteLastRow() {
+    rowTool(RowEdit::DeleteLast);
+}
 
 void ZorModel::rowTool(RowEdit edit) {
     if (!hasFont_) return;
@@ -203,7 +228,8 @@ void ZorModel::rowTool(RowEdit edit) {
     const int h = font_.cellHeight + (inserting ? 1 : -1);
     const int offset = edit == RowEdit::InsertTop ? -1 : edit == RowEdit::DeleteFirst ? 1 : 0;
     font_.cellHeight = h;
-    for (auto& c : font_.chars) c.pixels = rowsFrom(c.pixels, h, offset);
+    for (auto& c : font_.chars)
+        c.pixels = rowsFrom(c.pixels, h, offset);
     editor_.editImage = rowsFrom(editor_.editImage, h, offset);
 }
 

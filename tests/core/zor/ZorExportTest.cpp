@@ -1,6 +1,6 @@
+#include "core/zor/ZorExport.h"
 #include "core/shell/Error.h"
 #include "core/shell/Text.h"
-#include "core/zor/ZorExport.h"
 #include "core/zor/ZorFile.h"
 #include "core/zor/ZorTestUtil.h"
 #include "support/TestSupport.h"
@@ -15,8 +15,8 @@ using dotwerk::zor::test::image;
 
 namespace {
 
-ZorFont fontWith(int first, int last, int cellWidth, int cellHeight, const std::vector<std::pair<int, BitImage>>& drawn,
-                 const std::string& name = "Untitled") {
+ZorFont fontWith(int first, int last, int cellWidth, int cellHeight,
+                 const std::vector<std::pair<int, BitImage>>& drawn, const std::string& name = "Untitled") {
     ZorModel model;
     model.newFont(first, last, cellWidth, cellHeight, name);
     for (const auto& [code, picture] : drawn) {
@@ -27,7 +27,9 @@ ZorFont fontWith(int first, int last, int cellWidth, int cellHeight, const std::
     return model.font();
 }
 
-BitImage filled(int w, int h) { return BitImage(w, h, true); }
+BitImage filled(int w, int h) {
+    return BitImage(w, h, true);
+}
 
 BitImage topLeftOnly(int w, int h) {
     BitImage img(w, h);
@@ -35,21 +37,26 @@ BitImage topLeftOnly(int w, int h) {
     return img;
 }
 
-std::string block(const ZorFont& font, int code, ExportLayout layout, ByteOrientation o, ZorExportOptions options = {}) {
+std::string block(const ZorFont& font, int code, ExportLayout layout, ByteOrientation o,
+                  ZorExportOptions options = {}) {
     return emitCharBytes(font, font.charOf(code), code, layout, o, options).text;
 }
 
-std::vector<std::string> lines(const std::string& text) { return splitLines(text); }
+std::vector<std::string> lines(const std::string& text) {
+    return splitLines(text);
+}
 
 } // namespace
 
 TEST(ZorExport, WorkedExampleT2BThreeByEight) {
     BitImage b(3, 8);
-    for (int y = 0; y < 8; ++y) b.setPixel(0, y, true);
+    for (int y = 0; y < 8; ++y)
+        b.setPixel(0, y, true);
     const ZorFont font = fontWith(66, 67, 3, 8, {{66, b}, {67, topLeftOnly(3, 8)}});
     EXPECT_EQ(block(font, 66, ExportLayout::SingleFile, ByteOrientation::T2B),
               "\t0xFF, 0x00, 0x00," + std::string(32, ' ') + "// char B  (66)");
-    const auto packed = emitCharBytes(font, font.charOf(66), 66, ExportLayout::Paired, ByteOrientation::T2B, {});
+    const auto packed =
+        emitCharBytes(font, font.charOf(66), 66, ExportLayout::Paired, ByteOrientation::T2B, {});
     EXPECT_EQ(packed.byteCount, 3);
 
     ZorExportOptions options;
@@ -84,45 +91,122 @@ TEST(ZorExport, ByteTextsCommentsAndLineBreaks) {
     const ZorFont prop = fontWith(65, 66, 8, 2, {{65, filled(5, 2)}, {66, filled(10, 2)}});
     const std::string full12 = "0xFF, 0x0F,";
     const Case cases[] = {
-        {"T2B 8x12: full and partial bytes, the eighth partial gives chr", tall12, 65, ExportLayout::Paired,
-         ByteOrientation::T2B, plain,
+        {"T2B 8x12: full and partial bytes, the eighth partial gives chr",
+         tall12,
+         65,
+         ExportLayout::Paired,
+         ByteOrientation::T2B,
+         plain,
          {"\t" + full12 + full12 + full12 + full12 + "      // chr A  (65)",
           "\t" + full12 + full12 + full12 + full12}},
-        {"T2B 8x16: the eighth byte is full", tall16, 65, ExportLayout::Paired, ByteOrientation::T2B, plain,
+        {"T2B 8x16: the eighth byte is full",
+         tall16,
+         65,
+         ExportLayout::Paired,
+         ByteOrientation::T2B,
+         plain,
          {"\t0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,       // char A  (65)",
           "\t0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,"}},
-        {"L2R 12x8: partial bytes but char in the comment", wide12, 65, ExportLayout::Paired, ByteOrientation::L2R,
+        {"L2R 12x8: partial bytes but char in the comment",
+         wide12,
+         65,
+         ExportLayout::Paired,
+         ByteOrientation::L2R,
          plain,
          {"\t0xFF, 0x0F,0xFF, 0x0F,0xFF, 0x0F,0xFF, 0x0F,      // char A  (65)",
           "\t0xFF, 0x0F,0xFF, 0x0F,0xFF, 0x0F,0xFF, 0x0F,"}},
-        {"B2T 8x12: after a partial byte still char", tall12, 65, ExportLayout::Paired, ByteOrientation::B2T, plain,
+        {"B2T 8x12: after a partial byte still char",
+         tall12,
+         65,
+         ExportLayout::Paired,
+         ByteOrientation::B2T,
+         plain,
          {"\t0xFF, 0xF0,0xFF, 0xF0,0xFF, 0xF0,0xFF, 0xF0,      // char A  (65)",
           "\t0xFF, 0xF0,0xFF, 0xF0,0xFF, 0xF0,0xFF, 0xF0,"}},
-        {"top-left pixel T2B", corner, 65, ExportLayout::Paired, ByteOrientation::T2B, plain,
+        {"top-left pixel T2B",
+         corner,
+         65,
+         ExportLayout::Paired,
+         ByteOrientation::T2B,
+         plain,
          {"\t0x01,0x00," + std::string(35, ' ') + " // char A  (65)"}},
-        {"top-left pixel B2T", corner, 65, ExportLayout::Paired, ByteOrientation::B2T, plain,
+        {"top-left pixel B2T",
+         corner,
+         65,
+         ExportLayout::Paired,
+         ByteOrientation::B2T,
+         plain,
          {"\t0x80,0x00," + std::string(35, ' ') + " // char A  (65)"}},
-        {"top-left pixel L2R", corner, 65, ExportLayout::Paired, ByteOrientation::L2R, plain,
+        {"top-left pixel L2R",
+         corner,
+         65,
+         ExportLayout::Paired,
+         ByteOrientation::L2R,
+         plain,
          {"\t0x01,0x00," + std::string(35, ' ') + " // char A  (65)"}},
-        {"top-left pixel R2L", corner, 65, ExportLayout::Paired, ByteOrientation::R2L, plain,
+        {"top-left pixel R2L",
+         corner,
+         65,
+         ExportLayout::Paired,
+         ByteOrientation::R2L,
+         plain,
          {"\t0x80,0x00," + std::string(35, ' ') + " // char A  (65)"}},
-        {"single-file T2B pads a 5-wide character to the cell width", prop, 65, ExportLayout::SingleFile,
-         ByteOrientation::T2B, plain,
+        {"single-file T2B pads a 5-wide character to the cell width",
+         prop,
+         65,
+         ExportLayout::SingleFile,
+         ByteOrientation::T2B,
+         plain,
          {"\t0x03,0x03,0x03,0x03,0x03,0x00,0x00,0x00,      // chr A  (65)"}},
-        {"single-file T2B cuts a 10-wide character at the cell width", prop, 66, ExportLayout::SingleFile,
-         ByteOrientation::T2B, plain,
+        {"single-file T2B cuts a 10-wide character at the cell width",
+         prop,
+         66,
+         ExportLayout::SingleFile,
+         ByteOrientation::T2B,
+         plain,
          {"\t0x03,0x03,0x03,0x03,0x03,0x03,0x03,0x03,      // chr B  (66)"}},
-        {"paired T2B keeps the own width", prop, 66, ExportLayout::Paired, ByteOrientation::T2B, plain,
+        {"paired T2B keeps the own width",
+         prop,
+         66,
+         ExportLayout::Paired,
+         ByteOrientation::T2B,
+         plain,
          {"\t0x03,0x03,0x03,0x03,0x03,0x03,0x03,0x03,      // chr B  (66)", "\t0x03,0x03,"}},
-        {"single-file L2R keeps the own width", prop, 66, ExportLayout::SingleFile, ByteOrientation::L2R, plain,
+        {"single-file L2R keeps the own width",
+         prop,
+         66,
+         ExportLayout::SingleFile,
+         ByteOrientation::L2R,
+         plain,
          {"\t0xFF, 0x03,0xFF, 0x03," + std::string(25, ' ') + " // char B  (66)"}},
-        {"width byte first, not counted", prop, 65, ExportLayout::SingleFile, ByteOrientation::T2B, withWidth,
+        {"width byte first, not counted",
+         prop,
+         65,
+         ExportLayout::SingleFile,
+         ByteOrientation::T2B,
+         withWidth,
          {"\t0x05, 0x03,0x03,0x03,0x03,0x03,0x00,0x00,0x00,      // chr A  (65)"}},
-        {"no width byte in the paired layout", prop, 65, ExportLayout::Paired, ByteOrientation::T2B, withWidth,
+        {"no width byte in the paired layout",
+         prop,
+         65,
+         ExportLayout::Paired,
+         ByteOrientation::T2B,
+         withWidth,
          {"\t0x03,0x03,0x03,0x03,0x03," + std::string(20, ' ') + " // char A  (65)"}},
-        {"dollar only on full T2B bytes", tall12, 65, ExportLayout::Paired, ByteOrientation::T2B, dollar,
-         {"\t$FF, 0x0F,$FF, 0x0F,$FF, 0x0F,$FF, 0x0F,      // chr A  (65)", "\t$FF, 0x0F,$FF, 0x0F,$FF, 0x0F,$FF, 0x0F,"}},
-        {"no dollar for B2T", tall16, 65, ExportLayout::Paired, ByteOrientation::B2T, dollar,
+        {"dollar only on full T2B bytes",
+         tall12,
+         65,
+         ExportLayout::Paired,
+         ByteOrientation::T2B,
+         dollar,
+         {"\t$FF, 0x0F,$FF, 0x0F,$FF, 0x0F,$FF, 0x0F,      // chr A  (65)",
+          "\t$FF, 0x0F,$FF, 0x0F,$FF, 0x0F,$FF, 0x0F,"}},
+        {"no dollar for B2T",
+         tall16,
+         65,
+         ExportLayout::Paired,
+         ByteOrientation::B2T,
+         dollar,
          {"\t0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,       // char A  (65)",
           "\t0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,"}},
     };
@@ -135,10 +219,11 @@ TEST(ZorExport, ByteTextsCommentsAndLineBreaks) {
 
 TEST(ZorExport, CommentCharacters) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {32, " "}, {65, "A"}, {125, "}"}, {126, " "}, {31, " "}, {160, " "}, {0xB9, "\xB9"},
-        {0xA3, " "}, {0xB3, " "}, {0x8C, "\x8C"}, {0xF3, "\xF3"}, {0xF4, " "},
+        {32, " "},      {65, "A"},   {125, "}"},  {126, " "},     {31, " "},      {160, " "},
+        {0xB9, "\xB9"}, {0xA3, " "}, {0xB3, " "}, {0x8C, "\x8C"}, {0xF3, "\xF3"}, {0xF4, " "},
     };
-    for (const auto& [code, expected] : cases) EXPECT_EQ(commentChar(code), expected) << code;
+    for (const auto& [code, expected] : cases)
+        EXPECT_EQ(commentChar(code), expected) << code;
 }
 
 TEST(ZorExport, PairedLayoutListsDefinedCharactersOnly) {
@@ -153,10 +238,12 @@ TEST(ZorExport, PairedLayoutListsDefinedCharactersOnly) {
     const auto descriptors =
         std::find(paired.begin(), paired.end(), "const FONT_CHAR_INFO Untitled3x8Descriptors[] PROGMEM = {");
     ASSERT_NE(descriptors, paired.end());
-    EXPECT_EQ(std::vector<std::string>(descriptors + 1, descriptors + 5),
-              (std::vector<std::string>{"\t{ 3,0 },\t// A  (65)", "\t{ 0,0 },\t// ", "\t{ 0,0 },\t// ", "};"}));
+    EXPECT_EQ(
+        std::vector<std::string>(descriptors + 1, descriptors + 5),
+        (std::vector<std::string>{"\t{ 3,0 },\t// A  (65)", "\t{ 0,0 },\t// ", "\t{ 0,0 },\t// ", "};"}));
     EXPECT_EQ(options.orientationDigit, "1");
-    EXPECT_NE(texts.pairedSource.find("\t1,\t// bits and byte orientation 0-T2B, 1-L2R\r\n};\r\n"), std::string::npos);
+    EXPECT_NE(texts.pairedSource.find("\t1,\t// bits and byte orientation 0-T2B, 1-L2R\r\n};\r\n"),
+              std::string::npos);
 }
 
 TEST(ZorExport, WholeTextsOfTheTinyFont) {
@@ -201,8 +288,8 @@ TEST(ZorExport, RangesStartCharacterAndEmptyFont) {
 
 TEST(ZorExport, StartCharacterIsAlwaysAValidLiteral) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {39, "\t'\\'',"}, {92, "\t'\\\\',"}, {10, "\t'\\012',"}, {0, "\t'\\000',"}, {127, "\t'\\177',"},
-        {65, "\t'A',"}, {0xB9, "\t'\xB9',"},
+        {39, "\t'\\'',"},    {92, "\t'\\\\',"}, {10, "\t'\\012',"},  {0, "\t'\\000',"},
+        {127, "\t'\\177',"}, {65, "\t'A',"},    {0xB9, "\t'\xB9',"},
     };
     for (const auto& [code, expected] : cases) {
         const ZorFont font = fontWith(code, code, 2, 2, {{code, filled(2, 2)}}, "F");
@@ -210,6 +297,16 @@ TEST(ZorExport, StartCharacterIsAlwaysAValidLiteral) {
         const auto texts = buildCExport(font, options, ByteOrientation::T2B, code, code);
         EXPECT_NE(texts.pairedSource.find(expected + "\t// Start character\r\n"), std::string::npos) << code;
     }
+}
+
+TEST(ZorExport, ExportWindowTexts) {
+    ZorFont font = makeFont(65, 66, 8, 8, "Untitled");
+    EXPECT_EQ(exportNameText(font, true), "Untitled8x8");
+    EXPECT_EQ(exportSizeText(font), "8 x 8");
+    font.proportional = true;
+    EXPECT_EQ(exportNameText(font, true), "UntitledProportional");
+    EXPECT_EQ(exportNameText(font, false), "UntitledProp");
+    EXPECT_EQ(exportSizeText(font), "proportional font");
 }
 
 TEST(ZorExport, IdentifierIsNameAndCellSizeAsTyped) {

@@ -1,6 +1,6 @@
+#include "core/zor/ZorFile.h"
 #include "core/shell/Error.h"
 #include "core/shell/Text.h"
-#include "core/zor/ZorFile.h"
 #include "core/zor/ZorTestUtil.h"
 #include "support/TestSupport.h"
 
@@ -39,7 +39,7 @@ TEST(ZorFile, TinyExampleIsWrittenByteForByteAndReadBack) {
     TempFolder folder;
     ZorModel model = tinyFont();
     ASSERT_TRUE(model.editor().fontUnsaved);
-    model.setPixel(0, 0, true);  // not written: saving takes the font only
+    model.setPixel(0, 0, true); // not written: saving takes the font only
     writeFontFile(model, folder.file("tiny.lxf"));
     EXPECT_EQ(readBytes(folder.file("tiny.lxf")), readBytes(testDataPath("zor/Tiny.lxf")));
     EXPECT_FALSE(model.editor().fontUnsaved);
@@ -72,9 +72,10 @@ TEST(ZorFile, FontsSurviveWritingAndReading) {
              m.write();
          },
          "Mixed"},
-        {"extended range keeps its texts", [](ZorModel& m) { m.newFont(64, 70, 5, 7, "Ext", true, " BAD CAB ", "ABCD"); },
-         "Ext"},
-        {"blanks at the ends of the name", [](ZorModel& m) { m.newFont(0, 0, 1, 1, "  My Font  "); }, "My Font"},
+        {"extended range keeps its texts",
+         [](ZorModel& m) { m.newFont(64, 70, 5, 7, "Ext", true, " BAD CAB ", "ABCD"); }, "Ext"},
+        {"blanks at the ends of the name", [](ZorModel& m) { m.newFont(0, 0, 1, 1, "  My Font  "); },
+         "My Font"},
         {"a colon cuts the name", [](ZorModel& m) { m.newFont(250, 255, 64, 64, "a:b"); }, "a"},
         {"a comma stays in the name", [](ZorModel& m) { m.newFont(1, 255, 2, 3, "x,y"); }, "x,y"},
     };
@@ -109,14 +110,16 @@ TEST(ZorFile, ReaderCases) {
              EXPECT_TRUE(f.chars[0].defined);
          }},
         {"kind written with a capital letter is fixed",
-         "-,3,65,8,8,Fixed,A" + kHeaderComment + "\r\n" + [] {
-             std::string s;
-             for (int i = 0; i < 3; ++i) {
-                 s += "- ,8,65\r\n";
-                 for (int y = 0; y < 8; ++y) s += "00000000\r\n";
-             }
-             return s;
-         }(),
+         "-,3,65,8,8,Fixed,A" + kHeaderComment + "\r\n" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 3; ++i) {
+                     s += "- ,8,65\r\n";
+                     for (int y = 0; y < 8; ++y)
+                         s += "00000000\r\n";
+                 }
+                 return s;
+             }(),
          [](const ZorFont& f) { EXPECT_FALSE(f.proportional); }},
         {"proportional is taken as read, not recomputed",
          "-,1,65,3,2,proportional,P" + kHeaderComment + "\r\n. ,3,65\r\n111\r\n000\r\n",
@@ -134,8 +137,7 @@ TEST(ZorFile, ReaderCases) {
              EXPECT_TRUE(f.chars[2].defined);
              EXPECT_EQ(f.chars[2].width(), 5);
          }},
-        {"LF and CR line ends",
-         "!,1,65,1,1,fixed,N:\nunsorted string: a b \rsorted string:  ab\n. ,1,65\n1",
+        {"LF and CR line ends", "!,1,65,1,1,fixed,N:\nunsorted string: a b \rsorted string:  ab\n. ,1,65\n1",
          [](const ZorFont& f) {
              EXPECT_TRUE(f.extRange);
              EXPECT_EQ(f.unsortedText, "a b");
@@ -168,7 +170,8 @@ TEST(ZorFile, ATxtNameOpensLikeAnLxfFile) {
 TEST(ZorFile, HostileFilesAreRefusedAndTheFontInMemoryStays) {
     const auto block = [](const std::string& charLine, int rowsCount, const std::string& row) {
         std::string s = charLine + "\r\n";
-        for (int i = 0; i < rowsCount; ++i) s += row + "\r\n";
+        for (int i = 0; i < rowsCount; ++i)
+            s += row + "\r\n";
         return s;
     };
     const std::string good = block(". ,3,65", 2, "111");
@@ -232,7 +235,7 @@ TEST(ZorFile, SplitFieldAndProposedName) {
         {",x", ',', "", "x"},
         {". ,3,65 - // c", ' ', ".", ",3,65 - // c"},
         {" ,3,65", ' ', "", ",3,65"},
-        {"\ta\t,b", ',', "\ta\t", "b"},  // only the blank is trimmed
+        {"\ta\t,b", ',', "\ta\t", "b"}, // only the blank is trimmed
     };
     for (const auto& c : cases) {
         std::string line = c.line;

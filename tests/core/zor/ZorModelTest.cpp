@@ -53,7 +53,8 @@ TEST(ZorModel, ImpossibleRangesAndSizesAreRefusedAndTheFontStays) {
     };
     for (const auto& c : {Case{66, 65, 8, 8}, Case{0, 255, 8, 8}, Case{200, 256, 8, 8}, Case{-1, 5, 8, 8},
                           Case{65, 70, 0, 8}, Case{65, 70, 8, 65}}) {
-        EXPECT_THROW(model.newFont(c.first, c.last, c.width, c.height, "X"), DotwerkError) << c.first << "-" << c.last;
+        EXPECT_THROW(model.newFont(c.first, c.last, c.width, c.height, "X"), DotwerkError)
+            << c.first << "-" << c.last;
         EXPECT_EQ(model.font(), before);
     }
 }
@@ -68,8 +69,13 @@ TEST(ZorModel, StatusTexts) {
     EXPECT_EQ(model.widthText(), " 6");
     model.replaceEditImage(BitImage(4, 10));
     EXPECT_EQ(model.widthText(), " 4");
-    model.deleteLastColumn(ColumnScope::OneChar);  // recomputes the kind
+    model.deleteLastColumn(ColumnScope::OneChar); // recomputes the kind
     EXPECT_EQ(model.sizeText(), " proportional");
+}
+
+TEST(ZorModel, QuestionTexts) {
+    EXPECT_EQ(saveCharQuestion(65), "Save char (  [ A ]  -  ascii: 65  ) ?   ");
+    EXPECT_EQ(saveCharQuestion(32), "Save char (  [ space ]  -  ascii: 32  ) ?   ");
 }
 
 TEST(ZorModel, WritingTheEditImageSetsWidthDefinedAndTheUnsavedFlag) {
@@ -81,7 +87,9 @@ TEST(ZorModel, WritingTheEditImageSetsWidthDefinedAndTheUnsavedFlag) {
     };
     const Case cases[] = {
         {65, BitImage(8, 8), false, 8},
-        {65, image({"#.......", "........", "........", "........", "........", "........", "........", "........"}),
+        {65,
+         image({"#.......", "........", "........", "........", "........", "........", "........",
+                "........"}),
          true, 8},
         {32, BitImage(8, 8), true, 8},
         {66, image({"..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}), true, 5},
@@ -134,7 +142,10 @@ TEST(ZorModel, AddAndDeleteAtTheLimits) {
 
     model.newFont(65, 65, 8, 8, "F");
     int asked = 0;
-    const auto yes = [&](const std::string&) { ++asked; return true; };
+    const auto yes = [&](const std::string&) {
+        ++asked;
+        return true;
+    };
     EXPECT_FALSE(model.deleteLastChar(yes));
     EXPECT_EQ(model.font().count(), 1);
     EXPECT_EQ(asked, 0);
@@ -145,7 +156,10 @@ TEST(ZorModel, DeletingAskFirstOnlyForADefinedLastCharacter) {
     model.newFont(65, 68, 3, 5, "F");
     std::vector<std::string> questions;
     bool answer = false;
-    const auto ask = [&](const std::string& q) { questions.push_back(q); return answer; };
+    const auto ask = [&](const std::string& q) {
+        questions.push_back(q);
+        return answer;
+    };
 
     // Ink that was never written as defined is removed without a question.
     model.loadCharIntoEditor(3);
@@ -181,7 +195,8 @@ TEST(ZorModel, ExtendedRangeMarksTheCharactersOfTheSortedText) {
         if (model.font().charOf(code).marked) marked += char(code);
     EXPECT_EQ(marked, "ABCD");
     model.newFont(64, 70, 5, 7, "F", false, "BAD", "ABD");
-    for (const auto& c : model.font().chars) EXPECT_FALSE(c.marked);
+    for (const auto& c : model.font().chars)
+        EXPECT_FALSE(c.marked);
 }
 
 TEST(ZorModel, NothingHappensWithoutAFont) {

@@ -24,7 +24,8 @@ ZorModel editing(const Rows& picture, int cellWidth = -1) {
 }
 
 void expectEveryCharHasCellHeight(const ZorModel& model) {
-    for (const auto& c : model.font().chars) EXPECT_EQ(c.pixels.height(), model.font().cellHeight);
+    for (const auto& c : model.font().chars)
+        EXPECT_EQ(c.pixels.height(), model.font().cellHeight);
 }
 
 } // namespace
@@ -37,34 +38,70 @@ TEST(ZorTools, MovesFlipsAndTurnsOfTheEditImage) {
     };
     const Rows letter = {"##...", "#....", ".....", "....#"};
     const Case cases[] = {
-        {"shift left loses the left column", [](ZorModel& m) { m.shift(ShiftDirection::Left); }, letter,
+        {"shift left loses the left column",
+         [](ZorModel& m) { m.shift(ShiftDirection::Left); },
+         letter,
          {"#....", ".....", ".....", "...#."}},
-        {"shift right", [](ZorModel& m) { m.shift(ShiftDirection::Right); }, letter,
+        {"shift right",
+         [](ZorModel& m) { m.shift(ShiftDirection::Right); },
+         letter,
          {".##..", ".#...", ".....", "....."}},
-        {"shift down", [](ZorModel& m) { m.shift(ShiftDirection::Down); }, letter,
+        {"shift down",
+         [](ZorModel& m) { m.shift(ShiftDirection::Down); },
+         letter,
          {".....", "##...", "#....", "....."}},
-        {"shift up", [](ZorModel& m) { m.shift(ShiftDirection::Up); }, letter,
+        {"shift up",
+         [](ZorModel& m) { m.shift(ShiftDirection::Up); },
+         letter,
          {"#....", ".....", "....#", "....."}},
-        {"snap down moves by 4 from row 3 of 8", [](ZorModel& m) { m.snap(ShiftDirection::Down); },
+        {"snap down moves by 4 from row 3 of 8",
+         [](ZorModel& m) { m.snap(ShiftDirection::Down); },
          {"...", ".#.", "...", "#..", "...", "...", "...", "..."},
          {"...", "...", "...", "...", "...", ".#.", "...", "#.."}},
-        {"snap right of an empty image", [](ZorModel& m) { m.snap(ShiftDirection::Right); }, {"...", "..."},
+        {"snap right of an empty image",
+         [](ZorModel& m) { m.snap(ShiftDirection::Right); },
+         {"...", "..."},
          {"...", "..."}},
-        {"snap right", [](ZorModel& m) { m.snap(ShiftDirection::Right); }, {"#...", ".#.."}, {"..#.", "...#"}},
+        {"snap right",
+         [](ZorModel& m) { m.snap(ShiftDirection::Right); },
+         {"#...", ".#.."},
+         {"..#.", "...#"}},
         {"snap left", [](ZorModel& m) { m.snap(ShiftDirection::Left); }, {"..#.", "...#"}, {"#...", ".#.."}},
-        {"snap up", [](ZorModel& m) { m.snap(ShiftDirection::Up); }, {"..", "..", "#.", ".#"}, {"#.", ".#", "..", ".."}},
-        {"snap up stops at ink on the edge", [](ZorModel& m) { m.snap(ShiftDirection::Up); }, {"#.", "..", ".#"},
+        {"snap up",
+         [](ZorModel& m) { m.snap(ShiftDirection::Up); },
+         {"..", "..", "#.", ".#"},
+         {"#.", ".#", "..", ".."}},
+        {"snap up stops at ink on the edge",
+         [](ZorModel& m) { m.snap(ShiftDirection::Up); },
+         {"#.", "..", ".#"},
          {"#.", "..", ".#"}},
         {"invert", [](ZorModel& m) { m.invert(); }, {"#..", ".#."}, {".##", "#.#"}},
-        {"invert twice", [](ZorModel& m) { m.invert(); m.invert(); }, letter, letter},
-        {"flip horizontal", [](ZorModel& m) { m.flipHorizontal(); }, letter, {"...##", "....#", ".....", "#...."}},
-        {"flip vertical", [](ZorModel& m) { m.flipVertical(); }, letter, {"....#", ".....", "#....", "##..."}},
+        {"invert twice",
+         [](ZorModel& m) {
+             m.invert();
+             m.invert();
+         },
+         letter, letter},
+        {"flip horizontal",
+         [](ZorModel& m) { m.flipHorizontal(); },
+         letter,
+         {"...##", "....#", ".....", "#...."}},
+        {"flip vertical",
+         [](ZorModel& m) { m.flipVertical(); },
+         letter,
+         {"....#", ".....", "#....", "##..."}},
         {"mirror", [](ZorModel& m) { m.mirror(); }, letter, {"#....", ".....", "....#", "...##"}},
-        {"rotate left puts the top-right pixel top-left", [](ZorModel& m) { m.rotateLeft(); },
+        {"rotate left puts the top-right pixel top-left",
+         [](ZorModel& m) { m.rotateLeft(); },
          {"....#", ".....", ".....", ".....", ".....", ".....", ".....", "#...."},
          {"#.......", "........", "........", "........", ".......#"}},
         {"rotate right", [](ZorModel& m) { m.rotateRight(); }, {"#..", "..."}, {".#", "..", ".."}},
-        {"rotate left then right", [](ZorModel& m) { m.rotateLeft(); m.rotateRight(); }, letter, letter},
+        {"rotate left then right",
+         [](ZorModel& m) {
+             m.rotateLeft();
+             m.rotateRight();
+         },
+         letter, letter},
     };
     for (const auto& c : cases) {
         ZorModel model = editing(c.before);
@@ -112,7 +149,8 @@ TEST(ZorTools, ColumnToolsOnAllCharacters) {
     model.write();
     model.insertColumnLeft(ColumnScope::AllChars);
     EXPECT_EQ(model.font().cellWidth, 9);
-    for (const auto& c : model.font().chars) EXPECT_EQ(c.width(), 9);
+    for (const auto& c : model.font().chars)
+        EXPECT_EQ(c.width(), 9);
     EXPECT_EQ(rows(model.font().chars[1].pixels)[0], "........#");
     EXPECT_EQ(rows(model.editImage())[0], "........#");
     EXPECT_FALSE(model.font().proportional);
@@ -126,7 +164,8 @@ TEST(ZorTools, ColumnToolsOnAllCharacters) {
     ASSERT_EQ(model.font().chars[2].width(), 5);
     ASSERT_TRUE(model.font().proportional);
     model.insertColumnRight(ColumnScope::AllChars);
-    for (const auto& c : model.font().chars) EXPECT_EQ(c.width(), 6);
+    for (const auto& c : model.font().chars)
+        EXPECT_EQ(c.width(), 6);
     EXPECT_EQ(model.font().cellWidth, 9);
     EXPECT_TRUE(model.font().proportional) << "the kind is not recomputed by the all-characters tools";
 
@@ -138,7 +177,7 @@ TEST(ZorTools, ColumnToolsOnAllCharacters) {
     model.deleteFirstColumn(ColumnScope::AllChars);
     EXPECT_EQ(rows(model.font().chars[0].pixels), (Rows{"..#", "##."}));
     EXPECT_EQ(model.font().cellWidth, 3);
-    model.setPixel(0, 0, true);  // not written
+    model.setPixel(0, 0, true); // not written
     model.deleteLastColumn(ColumnScope::AllChars);
     EXPECT_EQ(rows(model.font().chars[0].pixels), (Rows{"#.", "##"}));
     EXPECT_EQ(model.font().chars[1].width(), 2);
@@ -270,16 +309,16 @@ TEST(ZorTools, PasteWithAnEmptyBufferDoesNothing) {
 TEST(ZorTools, PixelColumnAndRowOperations) {
     ZorModel model;
     model.newFont(65, 66, 3, 5, "F");
-    model.replaceEditImage(BitImage(4, 5));  // one column beyond the cell width
+    model.replaceEditImage(BitImage(4, 5)); // one column beyond the cell width
     model.setRow(2, true);
     EXPECT_EQ(rows(model.editImage())[2], "###.");
     model.setColumn(3, true);
     model.setColumn(1, false);
     model.setPixel(2, 4, false);
-    model.setPixel(9, 9, true);  // outside: ignored
+    model.setPixel(9, 9, true); // outside: ignored
     model.setRow(7, true);
     EXPECT_EQ(rows(model.editImage()), (Rows{"...#", "...#", "#.##", "...#", "...#"}));
-    model.rotateLeft();  // 5 wide, 4 high: full-row set stops at the cell width
+    model.rotateLeft(); // 5 wide, 4 high: full-row set stops at the cell width
     ASSERT_EQ(rows(model.editImage())[1], "..#..");
     model.setRow(1, true);
     EXPECT_EQ(rows(model.editImage())[1], "###..");
@@ -295,10 +334,10 @@ TEST(ZorTools, NoCharacterEverGetsAnotherHeightInTheFont) {
     model.newFont(65, 67, 5, 8, "F");
     model.setColumn(0, true);
     model.setRow(0, true);
-    model.rotateLeft();  // 8 wide, 5 high
+    model.rotateLeft(); // 8 wide, 5 high
     model.write();
-    EXPECT_EQ(rows(model.font().chars[0].pixels),
-              (Rows{"#.......", "#.......", "#.......", "#.......", "########", "........", "........", "........"}));
+    EXPECT_EQ(rows(model.font().chars[0].pixels), (Rows{"#.......", "#.......", "#.......", "#.......",
+                                                        "########", "........", "........", "........"}));
     expectEveryCharHasCellHeight(model);
 
     // An image from a taller font: the rows beyond the cell are cut when it is stored.
