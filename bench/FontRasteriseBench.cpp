@@ -1,4 +1,4 @@
-// rasteriseGlyphs over "Wszystkie znaki od 33 do 255" in "Fixed" mode, DejaVu Sans, as "odświeź" runs it.
+// rasteriseGlyphs over "Wszystkie znaki od 33 do 255" in "Fixed" mode, DejaVu Sans, as "odśwież" runs it.
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/Rasteriser.h"
 #include "platform/fontgen/QtTextRenderer.h"
@@ -25,32 +25,3 @@ void rasteriseRange8(benchmark::State& state) {
 
 BENCHMARK(rasteriseRange8)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond);
 
-namespace {
-void measureBandRange8(benchmark::State& state) {
-    const std::string list = dotwerk::rangeCharacters(8);
-    dotwerk::QtTextRenderer renderer;
-    renderer.setFont({"DejaVu Sans", int(state.range(0)), dotwerk::FontStyle::Regular});
-    for (auto _ : state) benchmark::DoNotOptimize(dotwerk::measureBand(renderer, list));
-}
-}
-BENCHMARK(measureBandRange8)->Arg(72)->Unit(benchmark::kMillisecond);
-
-namespace {
-void renderOneChar(benchmark::State& state) {
-    dotwerk::QtTextRenderer renderer;
-    renderer.setFont({"DejaVu Sans", int(state.range(0)), dotwerk::FontStyle::Regular});
-    dotwerk::Picture p(80, renderer.textHeight());
-    for (auto _ : state) {
-        renderer.renderText(p, 2, 0, "M");
-        benchmark::DoNotOptimize(p);
-    }
-}
-void newPicture(benchmark::State& state) {
-    for (auto _ : state) {
-        dotwerk::Picture p(80, 112);
-        benchmark::DoNotOptimize(p);
-    }
-}
-}
-BENCHMARK(renderOneChar)->Arg(12)->Arg(72);
-BENCHMARK(newPicture);
