@@ -171,6 +171,18 @@ TEST(GenerujKodC, DeclarationFormatsAndExterns) {
     EXPECT_TRUE(has(out.header, "\tconst unsigned char widthBits;\t\t\t\t\t// width, in bits (or pixels), of the character"));
 }
 
+TEST(GenerujKodC, IncludeBlockWithoutPlaceholdersIsCopiedUnchanged) {
+    Fixture f = smallFont(GlyphPacking::Horizontal);
+    f.input.profile.includeBlock = {"// my firmware", "#include \"board.h\""};
+    const auto out = GenerujKodC(f.input);
+    const std::vector<std::string> head(out.source.begin(), out.source.begin() + 7);
+    EXPECT_EQ(head, (std::vector<std::string>{"// my firmware", "#include \"board.h\"", "", "#include <avr/io.h>",
+                                              "#include <avr/pgmspace.h>", "", "#include \"lx_fonts.h\""}));
+    const std::vector<std::string> headerHead(out.header.begin(), out.header.begin() + 5);
+    EXPECT_EQ(headerHead,
+              (std::vector<std::string>{"// my firmware", "#include \"board.h\"", "", "", "#ifndef LX_FONTX_H_"}));
+}
+
 TEST(GenerujKodC, StripShorterThanTheListIsAnError) {
     Fixture f = smallFont(GlyphPacking::Horizontal);
     f.strip.resize(2);
