@@ -99,6 +99,26 @@ Fixture smallFont(GlyphPacking packing) {
     return f;
 }
 
+// The same characters drawn by a fake renderer and cut by the rasteriser ("Tighest"): the road
+// from the renderer to the C text.
+Fixture fakeRenderedFont(GlyphPacking packing) {
+    FakeRenderer r(8);
+    r.define('A', {4, 0, {".#.", "#.#", "###", "#.#"}});
+    r.define('C', {4, 0, {"###", "#..", "#..", "###"}});
+    r.define('\\', {4, 0, {"#..", ".#.", ".#.", "..#"}});
+    r.define('\xB9', {5, 0, {"##..", "..#.", "###.", "#.#.", "..##"}});
+    r.define('\xC8', {10, 0, {"#########", "#.......#", "#.......#", "#########"}});
+    Fixture f = smallFont(packing);
+    const std::string text = "CA\\\xB9\xC8";
+    RasterOptions tight;
+    tight.widthMode = 1;
+    const Band band = measureBand(r, f.input.charList, tight);
+    f.strip = rasteriseGlyphs(r, text, f.input.charList, band, tight);
+    f.input.widths = measureGlyphWidths(r, text, f.input.charList, tight);
+    f.input.glyphHeight = band.glyphHeight();
+    return f;
+}
+
 void expectGolden(const std::vector<std::string>& lines, const std::string& name) {
     const std::string text = joinCrlf(lines);
     const std::string path = test::testDataPath("fontgen/" + name);
@@ -109,7 +129,9 @@ void expectGolden(const std::vector<std::string>& lines, const std::string& name
 TEST(GenerujKodC, GoldenSourceAndHeaderHorizontalAndVertical) {
     for (const auto& [packing, suffix] :
          {std::pair{GlyphPacking::Horizontal, "horizontal"}, std::pair{GlyphPacking::Vertical, "vertical"}}) {
-        Fixture f = smallFont(packing);
+        Fixture f = fakeRenderedFont(packing);
+        EXPECT_EQ(f.input.widths, (std::vector<int>{3, 3, 3, 4, 9}));
+        EXPECT_EQ(f.input.glyphHeight, 5);
         const FontCodeOutput out = GenerujKodC(f.input);
         expectGolden(out.source, std::string("FakeSans8pt_") + suffix + ".c");
         expectGolden(out.header, std::string("lx_fonts_") + suffix + ".h");

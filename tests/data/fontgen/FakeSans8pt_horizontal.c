@@ -24,31 +24,35 @@ const uint8_t FakeSans8ptBitmaps[] PROGMEM =
      0xA0,  //   #.#    //
      0xE0,  //   ###    //
      0xA0,  //   #.#    //
+     0x00,  //   ...    //
  
-     // @4   [C]   (3 px wide) 
+     // @5   [C]   (3 px wide) 
      0xE0,  //   ###    //
      0x80,  //   #..    //
      0x80,  //   #..    //
      0xE0,  //   ###    //
+     0x00,  //   ...    //
  
-     // @8   [\]   (3 px wide) 
+     // @10   [\]   (3 px wide) 
      0x80,  //   #..    //
      0x40,  //   .#.    //
      0x40,  //   .#.    //
      0x20,  //   ..#    //
+     0x00,  //   ...    //
  
-     // @12   [¹]   (4 px wide) 
-     0xC0,  //   ##.    //
-     0x20,  //   ..#    //
-     0xE0,  //   ###    //
-     0xA0,  //   #.#    //
-     0x20,  //   ..#    //
+     // @15   [¹]   (4 px wide) 
+     0xC0,  //   ##..    //
+     0x20,  //   ..#.    //
+     0xE0,  //   ###.    //
+     0xA0,  //   #.#.    //
+     0x30,  //   ..##    //
  
-     // @17   [È]   (9 px wide) 
+     // @20   [È]   (9 px wide) 
      0xFF, 0x80,  //   #########    //
      0x80, 0x80,  //   #.......#    //
      0x80, 0x80,  //   #.......#    //
      0xFF, 0x80,  //   #########    //
+     0x00, 0x00,  //   .........    //
 };
  
 // Character descriptors for Fake Sans 8pt 
@@ -57,7 +61,7 @@ const FONT_CHAR_INFO FakeSans8ptDescriptors[] PROGMEM =
 {
     { 3,0 },		// A  (65) 
     { 0,0 },		// B 
-    { 3,4 },		// C  (67) 
+    { 3,5 },		// C  (67) 
     { 0,0 },		// D 
     { 0,0 },		// E 
     { 0,0 },		// F 
@@ -82,7 +86,7 @@ const FONT_CHAR_INFO FakeSans8ptDescriptors[] PROGMEM =
     { 0,0 },		// Y 
     { 0,0 },		// Z 
     { 0,0 },		// [ 
-    { 3,8 },		// //  (92) 
+    { 3,10 },		// //  (92) 
     { 0,0 },		// ] 
     { 0,0 },		// ^ 
     { 0,0 },		// _ 
@@ -175,7 +179,7 @@ const FONT_CHAR_INFO FakeSans8ptDescriptors[] PROGMEM =
     { 0,0 },		//   
     { 0,0 },		//   
     { 0,0 },		//   
-    { 4,12 },		// ¹  (185) 
+    { 4,15 },		// ¹  (185) 
     { 0,0 },		//   
     { 0,0 },		//   
     { 0,0 },		//   
@@ -190,14 +194,14 @@ const FONT_CHAR_INFO FakeSans8ptDescriptors[] PROGMEM =
     { 0,0 },		//   
     { 0,0 },		// Æ 
     { 0,0 },		//   
-    { 9,17 },		//    (200) 
+    { 9,20 },		//    (200) 
 };
  
 // Font information for Fake Sans 8pt 
 const FONT_INFO FakeSans8pt PROGMEM =
 {
     1,  // Down Space in pixels 
-    4,  // Character height 
+    5,  // Character height 
     'A',  //  Start character 
     3,  //  number of pixels of interspace between characters 
     2,  // number of pixels of space character 

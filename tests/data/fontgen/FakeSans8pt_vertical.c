@@ -20,35 +20,36 @@
 const uint8_t FakeSans8ptBitmaps[] PROGMEM = 
 {
      // @0   [A]   (3 px wide) 
-     0x70,  //   .###    //
-     0xA0,  //   #.#.    //
-     0x70,  //   .###    //
+     0x70,  //   .###.    //
+     0xA0,  //   #.#..    //
+     0x70,  //   .###.    //
  
      // @3   [C]   (3 px wide) 
-     0xF0,  //   ####    //
-     0x90,  //   #..#    //
-     0x90,  //   #..#    //
+     0xF0,  //   ####.    //
+     0x90,  //   #..#.    //
+     0x90,  //   #..#.    //
  
      // @6   [\]   (3 px wide) 
-     0x80,  //   #...    //
-     0x60,  //   .##.    //
-     0x10,  //   ...#    //
+     0x80,  //   #....    //
+     0x60,  //   .##..    //
+     0x10,  //   ...#.    //
  
      // @9   [¹]   (4 px wide) 
      0xB0,  //   #.##.    //
      0xA0,  //   #.#..    //
      0x78,  //   .####    //
+     0x08,  //   ....#    //
  
-     // @12   [È]   (9 px wide) 
-     0xF0,  //   ####    //
-     0x90,  //   #..#    //
-     0x90,  //   #..#    //
-     0x90,  //   #..#    //
-     0x90,  //   #..#    //
-     0x90,  //   #..#    //
-     0x90,  //   #..#    //
-     0x90,  //   #..#    //
-     0xF0,  //   ####    //
+     // @13   [È]   (9 px wide) 
+     0xF0,  //   ####.    //
+     0x90,  //   #..#.    //
+     0x90,  //   #..#.    //
+     0x90,  //   #..#.    //
+     0x90,  //   #..#.    //
+     0x90,  //   #..#.    //
+     0x90,  //   #..#.    //
+     0x90,  //   #..#.    //
+     0xF0,  //   ####.    //
 };
  
 // Character descriptors for Fake Sans 8pt 
@@ -190,14 +191,14 @@ const FONT_CHAR_INFO FakeSans8ptDescriptors[] PROGMEM =
     { 0,0 },		//   
     { 0,0 },		// Æ 
     { 0,0 },		//   
-    { 9,12 },		//    (200) 
+    { 9,13 },		//    (200) 
 };
  
 // Font information for Fake Sans 8pt 
 const FONT_INFO FakeSans8pt PROGMEM =
 {
     1,  // Down Space in pixels 
-    4,  // Character height 
+    5,  // Character height 
     'A',  //  Start character 
     3,  //  number of pixels of interspace between characters 
     2,  // number of pixels of space character 
