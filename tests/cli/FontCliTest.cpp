@@ -82,7 +82,9 @@ TEST_F(FontCli, SdCardRunWritesTheFileAndTheCompanion) {
     EXPECT_NE(test::readBytes(folder.file("f.c")).find("&FontNames[_DejaVuSans8pt][0]"), std::string::npos);
     // The source and header compile for the AVR (the companion needs the display driver's header).
     const auto avr = test::compileAvrC({path("f.c")}, folder.path().string());
-    if (avr.exitCode != -2) EXPECT_EQ(avr.exitCode, 0) << avr.err;
+    if (avr.exitCode != -2) {
+        EXPECT_EQ(avr.exitCode, 0) << avr.err;
+    }
 }
 
 TEST_F(FontCli, SdCardFontTooBigForTheFileIsRefusedAndNothingWritten) {
