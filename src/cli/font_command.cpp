@@ -125,6 +125,7 @@ int runFont(const std::vector<std::string>& args) {
     const std::string outC = parser.value("--out-c").value_or("");
     const auto outH = parser.value("--out-h");
     const auto outCompanion = parser.value("--out-companion");
+    if (outCompanion && !sdCard) throw UsageError("--out-companion comes with --sd-card");
     if (!parser.positionals().empty()) throw UsageError("unexpected argument " + parser.positionals().front());
 
     if (isBlankText(text)) throw DotwerkError("No characters to generate: give --chars, --chars-file or --range");
@@ -154,7 +155,7 @@ int runFont(const std::vector<std::string>& args) {
 
     if (sdCard) writeFileAtomically(*sdCard, out.binaryFile);
     if (outH) writeOutput(*outH, joinLines(out.header));
-    if (outCompanion && sdCard) writeOutput(*outCompanion, joinLines(out.companion));
+    if (outCompanion) writeOutput(*outCompanion, joinLines(out.companion));
     writeOutput(outC, joinLines(out.source));
     return 0;
 }

@@ -133,6 +133,7 @@ TEST_F(FontCli, BadInputIsReported) {
         {{"font", "--range", "1", "--style", "heavy"}, 2, "--style"},
         {{"font", "--range", "1", "--size", "twelve"}, 2, "--size"},
         {{"font", "--range", "1", "--bogus"}, 2, "--bogus"},
+        {{"font", "--range", "1", "--out-companion", "x.c"}, 2, "--sd-card"},
     };
     for (const auto& c : cases) {
         const auto result = test::runCli(c.args);
