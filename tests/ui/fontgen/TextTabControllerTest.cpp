@@ -184,6 +184,19 @@ TEST_F(TextTabTest, GeneratorErrorsGoToTheErrorBox) {
     EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Wystąpił błąd! procedura GenerujKodC.\r\n\r\n")));
     EXPECT_EQ(tab.w.sourcePane->text(), QStringLiteral(" \n       czekaj..."));
 
+    // The same size inside a rasterising, and in a band measurement of its own (which changes nothing).
+    messages.messages.clear();
+    tab.controller->rasterise();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Wystąpił błąd! procedura GenerujKodC.")));
+    EXPECT_EQ(tab.controller->fontEditWindow()->strip().size(), 2u);
+    messages.messages.clear();
+    const QString heightShown = tab.w.heightLabel->text();
+    tab.controller->measureBand();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("twelve")));
+    EXPECT_EQ(tab.w.heightLabel->text(), heightShown);
+
     // More characters than glyphs in the strip.
     messages.messages.clear();
     tab.w.fontSize->setEditText(QStringLiteral("12"));
