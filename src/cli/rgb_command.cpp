@@ -1,17 +1,114 @@
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
+
+#include "core/rgb/RgbFormat.h"
+#include "core/shell/Error.h"
+#include "core/shell/PictureOps.h"
+#include "core/shell/Text.h"
+#include "platform/QtPicture.h"
+#include "platform/TextCodec.h"
+#include "platform/rgb/RgbSource.h"
 
 #include <cstdio>
 
 namespace dotwerk::cli {
 
-int runRgb(const std::vector<std::string>& /*args*/) {
-    std::fprintf(stderr, "dotwerk-cli: this command is not available yet\n");
-    return 1;
+namespace {
+
+const char* const kRgbHelp =
+    "Usage: dotwerk-cli rgb INPUT [OPTIONS] -o OUT\n"
+    "\n"
+    "Converts a picture (.jpg, .jpeg, .bmp, .png, .gif, .ico, .rg8, .rg5) into RGB pixel data for a colour\n"
+    "display: a data file with a small header (size and comment), or with --c a C array for AVR GCC.\n"
+    "\n"
+    "Options:\n"
+    "  --zoom PCT        scale the picture first, 1 to 100 per cent (default 100)\n"
+    "  --size WxH        then fit it to exactly W x H pixels (the aspect ratio is not kept);\n"
+    "                    without it the zoomed picture is taken as it is\n"
+    "  --format 888|565  three bytes a pixel (default 888) or two bytes a pixel\n"
+    "  --big-endian      565 pixels high byte first (default low byte first)\n"
+    "  --comment TEXT    the comment of the header (blanks at both ends are dropped)\n"
+    "  --c               write the C array text instead of the data file\n"
+    "  --no-header       with --c: leave the size and comment out of the array\n"
+    "  --name NAME       with --c: the array is named after NAME, without folder and from the first '.'\n"
+    "                    on (default \"empty\")\n"
+    "  -o OUT            the output file; a data file gets .rg8 / .rg5 appended unless its name holds that\n"
+    "                    text already; the C text goes to stdout without -o\n";
+
+const char* const kRgbReadHelp =
+    "Usage: dotwerk-cli rgb-read INPUT.rg8|INPUT.rg5 [-o OUT.png]\n"
+    "\n"
+    "Reads an RGB data file back (.rg8 as 888, .rg5 as 565, always low byte first), writes its picture as\n"
+    "PNG and prints its comment on stdout.\n";
+
+std::string commentBytes(const std::string& argument) {
+    bool ok = true;
+    const std::string bytes = toCp1250(QString::fromLocal8Bit(argument.c_str()), &ok);
+    if (!ok) throw DotwerkError("The comment holds characters that Windows-1250 cannot hold.");
+    return trimRgbComment(bytes);
 }
 
-int runRgbRead(const std::vector<std::string>& /*args*/) {
-    std::fprintf(stderr, "dotwerk-cli: this command is not available yet\n");
-    return 1;
+} // namespace
+
+int runRgb(const std::vector<std::string>& args) {
+    ArgParser parser(args);
+    if (parser.helpRequested()) {
+        std::fputs(kRgbHelp, stdout);
+        return 0;
+    }
+    const auto out = parser.value("-o");
+    const auto size = parser.value("--size");
+    const int zoom = parser.intValue("--zoom", 1, 100).value_or(100);
+    const std::string formatText = parser.value("--format").value_or("888");
+    const bool bigEndian = parser.flag("--big-endian");
+    const std::string comment = commentBytes(parser.value("--comment").value_or(""));
+    const bool cText = parser.flag("--c");
+    const bool noHeader = parser.flag("--no-header");
+    const auto name = parser.value("--name");
+    const auto inputs = parser.positionals();
+
+    if (inputs.size() != 1) throw UsageError("give exactly one INPUT picture");
+    if (formatText != "888" && formatText != "565") throw UsageError("--format takes 888 or 565");
+    const RgbFormat format = formatText == "888" ? RgbFormat::Rgb888 : RgbFormat::Rgb565;
+    const RgbByteOrder order = bigEndian ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
+    if (!cText && (noHeader || name)) throw UsageError("--no-header and --name go with --c");
+    if (!cText && (!out || out->empty() || *out == "-")) throw UsageError("a data file needs -o OUT");
+    const std::string arrayName = name.value_or("empty");
+    if (cText && rgbArrayName(arrayName).empty())
+        throw UsageError("--name gives no array name: \"" + arrayName + "\"");
+    std::pair<int, int> lcd{0, 0};
+    if (size) lcd = parseSizeArg("--size", *size);
+
+    RgbPicture picture = loadRgbSource(QString::fromLocal8Bit(inputs[0].c_str())).picture;
+    // At 100 per cent nearest neighbour gives the same picture; skip copying a large one.
+    if (zoom != 100)
+        stretchPicture(picture, int((long long)picture.width() * zoom / 100),
+                       int((long long)picture.height() * zoom / 100));
+    if (size) stretchPicture(picture, lcd.first, lcd.second);
+
+    if (cText) {
+        writeOutput(out.value_or(""),
+                    joinCrlf(buildRgbHeaderText(picture, format, order, comment, !noHeader, arrayName)));
+        return 0;
+    }
+    writeRgbFile(*out, picture, format, order, comment);
+    return 0;
+}
+
+int runRgbRead(const std::vector<std::string>& args) {
+    ArgParser parser(args);
+    if (parser.helpRequested()) {
+        std::fputs(kRgbReadHelp, stdout);
+        return 0;
+    }
+    const auto out = parser.value("-o");
+    const auto inputs = parser.positionals();
+    if (inputs.size() != 1) throw UsageError("give exactly one INPUT data file");
+    const RgbFileContent content = readRgbFile(inputs[0]);
+    if (out && !out->empty()) savePicturePng(content.picture, QString::fromLocal8Bit(out->c_str()));
+    const QByteArray comment = fromCp1250(content.comment).toLocal8Bit();
+    std::printf("%s\n", comment.constData());
+    return 0;
 }
 
 } // namespace dotwerk::cli

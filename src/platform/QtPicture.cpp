@@ -19,11 +19,19 @@ QImage toQImage(const Picture& picture) {
 }
 
 Picture fromQImage(const QImage& source) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    // Decoders mostly give RGB888 or RGB32: read those rows directly, convert anything else first.
+    const bool direct = source.format() == QImage::Format_RGB888 || source.format() == QImage::Format_RGB32;
+    const QImage image = direct ? source : source.convertToFormat(QImage::Format_RGB32);
     Picture picture(image.width(), image.height());
+    Rgb* out = picture.pixels().data();
     for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) picture.setPixel(x, y, line[x] & 0xFFFFFFu);
+        const uchar* line = image.constScanLine(y);
+        if (image.format() == QImage::Format_RGB888) {
+            for (int x = 0; x < image.width(); ++x, line += 3) *out++ = rgb(line[0], line[1], line[2]);
+        } else {
+            const auto* px = reinterpret_cast<const QRgb*>(line);
+            for (int x = 0; x < image.width(); ++x) *out++ = px[x] & 0xFFFFFFu;
+        }
     }
     return picture;
 }

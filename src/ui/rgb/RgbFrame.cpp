@@ -1,11 +1,498 @@
 #include "ui/rgb/RgbFrame.h"
 
+#include "core/shell/Error.h"
+#include "platform/Paths.h"
+#include "platform/QtPicture.h"
+#include "platform/TextCodec.h"
+#include "platform/rgb/RgbSource.h"
+#include "ui/rgb/RgbHeaderWindow.h"
+#include "ui/rgb/RgbPictureView.h"
+#include "ui/shell/Utilities.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <new>
+
 namespace dotwerk {
 
-RgbFrame::RgbFrame(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("framekonwersjaRGB")); }
+namespace {
+
+// Kept for the whole run, across the tab's content being rebuilt.
+QString& lastPath() {
+    static QString path;
+    return path;
+}
+
+QString storedFolder(const char* name) {
+    const std::string folder = appSettings().readText(name, "");
+    return folder.empty() ? startFolder() : QString::fromStdString(folder);
+}
+
+void storeFolderOf(const char* name, const QString& file) {
+    appSettings().writeText(name, QFileInfo(file).absolutePath().toStdString());
+}
+
+QString waitText() {
+    return QStringLiteral("Czekaj, trwa konwersja...");
+}
+QString previewText() {
+    return QStringLiteral("LCD preview");
+}
+
+void setLabelColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QString errorText(const std::exception& e) {
+    return QString::fromStdString(e.what());
+}
+
+// Runs a picture operation; a refused size or a picture too large for memory becomes an error box.
+template <typename Action> bool reportFailure(Action&& action) {
+    try {
+        action();
+        return true;
+    } catch (const DotwerkError& e) {
+        showError(errorText(e));
+    } catch (const std::bad_alloc&) {
+        showError(QStringLiteral("Not enough memory for a picture of that size."));
+    }
+    return false;
+}
+
+template <typename T> T* named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+RgbFrame::RgbFrame(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("framekonwersjaRGB"));
+    buildWidgets();
+}
+
 RgbFrame::~RgbFrame() = default;
-void RgbFrame::initialise() {}
-int RgbFrame::rightPanelWidth() const { return 0; }
-int RgbFrame::previewPanelHeight() const { return 0; }
+
+QString RgbFrame::lastOpenedPath() {
+    return lastPath();
+}
+
+void RgbFrame::buildWidgets() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
+
+    // Top strip: "Open" and the comment for the file header.
+    auto* top = named(new QFrame(this), "pnlTop");
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(4, 4, 4, 4);
+    auto* open = named(new QPushButton(QStringLiteral("Open"), top), "btnOpen");
+    comment_ = named(new QLineEdit(top), "edtComment");
+    QFont bold = comment_->font();
+    bold.setBold(true);
+    comment_->setFont(bold);
+    topRow->addWidget(open);
+    topRow->addSpacing(12);
+    topRow->addWidget(named(new QLabel(QStringLiteral("Komentarz:"), top), "lblComment"));
+    topRow->addWidget(comment_, 1);
+    outer->addWidget(top);
+
+    mainSplitter_ = named(new QSplitter(Qt::Horizontal, this), "splLeftRight");
+    outer->addWidget(mainSplitter_, 1);
+
+    // Left: the view picture and the zoom strip.
+    auto* left = named(new QFrame(mainSplitter_), "pnlLeft");
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    viewArea_ = named(new QScrollArea(left), "sbView");
+    view_ = named(new RgbPictureView(RgbPictureView::Mode::OwnSize), "imgView");
+    viewArea_->setWidget(view_);
+    viewArea_->setWidgetResizable(false);
+    leftColumn->addWidget(viewArea_, 1);
+
+    auto* zoomStrip = named(new QFrame(left), "pnlZoom");
+    auto* zoomRow = new QHBoxLayout(zoomStrip);
+    zoomRow->setContentsMargins(4, 2, 4, 2);
+    zoomBar_ = named(new QSlider(Qt::Horizontal, zoomStrip), "tbZoom");
+    zoomBar_->setRange(1, 100);
+    zoomBar_->setTickPosition(QSlider::NoTicks);
+    zoomLabel_ = named(new QLabel(zoomStrip), "lblZoom");
+    zoomLabel_->setMinimumWidth(40);
+    auto* originalSize = named(new QPushButton(QStringLiteral("org size"), zoomStrip), "btnOrgSize");
+    sizeLabel_ = named(new QLabel(QStringLiteral("x"), zoomStrip), "lblSize");
+    zoomRow->addWidget(named(new QLabel(QStringLiteral("ZOOM"), zoomStrip), "lblZoomCaption"));
+    zoomRow->addWidget(named(new QLabel(QStringLiteral("min"), zoomStrip), "lblMin"));
+    zoomRow->addWidget(zoomBar_, 1);
+    zoomRow->addWidget(named(new QLabel(QStringLiteral("max"), zoomStrip), "lblMax"));
+    zoomRow->addWidget(zoomLabel_);
+    zoomRow->addWidget(originalSize);
+    zoomRow->addWidget(sizeLabel_);
+    leftColumn->addWidget(zoomStrip);
+
+    // Right: the LCD preview above, the conversion controls below.
+    rightPanel_ = named(new QFrame(mainSplitter_), "pnlRight");
+    auto* rightColumn = new QVBoxLayout(rightPanel_);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightSplitter_ = named(new QSplitter(Qt::Vertical, rightPanel_), "splPreview");
+    rightColumn->addWidget(rightSplitter_);
+
+    previewPanel_ = named(new QFrame(rightSplitter_), "pnlPreview");
+    auto* previewColumn = new QVBoxLayout(previewPanel_);
+    previewColumn->setContentsMargins(2, 2, 2, 2);
+    previewLabel_ = named(new QLabel(previewText(), previewPanel_), "lblPreview");
+    setLabelColour(previewLabel_, Qt::gray);
+    auto* previewArea = named(new QScrollArea(previewPanel_), "sbPreview");
+    preview_ = named(new RgbPictureView(RgbPictureView::Mode::Stretched), "imgPreview");
+    previewArea->setWidget(preview_);
+    previewArea->setWidgetResizable(false);
+    previewColumn->addWidget(previewLabel_);
+    previewColumn->addWidget(previewArea, 1);
+    rightSplitter_->addWidget(buildRightBottom());
+
+    for (QSplitter* splitter : {mainSplitter_, rightSplitter_}) {
+        splitter->setHandleWidth(5);
+        splitter->setChildrenCollapsible(false);
+        splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #FF8000; }"));
+    }
+    mainSplitter_->setStretchFactor(0, 1);
+    mainSplitter_->setStretchFactor(1, 0);
+    rightSplitter_->setStretchFactor(0, 0);
+    rightSplitter_->setStretchFactor(1, 1);
+
+    connect(open, &QPushButton::clicked, this, &RgbFrame::openClicked);
+    connect(zoomBar_, &QSlider::valueChanged, this, &RgbFrame::zoomChanged);
+    connect(originalSize, &QPushButton::clicked, this, &RgbFrame::originalSizeClicked);
+    connect(view_, &RgbPictureView::pressed, this, &RgbFrame::selectionPressed);
+    connect(view_, &RgbPictureView::dragged, this, &RgbFrame::selectionDragged);
+    connect(view_, &RgbPictureView::released, this, &RgbFrame::selectionReleased);
+}
+
+QWidget* RgbFrame::buildRightBottom() {
+    auto* panel = named(new QFrame(rightSplitter_), "pnlControls");
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 4, 4, 4);
+
+    QStringList sizes;
+    for (int n = 8; n <= 128; ++n)
+        sizes << QString::number(n);
+    widthLabel_ = named(new QLabel(QStringLiteral("Width (X):"), panel), "lblWidth");
+    heightLabel_ = named(new QLabel(QStringLiteral("Height (Y):"), panel), "lblHeight");
+    widthBox_ = named(new QComboBox(panel), "cbWidth");
+    heightBox_ = named(new QComboBox(panel), "cbHeight");
+    for (QComboBox* box : {widthBox_, heightBox_}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItems(sizes);
+    }
+    asOriginal_ = named(new QCheckBox(QStringLiteral("jak oryginał"), panel), "chkAsOriginal");
+    auto* fit = named(new QPushButton(QStringLiteral("dopasuj"), panel), "btnFit");
+
+    byteOrder_ = named(new QGroupBox(panel), "grpByteOrder");
+    auto* orderRow = new QHBoxLayout(byteOrder_);
+    auto* littleEndian =
+        named(new QRadioButton(QStringLiteral("Little Endian"), byteOrder_), "rbLittleEndian");
+    bigEndian_ = named(new QRadioButton(QStringLiteral("Big Endian"), byteOrder_), "rbBigEndian");
+    littleEndian->setChecked(true);
+    orderRow->addWidget(littleEndian);
+    orderRow->addWidget(bigEndian_);
+    byteOrder_->setVisible(false);
+
+    format_ = named(new QComboBox(panel), "cbFormat");
+    format_->addItems({QStringLiteral("format 8-bit (888)"), QStringLiteral("format 16-bit (565)")});
+    auto* save = named(new QPushButton(QStringLiteral("Save as RGB"), panel), "btnSaveRgb");
+    headerOnly_ =
+        named(new QCheckBox(QStringLiteral("generuj tylko plik nagłówkowy *.h"), panel), "chkHeaderOnly");
+    noHeader_ = named(new QCheckBox(QStringLiteral("generuj dane bez nagłówka"), panel), "chkNoHeader");
+
+    grid->addWidget(widthLabel_, 0, 0);
+    grid->addWidget(widthBox_, 0, 1);
+    grid->addWidget(heightLabel_, 1, 0);
+    grid->addWidget(heightBox_, 1, 1);
+    grid->addWidget(asOriginal_, 2, 0);
+    grid->addWidget(fit, 2, 1);
+    grid->addWidget(format_, 3, 0, 1, 2);
+    grid->addWidget(byteOrder_, 4, 0, 1, 2);
+    grid->addWidget(save, 5, 0, 1, 2);
+    grid->addWidget(headerOnly_, 6, 0, 1, 2);
+    grid->addWidget(noHeader_, 7, 0, 1, 2);
+    grid->setRowStretch(8, 1);
+
+    // The width applies when its box loses the focus, the height at every change.
+    widthBox_->installEventFilter(this);
+    connect(heightBox_, &QComboBox::editTextChanged, this, &RgbFrame::lcdSizeChanged);
+    connect(asOriginal_, &QCheckBox::toggled, this, &RgbFrame::asOriginalToggled);
+    connect(fit, &QPushButton::clicked, this, &RgbFrame::fitClicked);
+    connect(format_, &QComboBox::currentIndexChanged, this, &RgbFrame::formatChanged);
+    connect(save, &QPushButton::clicked, this, &RgbFrame::saveClicked);
+    return panel;
+}
+
+void RgbFrame::initialise() {
+    const SettingsStore settings = appSettings();
+    const std::string widthText = settings.readText("lcd_kw", "320");
+    const std::string heightText = settings.readText("lcd_kh", "240");
+    {
+        const QSignalBlocker blockWidth(widthBox_), blockHeight(heightBox_);
+        widthBox_->setEditText(QString::fromStdString(widthText));
+        heightBox_->setEditText(QString::fromStdString(heightText));
+    }
+    converter_.start(widthText, heightText);
+    showPreview();
+
+    const int rightWidth = storedRightWidth_ = settings.readInt("frkRGBpnl2", 300);
+    storedPreviewHeight_ = settings.readInt("frkRGBpnl1", 177);
+    mainSplitter_->setSizes({std::max(1, width() - rightWidth), rightWidth});
+    rightSplitter_->setSizes(
+        {storedPreviewHeight_, std::max(1, rightPanel_->height() - storedPreviewHeight_)});
+
+    const QSignalBlocker blockZoom(zoomBar_);
+    zoomBar_->setValue(converter_.zoom());
+    zoomLabel_->setText(QString::number(converter_.zoom()) + QLatin1Char('%'));
+}
+
+void RgbFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!firstShow_) return;
+    firstShow_ = false;
+    // Only now do the panels have their real sizes: place the splitters for them.
+    layout()->activate();
+    const int rightWidth = storedRightWidth_;
+    const int total = mainSplitter_->width() - mainSplitter_->handleWidth();
+    mainSplitter_->setSizes({std::max(1, total - rightWidth), rightWidth});
+    const int panelHeight = rightSplitter_->height();
+    int previewHeight = storedPreviewHeight_;
+    if (previewHeight > panelHeight - 10) previewHeight = panelHeight / 2;
+    rightSplitter_->setSizes(
+        {previewHeight, std::max(1, panelHeight - rightSplitter_->handleWidth() - previewHeight)});
+}
+
+// Until the tab has been shown the panels have no real sizes yet: the stored ones still hold.
+int RgbFrame::rightPanelWidth() const {
+    return firstShow_ ? storedRightWidth_ : rightPanel_->width();
+}
+
+int RgbFrame::previewPanelHeight() const {
+    return firstShow_ ? storedPreviewHeight_ : previewPanel_->height();
+}
+
+bool RgbFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widthBox_ && event->type() == QEvent::FocusOut) {
+        // Opening the box's own list moves the focus to the popup; that is no leaving.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) lcdSizeChanged();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RgbFrame::showView() {
+    view_->setImage(toQImage(converter_.view()));
+    if (converter_.hasSource())
+        sizeLabel_->setText(QString::number(converter_.view().width()) + QStringLiteral(" x ") +
+                            QString::number(converter_.view().height()));
+}
+
+void RgbFrame::showPreview() {
+    const auto size = converter_.previewSize();
+    preview_->setFixedSize(std::max(0, size.width), std::max(0, size.height));
+    preview_->setImage(converter_.preview().isEmpty() ? QImage() : toQImage(converter_.preview()));
+}
+
+void RgbFrame::openClicked() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Open"), storedFolder("frmRGBopd1"),
+        QStringLiteral(
+            "All (*.jpg *.jpeg *.bmp *.png *.ico *.gif *.rg8 *.rg5);;JPEG Image File (*.jpg *.jpeg);;"
+            "Bitmaps (*.bmp);;PNG (*.png);;Icons (*.ico);;GIF (*.gif);;RGB 8-bit 888 (*.rg8);;"
+            "RGB 16-bit 565 (*.rg5)"));
+    if (!path.isEmpty()) openPicture(path);
+}
+
+void RgbFrame::openPicture(const QString& path) {
+    // An ending we cannot decode is said at once, before anything of the tab changes.
+    if (!isRgbSourcePath(path)) {
+        showError(
+            QStringLiteral("Cannot open %1: pictures are read from .jpg, .jpeg, .bmp, .png, .ico, .gif, "
+                           ".rg8 and .rg5 files.")
+                .arg(QFileInfo(path).fileName()));
+        return;
+    }
+    comment_->clear();
+    QString failure;
+    {
+        const BusyCursor busy;
+        lastPath() = path;
+        storeFolderOf("frmRGBopd1", path);
+        converter_.setSource(RgbPicture());
+        try {
+            RgbSource source = loadRgbSource(path);
+            if (source.comment) comment_->setText(fromCp1250(*source.comment));
+            converter_.setSource(std::move(source.picture));
+        } catch (const DotwerkError& e) {
+            failure = errorText(e);
+        } catch (const std::bad_alloc&) {
+            failure = QStringLiteral("Not enough memory to open %1.").arg(QFileInfo(path).fileName());
+        }
+        // The view would show the picture at its own size first; a picture that fits the area
+        // gets the full zoom.
+        const QSize area = viewArea_->viewport()->size();
+        if (failure.isEmpty() && converter_.source().width() < area.width() &&
+            converter_.source().height() < area.height()) {
+            const QSignalBlocker block(zoomBar_);
+            zoomBar_->setValue(100);
+        }
+        zoomChanged(zoomBar_->value());
+    }
+    if (!failure.isEmpty()) showError(failure);
+}
+
+void RgbFrame::zoomChanged(int zoom) {
+    zoomLabel_->setText(QString::number(zoom) + QLatin1Char('%'));
+    converter_.setZoom(zoom);
+    if (converter_.hasSource()) showView();
+}
+
+void RgbFrame::originalSizeClicked() {
+    if (!converter_.hasSource()) return;
+    converter_.showOriginalSize();
+    showView();
+}
+
+void RgbFrame::fitClicked() {
+    if (reportFailure([&] { converter_.fitToLcd(); })) showPreview();
+}
+
+void RgbFrame::asOriginalToggled(bool ticked) {
+    for (QWidget* w : std::initializer_list<QWidget*>{widthLabel_, heightLabel_, widthBox_, heightBox_})
+        w->setEnabled(!ticked);
+    if (ticked) {
+        converter_.takeViewAsIs();
+        showPreview();
+        return;
+    }
+    reportFailure([&] {
+        converter_.resizeLcd(RgbConverter::sizeFromText(widthBox_->currentText().toStdString(), 64),
+                             RgbConverter::sizeFromText(heightBox_->currentText().toStdString(), 64));
+        converter_.fitToLcd();
+    });
+    showPreview();
+}
+
+void RgbFrame::lcdSizeChanged() {
+    const std::string widthText = widthBox_->currentText().toStdString();
+    const std::string heightText = heightBox_->currentText().toStdString();
+    if (!reportFailure([&] {
+            converter_.resizeLcd(RgbConverter::sizeFromText(widthText, 64),
+                                 RgbConverter::sizeFromText(heightText, 64));
+        }))
+        return;
+    showPreview();
+    const SettingsStore settings = appSettings();
+    settings.writeText("lcd_kw", widthText);
+    settings.writeText("lcd_kh", heightText);
+    view_->update();
+}
+
+void RgbFrame::formatChanged(int index) {
+    byteOrder_->setVisible(index == 1);
+}
+
+void RgbFrame::selectionPressed(QPoint at) {
+    if (!reportFailure([&] { converter_.beginSelection(at.x(), at.y()); })) return;
+    const auto rect = converter_.selectionRect();
+    view_->setSelectionRect(QRect(rect->x, rect->y, rect->width, rect->height));
+}
+
+void RgbFrame::selectionDragged(QPoint at) {
+    if (!converter_.selecting()) return;
+    if (!reportFailure([&] { converter_.moveSelection(at.x(), at.y()); })) {
+        selectionReleased();
+        return;
+    }
+    const auto rect = converter_.selectionRect();
+    view_->setSelectionRect(QRect(rect->x, rect->y, rect->width, rect->height));
+    showPreview();
+}
+
+void RgbFrame::selectionReleased() {
+    converter_.endSelection();
+    view_->setSelectionRect(std::nullopt);
+}
+
+template <typename Work> void RgbFrame::convert(Work&& work) {
+    previewLabel_->setText(waitText());
+    setLabelColour(previewLabel_, Qt::red);
+    std::exception_ptr failure;
+    {
+        const BusyCursor busy;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    previewLabel_->setText(previewText());
+    setLabelColour(previewLabel_, Qt::gray);
+    // The error box comes once the label and the cursor are back to normal.
+    if (failure) reportFailure([&] { std::rethrow_exception(failure); });
+}
+
+void RgbFrame::saveClicked() {
+    if (converter_.preview().isEmpty()) {
+        showWarning(
+            QStringLiteral("brak obrazka, załaduj nowy obraz klawiszem \"Open\" następnie użyj klawisza "
+                           "\"dopasuj\" albo zaznacz opcję \"jak oryginał\"     "));
+        return;
+    }
+    if (headerOnly_->isChecked()) {
+        const RgbFormat format = RgbFormat(format_->currentIndex());
+        const RgbByteOrder order =
+            bigEndian_->isChecked() ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
+        const std::string comment = trimRgbComment(toCp1250(comment_->text()));
+        const bool withHeader = !noHeader_->isChecked();
+        convert([&] {
+            const auto lines =
+                buildRgbHeaderText(converter_.preview(), format, order, comment, withHeader, "empty");
+            RgbHeaderWindow::instance().showLines(lines);
+        });
+        return;
+    }
+    // The proposed name is the opened picture's name without its ending.
+    QString proposed = QFileInfo(lastPath()).fileName();
+    proposed.chop(proposed.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive) ? 5 : 4);
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save as RGB"), storedFolder("frmRGBsv1") + QLatin1Char('/') + proposed,
+        QStringLiteral("RGB 8-bit 888 (*.rg8);;RGB 16-bit 565 (*.rg5)"));
+    if (path.isEmpty()) return;
+    saveRgbFile(path);
+}
+
+void RgbFrame::saveRgbFile(const QString& path) {
+    if (converter_.preview().isEmpty()) return;
+    storeFolderOf("frmRGBsv1", path);
+    const RgbFormat format = RgbFormat(format_->currentIndex());
+    const RgbByteOrder order = bigEndian_->isChecked() ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
+    const std::string comment = trimRgbComment(toCp1250(comment_->text()));
+    convert([&] { writeRgbFile(toPath(path), converter_.preview(), format, order, comment); });
+}
 
 } // namespace dotwerk

@@ -1,13 +1,28 @@
 #pragma once
 
+#include "core/rgb/RgbConverter.h"
+
 #include <QWidget>
 
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSlider;
+class QSplitter;
+
 namespace dotwerk {
+
+class RgbPictureView;
 
 // The content of the "Konwersja RGB" tab: created when the tab is shown, destroyed when another is.
 class RgbFrame : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit RgbFrame(QWidget* parent = nullptr);
     ~RgbFrame() override;
 
@@ -16,6 +31,66 @@ public:
     // Stored by the main window at close as "frkRGBpnl2" and "frkRGBpnl1".
     int rightPanelWidth() const;
     int previewPanelHeight() const;
+
+    // What "Open" and "Save as RGB" do once their dialogs gave a path.
+    void openPicture(const QString& path);
+    void saveRgbFile(const QString& path);
+
+    const RgbConverter& converter() const { return converter_; }
+    // The path of the last picture opened on this tab, kept for the whole run.
+    static QString lastOpenedPath();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void buildWidgets();
+    QWidget* buildRightBottom();
+    void openClicked();
+    void zoomChanged(int zoom);
+    void originalSizeClicked();
+    void fitClicked();
+    void asOriginalToggled(bool ticked);
+    void lcdSizeChanged();
+    void formatChanged(int index);
+    void saveClicked();
+    void selectionPressed(QPoint at);
+    void selectionDragged(QPoint at);
+    void selectionReleased();
+
+    void showView();
+    void showPreview();
+    // Runs one conversion with the "busy" label and cursor; reports a failure.
+    template <typename Work> void convert(Work&& work);
+
+    RgbConverter converter_;
+    int storedRightWidth_ = 300;
+    int storedPreviewHeight_ = 177;
+    bool firstShow_ = true;
+
+    QLineEdit* comment_ = nullptr;
+    QSplitter* mainSplitter_ = nullptr;
+    QSplitter* rightSplitter_ = nullptr;
+    QWidget* rightPanel_ = nullptr;
+    QWidget* previewPanel_ = nullptr;
+    QScrollArea* viewArea_ = nullptr;
+    RgbPictureView* view_ = nullptr;
+    RgbPictureView* preview_ = nullptr;
+    QSlider* zoomBar_ = nullptr;
+    QLabel* zoomLabel_ = nullptr;
+    QLabel* sizeLabel_ = nullptr;
+    QLabel* previewLabel_ = nullptr;
+    QLabel* widthLabel_ = nullptr;
+    QLabel* heightLabel_ = nullptr;
+    QComboBox* widthBox_ = nullptr;
+    QComboBox* heightBox_ = nullptr;
+    QCheckBox* asOriginal_ = nullptr;
+    QGroupBox* byteOrder_ = nullptr;
+    QRadioButton* bigEndian_ = nullptr;
+    QComboBox* format_ = nullptr;
+    QCheckBox* headerOnly_ = nullptr;
+    QCheckBox* noHeader_ = nullptr;
 };
 
 } // namespace dotwerk

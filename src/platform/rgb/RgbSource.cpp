@@ -1,0 +1,44 @@
+#include "platform/rgb/RgbSource.h"
+
+#include "core/shell/Error.h"
+#include "platform/Paths.h"
+#include "platform/QtPicture.h"
+
+#include <QFileInfo>
+
+namespace dotwerk {
+
+namespace {
+
+enum class Kind { Picture, RgbData, Unknown };
+
+Kind kindOf(const QString& path) {
+    const QString name = path.toLower();
+    for (const char* ending : {".bmp", ".jpg", ".jpeg", ".png", ".gif", ".ico"})
+        if (name.endsWith(QLatin1String(ending))) return Kind::Picture;
+    if (name.endsWith(QLatin1String(".rg8")) || name.endsWith(QLatin1String(".rg5"))) return Kind::RgbData;
+    return Kind::Unknown;
+}
+
+} // namespace
+
+bool isRgbSourcePath(const QString& path) {
+    return kindOf(path) != Kind::Unknown;
+}
+
+RgbSource loadRgbSource(const QString& path) {
+    switch (kindOf(path)) {
+    case Kind::Picture:
+        return {loadPictureFile(path), std::nullopt};
+    case Kind::RgbData: {
+        RgbFileContent content = readRgbFile(toPath(path));
+        return {std::move(content.picture), std::move(content.comment)};
+    }
+    case Kind::Unknown:
+        break;
+    }
+    throw DotwerkError("Cannot open " + QFileInfo(path).fileName().toStdString() +
+                       ": pictures are read from .jpg, .jpeg, .bmp, .png, .ico, .gif, .rg8 and .rg5 files.");
+}
+
+} // namespace dotwerk

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QsciScintilla;
+
+namespace dotwerk {
+
+// The "RGB header file" window: one C pane with the last C text conversion. It lives for the whole
+// run and is created on first use; it is shown (not modal) by a conversion.
+class RgbHeaderWindow : public QWidget {
+    Q_OBJECT
+  public:
+    static RgbHeaderWindow& instance();
+
+    // Empties the pane, puts the lines (Windows-1250 bytes) into it and shows the window.
+    void showLines(const std::vector<std::string>& lines);
+    QsciScintilla* editor() const { return editor_; }
+
+    // The context menu's actions, also for scripted use.
+    void selectAll();
+    void copy();
+    void paste();
+
+  private:
+    explicit RgbHeaderWindow(QWidget* parent = nullptr);
+    void showMenu(const QPoint& at);
+
+    QsciScintilla* editor_ = nullptr;
+};
+
+} // namespace dotwerk

@@ -1,0 +1,301 @@
+#include "ui/rgb/RgbFrame.h"
+#include "core/rgb/RgbFormat.h"
+#include "platform/Paths.h"
+#include "platform/QtPicture.h"
+#include "support/TestSupport.h"
+#include "ui/UiTestSupport.h"
+#include "ui/rgb/RgbHeaderWindow.h"
+#include "ui/rgb/RgbPictureView.h"
+#include "ui/shell/Utilities.h"
+
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace dotwerk;
+using dotwerk::test::TempFolder;
+
+namespace {
+
+QString q(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+RgbPicture coordinates(int width, int height) {
+    RgbPicture p(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.setPixel(x, y, rgb(x & 0xFF, y & 0xFF, 99));
+    return p;
+}
+
+class RgbTab : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const SettingsStore settings = appSettings();
+        settings.writeText("lcd_kw", "320");
+        settings.writeText("lcd_kh", "240");
+        settings.writeInt("frkRGBpnl2", 300);
+        settings.writeInt("frkRGBpnl1", 177);
+        rebuild();
+    }
+
+    // Like the main window entering the tab: a new content, filling the tab page.
+    void rebuild() {
+        host_ = std::make_unique<QWidget>();
+        host_->resize(1000, 700);
+        auto* layout = new QVBoxLayout(host_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        frame_ = new RgbFrame(host_.get());
+        layout->addWidget(frame_);
+        frame_->initialise();
+        host_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
+    }
+
+    template <typename T> T* find(const char* name) {
+        auto* w = frame_->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void click(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
+
+    QString savedPng(const RgbPicture& picture, const char* name = "pic.png") {
+        const QString path = QString::fromStdString(folder_.file(name).string());
+        EXPECT_TRUE(toQImage(picture).save(path));
+        return path;
+    }
+    RgbConverter::Size previewWidgetSize() {
+        const QSize s = find<RgbPictureView>("imgPreview")->size();
+        return {s.width(), s.height()};
+    }
+
+    test::MessageRecorder recorder_;
+    std::vector<test::MessageRecorder::Message>& messages_ = recorder_.messages;
+    TempFolder folder_;
+    std::unique_ptr<QWidget> host_;
+    RgbFrame* frame_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(RgbTab, NewTabStartsFromStoredValues) {
+    EXPECT_EQ(find<QLabel>("lblZoom")->text(), q("25%"));
+    EXPECT_EQ(find<QLabel>("lblSize")->text(), q("x"));
+    EXPECT_EQ(find<QComboBox>("cbWidth")->count(), 121);
+    EXPECT_EQ(find<QComboBox>("cbWidth")->itemText(0), q("8"));
+    EXPECT_EQ(find<QComboBox>("cbWidth")->currentText(), q("320"));
+    EXPECT_EQ(previewWidgetSize(), (RgbConverter::Size{320, 240}));
+    EXPECT_NEAR(frame_->rightPanelWidth(), 300, 6);
+    EXPECT_NEAR(frame_->previewPanelHeight(), 177, 6);
+    EXPECT_FALSE(find<QGroupBox>("grpByteOrder")->isVisible());
+    find<QComboBox>("cbFormat")->setCurrentIndex(1);
+    EXPECT_TRUE(find<QGroupBox>("grpByteOrder")->isVisible());
+}
+
+TEST_F(RgbTab, PreviewPanelTallerThanItsPanelTakesHalf) {
+    appSettings().writeInt("frkRGBpnl1", 5000);
+    rebuild();
+    const int panel = frame_->findChild<QWidget*>(QStringLiteral("pnlRight"))->height();
+    EXPECT_NEAR(frame_->previewPanelHeight(), panel / 2, 6);
+}
+
+TEST_F(RgbTab, OpenSetsZoomByPictureSize) {
+    frame_->openPicture(savedPng(coordinates(50, 40), "small.png"));
+    EXPECT_EQ(find<QSlider>("tbZoom")->value(), 100);
+    EXPECT_EQ(find<QLabel>("lblZoom")->text(), q("100%"));
+    EXPECT_EQ(find<QLabel>("lblSize")->text(), q("50 x 40"));
+    EXPECT_EQ(fromQImage(find<RgbPictureView>("imgView")->image()), coordinates(50, 40));
+
+    rebuild(); // a larger picture keeps the new tab's zoom of 25
+    frame_->openPicture(savedPng(coordinates(2000, 1500), "large.png"));
+    EXPECT_EQ(find<QSlider>("tbZoom")->value(), 25);
+    EXPECT_EQ(find<QLabel>("lblSize")->text(), q("500 x 375"));
+
+    // "org size" shows the source; the zoom controls keep the old zoom.
+    click("btnOrgSize");
+    EXPECT_EQ(find<QLabel>("lblSize")->text(), q("2000 x 1500"));
+    EXPECT_EQ(find<QLabel>("lblZoom")->text(), q("25%"));
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(RgbTab, AsOriginalAtZoom25AndFitToLcd) {
+    frame_->openPicture(savedPng(coordinates(400, 300)));
+    find<QSlider>("tbZoom")->setValue(25);
+    find<QCheckBox>("chkAsOriginal")->setChecked(true);
+    EXPECT_EQ(previewWidgetSize(), (RgbConverter::Size{100, 75}));
+    EXPECT_EQ(frame_->converter().preview().width(), 100);
+    EXPECT_FALSE(find<QComboBox>("cbWidth")->isEnabled());
+    EXPECT_FALSE(find<QLabel>("lblHeight")->isEnabled());
+
+    // Clearing it sizes to the boxes and fits: exactly the LCD size, aspect ratio not kept.
+    find<QComboBox>("cbWidth")->setEditText(QStringLiteral("40"));
+    find<QCheckBox>("chkAsOriginal")->setChecked(false);
+    EXPECT_TRUE(find<QComboBox>("cbWidth")->isEnabled());
+    EXPECT_EQ(previewWidgetSize(), (RgbConverter::Size{40, 240}));
+
+    click("btnFit");
+    EXPECT_EQ(frame_->converter().preview().width(), 40);
+    EXPECT_EQ(frame_->converter().preview().height(), 240);
+    EXPECT_EQ(find<RgbPictureView>("imgPreview")->image().size(), QSize(40, 240));
+}
+
+TEST_F(RgbTab, WidthBoxAppliesOnFocusLossAndStoresItsText) {
+    auto* width = find<QComboBox>("cbWidth");
+    host_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get()));
+    width->setFocus();
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(width, QStringLiteral("abc"));
+    EXPECT_EQ(width->currentText(), q("abc"));
+    EXPECT_EQ(frame_->converter().lcdSize().width, 320); // not before the box is left
+    find<QLineEdit>("edtComment")->setFocus();
+    EXPECT_EQ(frame_->converter().lcdSize().width, 64);
+    EXPECT_EQ(previewWidgetSize(), (RgbConverter::Size{64, 240}));
+    EXPECT_EQ(appSettings().readText("lcd_kw", ""), "abc");
+
+    // The height box applies at every change.
+    find<QComboBox>("cbHeight")->setEditText(QStringLiteral("16"));
+    EXPECT_EQ(frame_->converter().lcdSize().height, 16);
+    EXPECT_EQ(appSettings().readText("lcd_kh", ""), "16");
+
+    rebuild();
+    EXPECT_EQ(find<QComboBox>("cbWidth")->currentText(), q("abc"));
+    EXPECT_EQ(frame_->converter().lcdSize().width, 320);
+}
+
+TEST_F(RgbTab, SaveRightAfterOpenWarnsAndWritesNothing) {
+    frame_->openPicture(savedPng(coordinates(30, 20)));
+    click("btnSaveRgb");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].form, MessageForm::Warning);
+    EXPECT_EQ(messages_[0].caption, QStringLiteral(" OSTRZEŻENIE"));
+    EXPECT_EQ(messages_[0].text,
+              QStringLiteral("brak obrazka, załaduj nowy obraz klawiszem \"Open\" następnie użyj klawisza "
+                             "\"dopasuj\" albo zaznacz opcję \"jak oryginał\"     "));
+}
+
+TEST_F(RgbTab, SizeChangeOnEmptyPreviewGivesBlankPictureThatSaves) {
+    find<QComboBox>("cbHeight")->setEditText(QStringLiteral("10"));
+    EXPECT_EQ(frame_->converter().preview(), RgbPicture(320, 10, kWhite));
+
+    find<QLineEdit>("edtComment")->setText(QStringLiteral("  żółw  "));
+    frame_->saveRgbFile(QString::fromStdString(folder_.file("blank").string()));
+    EXPECT_TRUE(messages_.empty());
+    const auto back = readRgbFile(folder_.file("blank.rg8"));
+    EXPECT_EQ(back.picture, RgbPicture(320, 10, kWhite));
+    EXPECT_EQ(back.comment, "\xBF\xF3\xB3w");
+    EXPECT_EQ(find<QLabel>("lblPreview")->text(), q("LCD preview"));
+    EXPECT_EQ(appSettings().readText("frmRGBsv1", ""), folder_.path().string());
+
+    // A file that cannot be written is reported once the label is back to normal.
+    frame_->saveRgbFile(QString::fromStdString(folder_.file("missing/blank").string()));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].form, MessageForm::Error);
+    EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("Unable to write")))
+        << messages_[0].text.toStdString();
+    EXPECT_EQ(find<QLabel>("lblPreview")->text(), q("LCD preview"));
+}
+
+TEST_F(RgbTab, MouseSelectionTakesTheLcdSizeInsideTheFrame) {
+    find<QComboBox>("cbHeight")->setEditText(QStringLiteral("8"));
+    find<QComboBox>("cbWidth")->setEditText(QStringLiteral("12"));
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(find<QComboBox>("cbWidth"), &leave);
+    frame_->openPicture(savedPng(coordinates(60, 50)));
+
+    auto* view = find<RgbPictureView>("imgView");
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(frame_->converter().preview(), RgbPicture(12, 8, kWhite)); // the press takes nothing
+    QTest::mouseMove(view, QPoint(20, 15));
+    EXPECT_EQ(frame_->converter().preview().pixel(0, 0), rgb(21, 16, 99));
+    EXPECT_EQ(frame_->converter().preview().pixel(11, 7), rgb(32, 23, 99));
+    EXPECT_EQ(previewWidgetSize(), (RgbConverter::Size{12, 8}));
+    EXPECT_TRUE(frame_->converter().selecting());
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(20, 15));
+    EXPECT_FALSE(frame_->converter().selecting());
+}
+
+TEST_F(RgbTab, OpeningDataFilesBadFilesAndUnknownEndings) {
+    const auto rg5 =
+        writeRgbFile(folder_.file("logo"), coordinates(4, 3), RgbFormat::Rgb565, {}, "m\xF3j logo");
+    frame_->openPicture(QString::fromStdString(rg5.string()));
+    EXPECT_EQ(find<QLineEdit>("edtComment")->text(), QStringLiteral("mój logo"));
+    EXPECT_EQ(find<QLabel>("lblSize")->text(), q("4 x 3"));
+    EXPECT_EQ(RgbFrame::lastOpenedPath(), QString::fromStdString(rg5.string()));
+
+    // An unknown ending is reported and leaves the tab as it was.
+    test::writeBytes(folder_.file("pic.tiff"), "II*");
+    frame_->openPicture(QString::fromStdString(folder_.file("pic.tiff").string()));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].form, MessageForm::Error);
+    EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("pic.tiff")));
+    EXPECT_EQ(find<QLabel>("lblSize")->text(), q("4 x 3"));
+    EXPECT_EQ(find<QLineEdit>("edtComment")->text(), QStringLiteral("mój logo"));
+    EXPECT_EQ(RgbFrame::lastOpenedPath(), QString::fromStdString(rg5.string()));
+
+    // A damaged data file is reported; the source stays empty.
+    test::writeBytes(folder_.file("bad.rg8"), std::string("\xFF\xFF\xFF\xFF\0", 5));
+    frame_->openPicture(QString::fromStdString(folder_.file("bad.rg8").string()));
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_TRUE(messages_[1].text.contains(QStringLiteral("65535 x 65535")));
+    EXPECT_TRUE(frame_->converter().view().isEmpty());
+
+    // The last opened path outlives the tab's content.
+    rebuild();
+    EXPECT_EQ(RgbFrame::lastOpenedPath(), QString::fromStdString(folder_.file("bad.rg8").string()));
+}
+
+TEST_F(RgbTab, CTextGoesToTheHeaderWindow) {
+    find<QComboBox>("cbHeight")->setEditText(QStringLiteral("3"));
+    find<QComboBox>("cbWidth")->setEditText(QStringLiteral("3"));
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(find<QComboBox>("cbWidth"), &leave);
+    find<QCheckBox>("chkHeaderOnly")->setChecked(true);
+    find<QComboBox>("cbFormat")->setCurrentIndex(1);
+    find<QLineEdit>("edtComment")->setText(QStringLiteral("ab"));
+    click("btnSaveRgb");
+    EXPECT_TRUE(messages_.empty());
+
+    RgbHeaderWindow& window = RgbHeaderWindow::instance();
+    EXPECT_EQ(window.objectName(), q("frmRgbHeader"));
+    EXPECT_TRUE(window.isVisible());
+    const QStringList lines = window.editor()->text().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[6], q("const uint8_t empty[] PROGMEM = {"));
+    EXPECT_EQ(lines[7], q("0x03,0x00,0x03,0x00,0x61,0x62,0x00, // width ; height ; comment"));
+    EXPECT_EQ(lines[8], QString(QStringLiteral("0xFF,0xFF,")).repeated(8));
+    EXPECT_EQ(lines[11], QStringLiteral("// ilość bajtów: 25"));
+
+    // Without the header: the count is the pixels' bytes alone.
+    find<QCheckBox>("chkNoHeader")->setChecked(true);
+    click("btnSaveRgb");
+    EXPECT_TRUE(window.editor()->text().contains(QStringLiteral("// ilość bajtów: 18")));
+
+    // Context menu: copy with nothing selected gives an empty text; paste replaces the whole text.
+    window.editor()->selectAll(false);
+    QApplication::clipboard()->setText(QStringLiteral("old"));
+    window.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), q(""));
+    window.selectAll();
+    window.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), window.editor()->text());
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    window.paste();
+    EXPECT_EQ(window.editor()->text(), q("pasted"));
+    window.hide();
+}
