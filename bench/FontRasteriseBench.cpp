@@ -24,4 +24,3 @@ void rasteriseRange8(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(rasteriseRange8)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond);
-

@@ -68,7 +68,9 @@ FontStyle parseStyle(const std::string& text) {
     throw UsageError("--style takes regular, bold, italic or bolditalic, not \"" + text + "\"");
 }
 
-std::string joinLines(const std::vector<std::string>& lines) { return joinCrlf(lines); }
+std::string joinLines(const std::vector<std::string>& lines) {
+    return joinCrlf(lines);
+}
 
 } // namespace
 
@@ -126,9 +128,11 @@ int runFont(const std::vector<std::string>& args) {
     const auto outH = parser.value("--out-h");
     const auto outCompanion = parser.value("--out-companion");
     if (outCompanion && !sdCard) throw UsageError("--out-companion comes with --sd-card");
-    if (!parser.positionals().empty()) throw UsageError("unexpected argument " + parser.positionals().front());
+    if (!parser.positionals().empty())
+        throw UsageError("unexpected argument " + parser.positionals().front());
 
-    if (isBlankText(text)) throw DotwerkError("No characters to generate: give --chars, --chars-file or --range");
+    if (isBlankText(text))
+        throw DotwerkError("No characters to generate: give --chars, --chars-file or --range");
     const std::string charList = normaliseChars(text);
 
     QtTextRenderer renderer;

@@ -16,7 +16,8 @@ std::string stripText(const GlyphStrip& strip) {
     for (const auto& g : strip) {
         text += std::to_string(int(g.code)) + " " + std::to_string(g.picture.width()) + "\n";
         for (int y = 0; y < g.picture.height(); ++y) {
-            for (int x = 0; x < g.picture.width(); ++x) text += g.picture.pixel(x, y) == kWhite ? '.' : '#';
+            for (int x = 0; x < g.picture.width(); ++x)
+                text += g.picture.pixel(x, y) == kWhite ? '.' : '#';
             text += '\n';
         }
     }
@@ -34,7 +35,7 @@ GlyphStrip dejaVuStrip(int widthMode) {
 }
 
 class FontCli : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { setenv("SOURCE_DATE_EPOCH", "1767225600", 1); }
     void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
     test::TempFolder folder;
@@ -53,11 +54,12 @@ TEST_F(FontCli, RoundTripThroughTheCompiledFontReproducesEveryGlyph) {
                                           "--orientation", run.orientation, "--width", run.width, "--out-c",
                                           path("DejaVuSans12pt.c"), "--out-h", path("lx_fonts.h")});
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        test::writeBytes(folder.file("font_walker.c"), test::readBytes(test::testDataPath("fontgen/font_walker.c")));
+        test::writeBytes(folder.file("font_walker.c"),
+                         test::readBytes(test::testDataPath("fontgen/font_walker.c")));
 
-        const auto build = test::compileHostC({path("DejaVuSans12pt.c"), path("font_walker.c")}, path("walker"),
-                                              {"-I", folder.path().string(), "-DFONT=DejaVuSans12pt",
-                                               "-DLAST_CHAR=255"});
+        const auto build =
+            test::compileHostC({path("DejaVuSans12pt.c"), path("font_walker.c")}, path("walker"),
+                               {"-I", folder.path().string(), "-DFONT=DejaVuSans12pt", "-DLAST_CHAR=255"});
         ASSERT_EQ(build.exitCode, 0) << build.err;
         const auto walked = test::runProgram(path("walker"), {});
         ASSERT_EQ(walked.exitCode, 0);
@@ -78,7 +80,8 @@ TEST_F(FontCli, SdCardRunWritesTheFileAndTheCompanion) {
     ASSERT_GE(file.size(), 11u);
     EXPECT_EQ(std::uint8_t(file[0]), 11); // 2 + 3 x 3 descriptors (A, B, C)
     EXPECT_EQ(file.substr(5, 3), std::string(3, '\0'));
-    EXPECT_NE(test::readBytes(folder.file("lx_fonts.c")).find("    {\"DejaV8.bin\"},\r\n"), std::string::npos);
+    EXPECT_NE(test::readBytes(folder.file("lx_fonts.c")).find("    {\"DejaV8.bin\"},\r\n"),
+              std::string::npos);
     EXPECT_NE(test::readBytes(folder.file("f.c")).find("&FontNames[_DejaVuSans8pt][0]"), std::string::npos);
     // The source and header compile for the AVR (the companion needs the display driver's header).
     const auto avr = test::compileAvrC({path("f.c")}, folder.path().string());
@@ -88,8 +91,8 @@ TEST_F(FontCli, SdCardRunWritesTheFileAndTheCompanion) {
 }
 
 TEST_F(FontCli, SdCardFontTooBigForTheFileIsRefusedAndNothingWritten) {
-    const auto result = test::runCli({"font", "--font", "DejaVu Sans", "--size", "72", "--range", "8", "--sd-card",
-                                      path("big.bin"), "--out-c", path("big.c")});
+    const auto result = test::runCli({"font", "--font", "DejaVu Sans", "--size", "72", "--range", "8",
+                                      "--sd-card", path("big.bin"), "--out-c", path("big.c")});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("65536"), std::string::npos) << result.err;
     EXPECT_FALSE(std::filesystem::exists(folder.file("big.bin")));
@@ -97,8 +100,8 @@ TEST_F(FontCli, SdCardFontTooBigForTheFileIsRefusedAndNothingWritten) {
 }
 
 TEST_F(FontCli, ReproducibleWithSourceDateEpochAndStartCharacterQuote) {
-    const std::vector<std::string> args = {"font", "--font", "DejaVu Sans", "--chars", "'()", "--out-h",
-                                           path("lx_fonts.h"), "--out-c", path("q.c")};
+    const std::vector<std::string> args = {"font",    "--font",           "DejaVu Sans", "--chars",  "'()",
+                                           "--out-h", path("lx_fonts.h"), "--out-c",     path("q.c")};
     const auto first = test::runCli(args);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const std::string source = test::readBytes(folder.file("q.c"));
@@ -112,8 +115,8 @@ TEST_F(FontCli, ReproducibleWithSourceDateEpochAndStartCharacterQuote) {
 
 TEST_F(FontCli, CharactersAddUpAndStdoutIsTheDefault) {
     test::writeBytes(folder.file("chars.txt"), "\xC4\x85\xC5\xBA\n"); // "ąź" in UTF-8
-    const auto result =
-        test::runCli({"font", "--font", "DejaVu Sans", "--range", "1", "--chars-file", path("chars.txt"), "--chars", "x"});
+    const auto result = test::runCli(
+        {"font", "--font", "DejaVu Sans", "--range", "1", "--chars-file", path("chars.txt"), "--chars", "x"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("// @0   [0]"), std::string::npos);
     EXPECT_NE(result.out.find("   [x]   "), std::string::npos);

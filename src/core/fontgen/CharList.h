@@ -37,6 +37,7 @@ std::string addRangeText(std::string_view text, int position, const std::vector<
 inline constexpr const char* kNationalCharsFile = "national_characters.txt";
 // The national list: the lines of the file, or, when the file does not exist yet, the current entries,
 // which are then written as the file's lines. Throws DotwerkError when the file cannot be read or written.
-std::vector<std::string> loadNationalList(const std::filesystem::path& file, const std::vector<std::string>& entries);
+std::vector<std::string> loadNationalList(const std::filesystem::path& file,
+                                          const std::vector<std::string>& entries);
 
 } // namespace dotwerk

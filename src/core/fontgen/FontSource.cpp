@@ -19,37 +19,38 @@ const std::array<const char*, 4> kStyleLetter = {"", "b", "i", "c"};
 
 std::vector<std::string> headerTemplate() {
     const std::string rule = "// " + std::string(74, '=');
-    return {"",
-            "#ifndef LX_FONTX_H_",
-            "#define LX_FONTX_H_",
-            "",
-            "",
-            rule,
-            "// structure definition",
-            rule,
-            "",
-            "// This structure describes a single character's display information",
-            "typedef struct",
-            "{",
-            "\tconst {typ8bit} widthBits;\t\t\t\t\t// width, in bits (or pixels), of the character",
-            "\tconst {typ16bit} offset;\t\t\t\t\t// offset of the character's bitmap, in bytes, into the the "
-            "FONT_INFO's data array",
-            "",
-            "} FONT_CHAR_INFO;",
-            "",
-            "// Describes a single font",
-            "typedef struct",
-            "{",
-            "\tuint8_t DownSpace;\t// Downs Space in pixels",
-            "\tuint8_t heightPixels;\t// height, in pages (8 pixels), of the font's characters",
-            "\tuint8_t startChar;\t// the first character in the font (e.g. in charInfo and data)",
-            "\tuint8_t interspacePixels;\t// number of pixels of interspace between characters ",
-            "\tuint8_t spacePixels;\t// number of pixels of space character ",
-            "\tconst FONT_CHAR_INFO * charInfo;\t// pointer to array of char information",
-            "\tconst uint8_t* data;\t\t// pointer to generated array of character visual representation",
-            "        char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
-            "        uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R",
-            "} FONT_INFO;"};
+    return {
+        "",
+        "#ifndef LX_FONTX_H_",
+        "#define LX_FONTX_H_",
+        "",
+        "",
+        rule,
+        "// structure definition",
+        rule,
+        "",
+        "// This structure describes a single character's display information",
+        "typedef struct",
+        "{",
+        "\tconst {typ8bit} widthBits;\t\t\t\t\t// width, in bits (or pixels), of the character",
+        "\tconst {typ16bit} offset;\t\t\t\t\t// offset of the character's bitmap, in bytes, into the the "
+        "FONT_INFO's data array",
+        "",
+        "} FONT_CHAR_INFO;",
+        "",
+        "// Describes a single font",
+        "typedef struct",
+        "{",
+        "\tuint8_t DownSpace;\t// Downs Space in pixels",
+        "\tuint8_t heightPixels;\t// height, in pages (8 pixels), of the font's characters",
+        "\tuint8_t startChar;\t// the first character in the font (e.g. in charInfo and data)",
+        "\tuint8_t interspacePixels;\t// number of pixels of interspace between characters ",
+        "\tuint8_t spacePixels;\t// number of pixels of space character ",
+        "\tconst FONT_CHAR_INFO * charInfo;\t// pointer to array of char information",
+        "\tconst uint8_t* data;\t\t// pointer to generated array of character visual representation",
+        "        char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
+        "        uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R",
+        "} FONT_INFO;"};
 }
 
 std::string styleIndexText(const std::array<const char*, 4>& table, FontStyle style) {
@@ -62,11 +63,14 @@ std::string hexByte(std::uint8_t b) {
     return buf;
 }
 
-bool isInk(Rgb c) { return (c & 0xFFFFFF) != kWhite; }
+bool isInk(Rgb c) {
+    return (c & 0xFFFFFF) != kWhite;
+}
 
 std::string includeText(const OutputProfile& profile) {
     std::string text;
-    for (const auto& line : profile.includeBlock) text += line + "\r\n";
+    for (const auto& line : profile.includeBlock)
+        text += line + "\r\n";
     return text;
 }
 
@@ -78,7 +82,8 @@ std::string charLiteralBody(char c) {
 }
 
 void appendLines(std::vector<std::string>& lines, std::string_view text) {
-    for (auto& line : splitLines(text)) lines.push_back(std::move(line));
+    for (auto& line : splitLines(text))
+        lines.push_back(std::move(line));
 }
 
 void putLe16(std::vector<std::uint8_t>& out, unsigned value) {
@@ -106,7 +111,8 @@ FontNameParts makeNameParts(std::string_view fontName, std::string_view sizeText
 std::string binFileName(std::string_view fontName, std::string_view sizeText, FontStyle style) {
     const std::string_view name = trimBlanks(fontName);
     const std::string_view head = trimBlanks(name.substr(0, std::min<std::size_t>(5, name.size())));
-    return std::string(head) + std::string(trimBlanks(sizeText)) + styleIndexText(kStyleLetter, style) + ".bin";
+    return std::string(head) + std::string(trimBlanks(sizeText)) + styleIndexText(kStyleLetter, style) +
+           ".bin";
 }
 
 std::string fillNamePlaceholder(std::string_view format, std::string_view name) {
@@ -175,10 +181,10 @@ FontCodeOutput GenerujKodC(const FontCodeInput& in) {
     auto& src = out.source;
 
     // The head.
-    const std::string head = expandIncludeBlock(includeBlock + "\r\n" + "#include <avr/io.h>\r\n" +
-                                                    "#include <avr/pgmspace.h>\r\n" + "\r\n" +
-                                                    "#include \"lx_fonts.h\"\r\n",
-                                                "//" + n.fontId + ".c" + "\r\n", dataLine);
+    const std::string head =
+        expandIncludeBlock(includeBlock + "\r\n" + "#include <avr/io.h>\r\n" +
+                               "#include <avr/pgmspace.h>\r\n" + "\r\n" + "#include \"lx_fonts.h\"\r\n",
+                           "//" + n.fontId + ".c" + "\r\n", dataLine);
     if (in.binaryMode) {
         appendLines(src, head);
     } else {
@@ -202,9 +208,10 @@ FontCodeOutput GenerujKodC(const FontCodeInput& in) {
         offset += long(previousBytes);
         const PackedGlyph packed = packGlyphBytes((*in.strip)[i].picture, in.packing);
         if (!in.binaryMode) {
-            src.push_back("     // @" + std::to_string(offset) + "   [" + std::string(1, char(code)) + "]   (" +
-                          std::to_string(width) + " px wide) ");
-            for (const auto& line : packed.lines) src.push_back(line);
+            src.push_back("     // @" + std::to_string(offset) + "   [" + std::string(1, char(code)) +
+                          "]   (" + std::to_string(width) + " px wide) ");
+            for (const auto& line : packed.lines)
+                src.push_back(line);
             src.push_back(" ");
         } else {
             bitmapData.insert(bitmapData.end(), packed.bytes.begin(), packed.bytes.end());
@@ -264,10 +271,9 @@ FontCodeOutput GenerujKodC(const FontCodeInput& in) {
         src.push_back(" ");
     } else {
         src.push_back(" ");
-        appendLines(out.companion,
-                    expandIncludeBlock(includeBlock + "\r\n" + "#include \"lx_fonts.h\"\r\n", "lx_fonts.c",
-                                       in.timestamp) +
-                        "\r\n");
+        appendLines(out.companion, expandIncludeBlock(includeBlock + "\r\n" + "#include \"lx_fonts.h\"\r\n",
+                                                      "lx_fonts.c", in.timestamp) +
+                                       "\r\n");
         out.companion.push_back("#include \"../LX_SSD1963.h\"");
         out.companion.push_back(" ");
         out.companion.push_back(" ");
@@ -288,7 +294,8 @@ FontCodeOutput GenerujKodC(const FontCodeInput& in) {
     src.push_back("    '" + charLiteralBody(char(first)) + "',  //  Start character ");
     src.push_back("    " + std::to_string(profile.interspacePixels) +
                   ",  //  number of pixels of interspace between characters ");
-    src.push_back("    " + std::to_string(profile.spacePixels) + ",  // number of pixels of space character ");
+    src.push_back("    " + std::to_string(profile.spacePixels) +
+                  ",  // number of pixels of space character ");
     if (in.binaryMode) {
         src.push_back("    0, // Character descriptor array ");
         src.push_back("    0, // Character bitmap array ");
@@ -296,7 +303,9 @@ FontCodeOutput GenerujKodC(const FontCodeInput& in) {
         src.push_back("    " + n.fontId + "Descriptors, // Character descriptor array ");
         src.push_back("    " + n.fontId + "Bitmaps, // Character bitmap array ");
     }
-    const std::string pointer = !in.sdPointer ? "0" : in.binaryMode ? "&FontNames[_" + n.fontId + "][0]" : "0";
+    const std::string pointer = !in.sdPointer   ? "0"
+                                : in.binaryMode ? "&FontNames[_" + n.fontId + "][0]"
+                                                : "0";
     src.push_back("    " + pointer + ", // (Pointer) Font filename saved on SD card or 0 (null) otherwise ");
     src.push_back(std::string("    ") + (in.packing == GlyphPacking::Horizontal ? "1" : "2") + "," +
                   "// bits and byte orientation 0-T2B, 1-L2R");
@@ -305,7 +314,8 @@ FontCodeOutput GenerujKodC(const FontCodeInput& in) {
     // The header.
     std::string headerText = expandIncludeBlock(includeBlock + "\r\n", "//  lx_fonts.h\r\n", dataLine);
     const auto tmpl = headerTemplate();
-    for (std::size_t i = 0; i < tmpl.size(); ++i) headerText += (i ? "\r\n" : "") + tmpl[i];
+    for (std::size_t i = 0; i < tmpl.size(); ++i)
+        headerText += (i ? "\r\n" : "") + tmpl[i];
     replaceAll(headerText, "{typ8bit}", profile.type8);
     replaceAll(headerText, "{typ16bit}", profile.type16);
     auto& hdr = out.header;

@@ -51,24 +51,24 @@ std::string makeDataLine(std::string_view timestamp);
 
 struct FontCodeInput {
     FontNameParts names;
-    std::string charList;                 // ascending, at least one code
-    std::vector<int> widths;              // measured box width per character of the list
-    const GlyphStrip* strip = nullptr;    // the pictures, read by position
+    std::string charList;              // ascending, at least one code
+    std::vector<int> widths;           // measured box width per character of the list
+    const GlyphStrip* strip = nullptr; // the pictures, read by position
     int glyphHeight = 0;
-    std::string downSpaceText;            // "down space in pixels" as typed
+    std::string downSpaceText; // "down space in pixels" as typed
     OutputProfile profile;
     GlyphPacking packing = GlyphPacking::Horizontal;
-    bool sdPointer = false;               // "Pointer for SD Card"
-    bool binaryMode = false;              // the SD-card variant
-    std::string binFileName;              // for the SD-card variant's file name table
-    std::string timestamp;                // local date and time as written
+    bool sdPointer = false;  // "Pointer for SD Card"
+    bool binaryMode = false; // the SD-card variant
+    std::string binFileName; // for the SD-card variant's file name table
+    std::string timestamp;   // local date and time as written
 };
 
 struct FontCodeOutput {
     std::vector<std::string> source;
     std::vector<std::string> header;
-    std::vector<std::string> companion;    // SD-card variant only
-    std::vector<std::uint8_t> binaryFile;  // SD-card variant only
+    std::vector<std::string> companion;   // SD-card variant only
+    std::vector<std::uint8_t> binaryFile; // SD-card variant only
 };
 
 // The C texts of a font (and, in the SD-card variant, the binary file's bytes). Throws DotwerkError

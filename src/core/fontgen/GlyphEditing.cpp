@@ -14,10 +14,18 @@ Picture moveGlyph(const Picture& glyph, GlyphMove move) {
         for (int x = 0; x < w; ++x) {
             int sx = x, sy = y;
             switch (move) {
-            case GlyphMove::Up: sy = (y + 1) % h; break;
-            case GlyphMove::Down: sy = (y + h - 1) % h; break;
-            case GlyphMove::Left: sx = (x + 1) % w; break;
-            case GlyphMove::Right: sx = (x + w - 1) % w; break;
+            case GlyphMove::Up:
+                sy = (y + 1) % h;
+                break;
+            case GlyphMove::Down:
+                sy = (y + h - 1) % h;
+                break;
+            case GlyphMove::Left:
+                sx = (x + 1) % w;
+                break;
+            case GlyphMove::Right:
+                sx = (x + w - 1) % w;
+                break;
             }
             out.setPixel(x, y, glyph.pixel(sx, sy));
         }
@@ -32,7 +40,8 @@ Picture pasteIntoArea(const Picture& target, Picture& clip, int areaWidth, int a
     Picture out(target.width(), target.height(), kWhite);
     const int w = std::min(clip.width(), out.width()), h = std::min(clip.height(), out.height());
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out.setPixel(x, y, clip.pixel(x, y));
+        for (int x = 0; x < w; ++x)
+            out.setPixel(x, y, clip.pixel(x, y));
     return out;
 }
 

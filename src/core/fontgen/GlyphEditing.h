@@ -20,11 +20,17 @@ Picture moveGlyph(const Picture& glyph, GlyphMove move);
 // between cells belong to no cell.
 inline constexpr int kGridPitch = 11;
 inline constexpr int kGridCell = 10;
-inline bool isGlyphInk(Rgb c) { return (c & 0xFFFFFF) == kBlack; }
+inline bool isGlyphInk(Rgb c) {
+    return (c & 0xFFFFFF) == kBlack;
+}
 // A press counts for the cell whose square starts at or after the point: a press on a grid line
 // belongs to the cell right of it or below it.
-inline int gridCellOf(int gridCoordinate) { return gridCoordinate / kGridPitch; }
-inline bool isOnGridLine(int x, int y) { return x % kGridPitch == 0 || y % kGridPitch == 0; }
+inline int gridCellOf(int gridCoordinate) {
+    return gridCoordinate / kGridPitch;
+}
+inline bool isOnGridLine(int x, int y) {
+    return x % kGridPitch == 0 || y % kGridPitch == 0;
+}
 
 // "paste": the target picture after pasting `clip` onto a box of areaWidth x areaHeight. A clip
 // taller or wider than the area is first scaled in place to (areaWidth - 2) x (areaHeight - 2) and

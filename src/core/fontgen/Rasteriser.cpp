@@ -6,7 +6,9 @@ namespace dotwerk {
 
 namespace {
 
-bool isInk(Rgb c) { return (c & 0xFFFFFF) != kWhite; }
+bool isInk(Rgb c) {
+    return (c & 0xFFFFFF) != kWhite;
+}
 
 bool columnHasInk(const Picture& p, int x) {
     for (int y = 0; y < p.height(); ++y)
@@ -19,7 +21,6 @@ bool rowHasInk(const Picture& p, int y) {
         if (isInk(p.pixel(x, y))) return true;
     return false;
 }
-
 
 } // namespace
 
@@ -87,7 +88,8 @@ const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
     std::vector<char> inkInColumn;
     for (;; leftMargin = std::min(2 * leftMargin, widest), rightMargin = std::min(2 * rightMargin, widest)) {
         const int width = leftMargin + std::max(0, r.advance) + rightMargin;
-        if (scratch_.width() < width || scratch_.width() > 4 * width + 64 || scratch_.height() != pictureHeight_)
+        if (scratch_.width() < width || scratch_.width() > 4 * width + 64 ||
+            scratch_.height() != pictureHeight_)
             scratch_ = Picture(width, pictureHeight_);
         else
             scratch_.fill(kWhite);
@@ -154,7 +156,8 @@ GlyphMeasurer::Box GlyphMeasurer::box(std::uint8_t code) {
     if (options_.widthMode == 0) {
         if (!maxInkWidth_) {
             int widest = 0;
-            for (char d : charList_) widest = std::max(widest, inkWidth(std::uint8_t(d)));
+            for (char d : charList_)
+                widest = std::max(widest, inkWidth(std::uint8_t(d)));
             maxInkWidth_ = widest;
         }
         const int w = inkWidth(code);
@@ -190,7 +193,8 @@ GlyphStrip rasteriseGlyphs(TextRenderer& renderer, std::string_view text, std::s
     GlyphMeasurer measurer(renderer, text, charList, options);
     GlyphStrip strip;
     strip.reserve(charList.size());
-    for (char c : charList) strip.push_back({measurer.glyph(std::uint8_t(c), band), std::uint8_t(c)});
+    for (char c : charList)
+        strip.push_back({measurer.glyph(std::uint8_t(c), band), std::uint8_t(c)});
     return strip;
 }
 
@@ -199,7 +203,8 @@ std::vector<int> measureGlyphWidths(TextRenderer& renderer, std::string_view tex
     GlyphMeasurer measurer(renderer, text, charList, options);
     std::vector<int> widths;
     widths.reserve(charList.size());
-    for (char c : charList) widths.push_back(measurer.box(std::uint8_t(c)).width());
+    for (char c : charList)
+        widths.push_back(measurer.box(std::uint8_t(c)).width());
     return widths;
 }
 

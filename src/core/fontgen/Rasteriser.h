@@ -59,12 +59,13 @@ Band measureBand(TextRenderer& renderer, std::string_view charList, const Raster
 // the scans behave as if it had been drawn into the full rendering picture of the whole text
 // (text width + 100 wide), including that picture's right edge.
 class GlyphMeasurer {
-public:
+  public:
     // `text` is the whole text of the character box: its width sets the rendering picture's width.
-    GlyphMeasurer(TextRenderer& renderer, std::string_view text, std::string_view charList, RasterOptions options);
+    GlyphMeasurer(TextRenderer& renderer, std::string_view text, std::string_view charList,
+                  RasterOptions options);
 
     struct Box {
-        int left = 0;  // ink columns of the padded drawing
+        int left = 0; // ink columns of the padded drawing
         int right = 0;
         int pad = 0;
         int extra = 0;
@@ -76,9 +77,9 @@ public:
     // The glyph picture: the box of the rendering, rows band.top to band.bottom.
     Picture glyph(std::uint8_t code, const Band& band);
 
-private:
+  private:
     struct Rendering {
-        BitImage ink;                // the character alone, cut to its ink columns; pen at column `origin`
+        BitImage ink; // the character alone, cut to its ink columns; pen at column `origin`
         int origin = 0;
         int advance = 0;
         std::vector<int> inkColumns; // columns of `ink` holding ink, ascending

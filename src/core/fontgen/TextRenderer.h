@@ -22,7 +22,7 @@ struct FontChoice {
 
 // What the rasteriser needs of a font renderer. Texts are Windows-1250 bytes.
 class TextRenderer {
-public:
+  public:
     virtual ~TextRenderer() = default;
 
     virtual void setFont(const FontChoice& font) = 0;

@@ -9,7 +9,9 @@
 
 namespace dotwerk {
 
-QtTextRenderer::QtTextRenderer() { setFont(FontChoice{}); }
+QtTextRenderer::QtTextRenderer() {
+    setFont(FontChoice{});
+}
 
 QFont QtTextRenderer::makeFont(const FontChoice& choice) {
     QFont font(fromCp1250(choice.name));
@@ -28,9 +30,13 @@ void QtTextRenderer::setFont(const FontChoice& choice) {
     metrics_.emplace(font_);
 }
 
-int QtTextRenderer::textWidth(std::string_view text) { return metrics_->horizontalAdvance(fromCp1250(text)); }
+int QtTextRenderer::textWidth(std::string_view text) {
+    return metrics_->horizontalAdvance(fromCp1250(text));
+}
 
-int QtTextRenderer::textHeight() { return metrics_->ascent() + metrics_->descent(); }
+int QtTextRenderer::textHeight() {
+    return metrics_->ascent() + metrics_->descent();
+}
 
 std::optional<TextRenderer::InkReach> QtTextRenderer::inkReach(std::string_view text) {
     // The font's own ink box, with a few pixels to spare for hinting.
@@ -45,9 +51,9 @@ void QtTextRenderer::renderText(Picture& picture, int x, int y, std::string_view
     // A canvas (and its paint engine) is costly to make, but painting on one much bigger than the
     // picture is too: keep it while the picture fits and is not far smaller.
     const bool fits = canvas_.width() >= picture.width() && canvas_.height() >= picture.height();
-    const bool farTooBig = canvas_.width() > 2 * picture.width() + 256 || canvas_.height() > 2 * picture.height() + 64;
-    if (!fits || farTooBig)
-        canvas_ = QImage(picture.width() + 64, picture.height(), QImage::Format_RGB32);
+    const bool farTooBig =
+        canvas_.width() > 2 * picture.width() + 256 || canvas_.height() > 2 * picture.height() + 64;
+    if (!fits || farTooBig) canvas_ = QImage(picture.width() + 64, picture.height(), QImage::Format_RGB32);
     {
         QPainter painter(&canvas_);
         painter.setClipRect(0, 0, picture.width(), picture.height());

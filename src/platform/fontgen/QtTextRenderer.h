@@ -12,7 +12,7 @@ namespace dotwerk {
 
 // Draws installed fonts with Qt at 96 dots per inch (12 points = 16 pixels), without smoothing.
 class QtTextRenderer : public TextRenderer {
-public:
+  public:
     QtTextRenderer();
 
     void setFont(const FontChoice& font) override;
@@ -26,7 +26,7 @@ public:
     // The Qt font for a choice: pixel size from points at 96 dpi, no antialiasing.
     static QFont makeFont(const FontChoice& font);
 
-private:
+  private:
     QFont font_;
     std::optional<QFontMetrics> metrics_;
     QImage canvas_; // reused between drawings

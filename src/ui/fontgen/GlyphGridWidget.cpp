@@ -3,8 +3,8 @@
 #include "core/fontgen/GlyphEditing.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace dotwerk {
 
@@ -36,7 +36,9 @@ void GlyphGridWidget::clear() {
     update();
 }
 
-Picture GlyphGridWidget::glyph() const { return cells_; }
+Picture GlyphGridWidget::glyph() const {
+    return cells_;
+}
 
 void GlyphGridWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);

@@ -12,7 +12,7 @@ namespace dotwerk {
 // runs) then hands the grid back as the new glyph.
 class GlyphGridWidget : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit GlyphGridWidget(QWidget* parent = nullptr);
 
     // Rebuilds the grid from a glyph: black pixels are ink, everything else background.
@@ -22,16 +22,16 @@ public:
     // The glyph as the grid shows it: black ink, white background.
     Picture glyph() const;
 
-signals:
+  signals:
     // The edit timer fired after a stroke: the grid holds a changed glyph.
     void edited();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void paintCell(int gridX, int gridY, bool ink);
     void timerFired();
 

@@ -10,7 +10,7 @@ namespace dotwerk {
 // (one pixel of frame around the glyph) and each entry of the strip (no frame).
 class GlyphPictureBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     GlyphPictureBox(int frame, QWidget* parent = nullptr);
 
     void setPicture(const Picture& picture);
@@ -18,17 +18,17 @@ public:
     // The box's area as the paste rules see it: the picture plus the frame on each side.
     QSize area() const { return size(); }
 
-signals:
+  signals:
     void clicked();
     void copyRequested();
     void pasteRequested();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     int frame_;
     Picture picture_;
 };

@@ -132,9 +132,15 @@ void PixelFontEditWindow::buildWidgets() {
     connect(preview_, &GlyphPictureBox::pasteRequested, this, [this] { pasteOnto(-1); });
 }
 
-void PixelFontEditWindow::hideStripRow() { stripStack_->setCurrentIndex(0); }
-void PixelFontEditWindow::showStripRow() { stripStack_->setCurrentIndex(1); }
-bool PixelFontEditWindow::isStripRowShown() const { return stripStack_->currentIndex() == 1; }
+void PixelFontEditWindow::hideStripRow() {
+    stripStack_->setCurrentIndex(0);
+}
+void PixelFontEditWindow::showStripRow() {
+    stripStack_->setCurrentIndex(1);
+}
+bool PixelFontEditWindow::isStripRowShown() const {
+    return stripStack_->currentIndex() == 1;
+}
 
 void PixelFontEditWindow::resetEditor() {
     saveButton_->hide();
@@ -144,7 +150,8 @@ void PixelFontEditWindow::resetEditor() {
 }
 
 void PixelFontEditWindow::beginStrip(int glyphHeight, const QString& description) {
-    for (auto* entry : entries_) delete entry;
+    for (auto* entry : entries_)
+        delete entry;
     entries_.clear();
     strip_.clear();
     nextX_ = 5;
@@ -164,7 +171,8 @@ void PixelFontEditWindow::addGlyph(const Picture& picture, std::uint8_t code) {
     entry->show();
     entries_.push_back(entry);
     nextX_ += picture.width() + 5;
-    stripRow_->resize(std::max(stripRow_->width(), nextX_), std::max(stripRow_->height(), picture.height() + 10));
+    stripRow_->resize(std::max(stripRow_->width(), nextX_),
+                      std::max(stripRow_->height(), picture.height() + 10));
     connect(entry, &GlyphPictureBox::clicked, this, [this, index] { selectGlyph(index); });
     connect(entry, &GlyphPictureBox::copyRequested, this, [this, index] { copyFrom(index); });
     connect(entry, &GlyphPictureBox::pasteRequested, this, [this, index] { pasteOnto(index); });

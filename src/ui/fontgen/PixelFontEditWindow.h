@@ -22,7 +22,7 @@ class GlyphPictureBox;
 // any glyph on an enlarged grid before the C text is written from the strip.
 class PixelFontEditWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PixelFontEditWindow(QWidget* parent = nullptr);
 
     // What the rasteriser does with the window, in this order.
@@ -40,10 +40,10 @@ public:
     const Picture& workingGlyph() const { return working_; }
     bool isStripRowShown() const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildWidgets();
     void showWorkingGlyph(const Picture& picture);
     void changeWorkingGlyph(const Picture& picture); // shows it and "Save"

@@ -29,7 +29,8 @@ namespace dotwerk {
 
 namespace {
 
-const char* const kGeneratorError = "Wyst\xB9pi\xB3 b\xB3\xB9" "d! procedura GenerujKodC.\r\n\r\n";
+const char* const kGeneratorError = "Wyst\xB9pi\xB3 b\xB3\xB9"
+                                    "d! procedura GenerujKodC.\r\n\r\n";
 
 QString generatorErrorText(const std::string& what) {
     return fromCp1250(kGeneratorError) + QString::fromStdString(what);
@@ -50,7 +51,8 @@ int wholeNumber(const QString& text) {
 void setPaneLines(QsciScintilla* pane, const std::vector<std::string>& lines) {
     if (!pane) return;
     QStringList text;
-    for (const auto& line : lines) text << fromCp1250(line);
+    for (const auto& line : lines)
+        text << fromCp1250(line);
     pane->setText(text.join(QLatin1Char('\n')));
 }
 
@@ -70,9 +72,10 @@ struct TextTabController::FontInputs {
     FontChoice choice;
 };
 
-TextTabController::TextTabController(const TextTabWidgets& widgets, OutputProfile& activeProfile, QObject* parent)
-    : QObject(parent), w_(widgets), profile_(activeProfile), fontEdit_(std::make_unique<PixelFontEditWindow>()),
-      renderer_(std::make_unique<QtTextRenderer>()) {
+TextTabController::TextTabController(const TextTabWidgets& widgets, OutputProfile& activeProfile,
+                                     QObject* parent)
+    : QObject(parent), w_(widgets), profile_(activeProfile),
+      fontEdit_(std::make_unique<PixelFontEditWindow>()), renderer_(std::make_unique<QtTextRenderer>()) {
     chooseBinaryFile_ = [this](const QString& preset) {
         return QFileDialog::getSaveFileName(w_.window, QString(), preset);
     };
@@ -83,18 +86,21 @@ TextTabController::~TextTabController() = default;
 void TextTabController::fillRangeList() {
     if (!w_.rangeCombo) return;
     w_.rangeCombo->clear();
-    for (const auto& caption : rangeCaptions()) w_.rangeCombo->addItem(fromCp1250(caption));
+    for (const auto& caption : rangeCaptions())
+        w_.rangeCombo->addItem(fromCp1250(caption));
     w_.rangeCombo->setCurrentIndex(0);
 }
 
 void TextTabController::readNationalCharacters() {
     if (!w_.rangeCombo || !appSettings().readBool("national_chars", false)) return;
     std::vector<std::string> entries;
-    for (int i = 0; i < w_.rangeCombo->count(); ++i) entries.push_back(toCp1250(w_.rangeCombo->itemText(i)));
+    for (int i = 0; i < w_.rangeCombo->count(); ++i)
+        entries.push_back(toCp1250(w_.rangeCombo->itemText(i)));
     try {
         const auto lines = loadNationalList(toPath(appFolder()) / kNationalCharsFile, entries);
         w_.rangeCombo->clear();
-        for (const auto& line : lines) w_.rangeCombo->addItem(fromCp1250(line));
+        for (const auto& line : lines)
+            w_.rangeCombo->addItem(fromCp1250(line));
         w_.rangeCombo->setCurrentIndex(-1);
     } catch (const std::exception& e) {
         showStandardError(e.what());
@@ -126,10 +132,11 @@ RasterOptions TextTabController::rasterOptions() const {
 
 void TextTabController::addRange() {
     std::vector<std::string> entries;
-    for (int i = 0; i < w_.rangeCombo->count(); ++i) entries.push_back(toCp1250(w_.rangeCombo->itemText(i)));
+    for (int i = 0; i < w_.rangeCombo->count(); ++i)
+        entries.push_back(toCp1250(w_.rangeCombo->itemText(i)));
     const bool national = appSettings().readBool("national_chars", false);
-    const std::string text = addRangeText(toCp1250(w_.memo->toPlainText()), w_.rangeCombo->currentIndex(), entries,
-                                          national);
+    const std::string text =
+        addRangeText(toCp1250(w_.memo->toPlainText()), w_.rangeCombo->currentIndex(), entries, national);
     w_.memo->setPlainText(fromCp1250(text));
     if (!(w_.importTo && w_.importTo->isChecked())) rasterise();
     w_.memo->setFocus();
@@ -179,13 +186,16 @@ void TextTabController::rasterise() {
         const GlyphStrip strip = rasteriseGlyphs(*renderer_, text, normaliseChars(text), band_, options);
         if (!strip.empty()) {
             const std::string head = in.fontName + " " + names.fontSizeText + "pt" + names.styleSuffix;
-            const std::string widths = options.widthMode == 0
-                                           ? "       width=" + std::to_string(strip.front().picture.width()) + "px"
-                                           : std::string("       width=proportional");
-            fontEdit_->beginStrip(band_.glyphHeight(), fromCp1250(head + widths + "      height=" +
-                                                                  std::to_string(band_.glyphHeight()) + "px"));
+            const std::string widths =
+                options.widthMode == 0
+                    ? "       width=" + std::to_string(strip.front().picture.width()) + "px"
+                    : std::string("       width=proportional");
+            fontEdit_->beginStrip(
+                band_.glyphHeight(),
+                fromCp1250(head + widths + "      height=" + std::to_string(band_.glyphHeight()) + "px"));
         }
-        for (const auto& glyph : strip) fontEdit_->addGlyph(glyph.picture, glyph.code);
+        for (const auto& glyph : strip)
+            fontEdit_->addGlyph(glyph.picture, glyph.code);
     } catch (const std::exception& e) {
         error = e.what();
     }
@@ -281,7 +291,8 @@ void TextTabController::runGenerator() {
         const QString folder = fromPath(settings.readText("FontDir", toPath(startFolder()).string()));
         binaryPath = chooseBinaryFile_(QDir(folder).filePath(fromCp1250(input.binFileName)));
         if (!binaryPath.isEmpty())
-            settings.writeText("FontDir", toPath(QDir::cleanPath(QFileInfo(binaryPath).absolutePath())).string());
+            settings.writeText("FontDir",
+                               toPath(QDir::cleanPath(QFileInfo(binaryPath).absolutePath())).string());
     }
     input.binaryMode = !binaryPath.isEmpty();
 
@@ -296,7 +307,8 @@ void TextTabController::runGenerator() {
     input.glyphHeight = band_.glyphHeight();
     input.downSpaceText = w_.downSpace ? toCp1250(w_.downSpace->text()) : std::string("1");
     input.profile = profile_;
-    input.packing = (w_.vertical && w_.vertical->isChecked()) ? GlyphPacking::Vertical : GlyphPacking::Horizontal;
+    input.packing =
+        (w_.vertical && w_.vertical->isChecked()) ? GlyphPacking::Vertical : GlyphPacking::Horizontal;
     input.sdPointer = w_.sdPointer && w_.sdPointer->isChecked();
     input.timestamp = generationTimestamp();
 

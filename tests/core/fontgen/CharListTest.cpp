@@ -20,12 +20,19 @@ TEST(CharList, NormaliseCases) {
         {"blanks and line breaks only", "  \r\n \n", ""},
         {"empty", "", ""},
         {"tab inside stays", "a\tb", "\tab"},
-        {"tab and control characters at the ends go", "\t\x01" "a\x1f\t", "a"},
-        {"high codes sort after ASCII (unsigned)", "\xB9" "a\xA5", "a\xA5\xB9"},
+        {"tab and control characters at the ends go",
+         "\t\x01"
+         "a\x1f\t",
+         "a"},
+        {"high codes sort after ASCII (unsigned)",
+         "\xB9"
+         "a\xA5",
+         "a\xA5\xB9"},
         {"code 255 and 127", "\xFF\x7F", "\x7F\xFF"},
         {"digits twice give each once", "01234567890123456789", "0123456789"},
     };
-    for (const auto& c : cases) EXPECT_EQ(normaliseChars(c.text), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(normaliseChars(c.text), c.expected) << c.name;
 }
 
 TEST(CharList, RangesHoldTheirCharacters) {
@@ -45,14 +52,14 @@ TEST(CharList, RangesHoldTheirCharacters) {
     EXPECT_EQ(normaliseChars(all), all);
     EXPECT_EQ(rangeCharacters(9), "");
     EXPECT_EQ(rangeCharacters(-1), "");
-    EXPECT_EQ(rangeCaptions()[3], "Ma\xB3" "e litery (a-z)");
+    EXPECT_EQ(rangeCaptions()[3], "Ma\xB3"
+                                  "e litery (a-z)");
 }
 
 TEST(CharList, AddRangeAppendsOrTakesTheNationalEntry) {
     const auto& captions = rangeCaptions();
     EXPECT_EQ(addRangeText("x", 1, captions, false), "x0123456789");
-    EXPECT_EQ(addRangeText(addRangeText("", 1, captions, false), 1, captions, false),
-              "01234567890123456789");
+    EXPECT_EQ(addRangeText(addRangeText("", 1, captions, false), 1, captions, false), "01234567890123456789");
     EXPECT_EQ(addRangeText("x", -1, captions, false), "x");
     // With the national list the chosen entry's own text replaces the text.
     EXPECT_EQ(addRangeText("old", 0, captions, true), "Wszystkie");

@@ -13,7 +13,7 @@ namespace dotwerk::test {
 // offset (which may be negative or lie beyond the advance). Characters without a glyph draw nothing
 // and advance `defaultAdvance`.
 class FakeRenderer : public TextRenderer {
-public:
+  public:
     struct Glyph {
         int advance = 0;
         int offsetX = 0;
@@ -64,7 +64,8 @@ public:
             }
             const Glyph& g = found->second;
             int width = 0;
-            for (const auto& row : g.rows) width = std::max(width, int(row.size()));
+            for (const auto& row : g.rows)
+                width = std::max(width, int(row.size()));
             reach.left = std::min(reach.left, pen + g.offsetX);
             reach.right = std::max(reach.right, pen + g.offsetX + width);
             pen += g.advance;
@@ -77,7 +78,7 @@ public:
     int renderCalls = 0;
     FontChoice font_;
 
-private:
+  private:
     int cellHeight_;
     std::map<unsigned char, Glyph> glyphs_;
 };

@@ -1,8 +1,8 @@
 #include "core/fontgen/FontSource.h"
 #include "core/fontgen/CharList.h"
+#include "core/fontgen/FakeRenderer.h"
 #include "core/shell/Error.h"
 #include "core/shell/Text.h"
-#include "core/fontgen/FakeRenderer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ TEST(FontNames, PartsAndSdCardFileName) {
     EXPECT_EQ(n.infoId, "TimesNewRoman12pt");
     EXPECT_EQ(n.description, "Times New Roman 12pt_bold");
     EXPECT_EQ(makeNameParts("Times New Roman", "12", FontStyle::Italic).infoId, n.infoId);
-    EXPECT_EQ(makeNameParts("Noto-Sans Mono", "8", FontStyle::BoldItalic).fontId, "Noto_SansMono8pt_bolditalic");
+    EXPECT_EQ(makeNameParts("Noto-Sans Mono", "8", FontStyle::BoldItalic).fontId,
+              "Noto_SansMono8pt_bolditalic");
     EXPECT_EQ(makeNameParts("Arial", " 12 ", FontStyle::Regular).fontId, "Arial 12 pt");
 
     struct Case {
@@ -59,7 +60,8 @@ TEST(FontNames, PartsAndSdCardFileName) {
         {"Tah", " 12 ", FontStyle::Italic, "Tah12i.bin"},
         {"  Arial  ", "9", FontStyle::BoldItalic, "Arial9c.bin"},
     };
-    for (const auto& c : cases) EXPECT_EQ(binFileName(c.font, c.size, c.style), c.expected) << c.font;
+    for (const auto& c : cases)
+        EXPECT_EQ(binFileName(c.font, c.size, c.style), c.expected) << c.font;
 }
 
 TEST(FontTemplates, PlaceholdersAndProgmem) {
@@ -152,7 +154,8 @@ TEST(GenerujKodC, DescriptorGapsAndComments) {
     EXPECT_TRUE(has("    { 4,12 },\t\t// \xB9  (185) "));
     EXPECT_TRUE(has("    { 9,17 },\t\t//    (200) "));
     EXPECT_TRUE(has("    { 0,0 },\t\t//   ")); // 199: no letter shown
-    for (const auto& line : src) EXPECT_NE(line.back(), '\\') << line;
+    for (const auto& line : src)
+        EXPECT_NE(line.back(), '\\') << line;
 }
 
 TEST(GenerujKodC, PicturesGiveTheBytesAndTheMeasurementGivesTheWidth) {
@@ -190,7 +193,9 @@ TEST(GenerujKodC, DeclarationFormatsAndExterns) {
     EXPECT_TRUE(has(out.header, "extern PROGMEM const uint8_t fontBitmaps[];"));
     EXPECT_TRUE(has(out.header, "extern const FONT_CHAR_INFO FakeSans8ptDesc{0}[];"));
     EXPECT_TRUE(has(out.header, "extern const FONT_INFO FakeSans8pt;"));
-    EXPECT_TRUE(has(out.header, "\tconst unsigned char widthBits;\t\t\t\t\t// width, in bits (or pixels), of the character"));
+    EXPECT_TRUE(
+        has(out.header,
+            "\tconst unsigned char widthBits;\t\t\t\t\t// width, in bits (or pixels), of the character"));
 }
 
 TEST(GenerujKodC, IncludeBlockWithoutPlaceholdersIsCopiedUnchanged) {
@@ -198,11 +203,12 @@ TEST(GenerujKodC, IncludeBlockWithoutPlaceholdersIsCopiedUnchanged) {
     f.input.profile.includeBlock = {"// my firmware", "#include \"board.h\""};
     const auto out = GenerujKodC(f.input);
     const std::vector<std::string> head(out.source.begin(), out.source.begin() + 7);
-    EXPECT_EQ(head, (std::vector<std::string>{"// my firmware", "#include \"board.h\"", "", "#include <avr/io.h>",
-                                              "#include <avr/pgmspace.h>", "", "#include \"lx_fonts.h\""}));
+    EXPECT_EQ(head,
+              (std::vector<std::string>{"// my firmware", "#include \"board.h\"", "", "#include <avr/io.h>",
+                                        "#include <avr/pgmspace.h>", "", "#include \"lx_fonts.h\""}));
     const std::vector<std::string> headerHead(out.header.begin(), out.header.begin() + 5);
-    EXPECT_EQ(headerHead,
-              (std::vector<std::string>{"// my firmware", "#include \"board.h\"", "", "", "#ifndef LX_FONTX_H_"}));
+    EXPECT_EQ(headerHead, (std::vector<std::string>{"// my firmware", "#include \"board.h\"", "", "",
+                                                    "#ifndef LX_FONTX_H_"}));
 }
 
 TEST(GenerujKodC, StripShorterThanTheListIsAnError) {
@@ -230,9 +236,8 @@ Fixture sdCardFont(GlyphPacking packing) {
 TEST(SdCard, FileLayoutHorizontal) {
     Fixture f = sdCardFont(GlyphPacking::Horizontal);
     const auto out = GenerujKodC(f.input);
-    const std::vector<std::uint8_t> expected = {11, 0,    5, 0, 0,  0, 0, 0,  6, 8, 0,
-                                                0x80, 0, 0, 0, 0, 0, 0, 0,
-                                                0, 0, 0, 0, 0, 0, 0, 0x04};
+    const std::vector<std::uint8_t> expected = {11, 0, 5, 0, 0, 0, 0, 0, 6, 8, 0, 0x80, 0,   0,
+                                                0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0x04};
     EXPECT_EQ(out.binaryFile, expected);
     EXPECT_EQ(out.binaryFile.size(), 27u);
 }
@@ -251,12 +256,14 @@ TEST(SdCard, FileLayoutVerticalAndTexts) {
     };
     EXPECT_TRUE(has(out.source, "    0, // Character descriptor array "));
     EXPECT_TRUE(has(out.source, "    0, // Character bitmap array "));
-    EXPECT_TRUE(has(out.source, "    &FontNames[_FakeSans8pt][0], // (Pointer) Font filename saved on SD card or 0 (null) otherwise "));
+    EXPECT_TRUE(has(out.source, "    &FontNames[_FakeSans8pt][0], // (Pointer) Font filename saved on SD "
+                                "card or 0 (null) otherwise "));
     EXPECT_FALSE(has(out.source, "    { 5,0 },\t\t// A  (65) "));
     EXPECT_FALSE(has(out.header, "extern const uint8_t FakeSans8ptBitmaps[];"));
     const std::vector<std::string> tail(out.header.end() - 7, out.header.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"extern const FONT_INFO FakeSans8pt;", "extern char FontNames[][13];", " ",
-                                              "enum {", "    _FakeSans8pt,", "};", "#endif /* LX_FONTX_H_ */"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"extern const FONT_INFO FakeSans8pt;",
+                                              "extern char FontNames[][13];", " ", "enum {",
+                                              "    _FakeSans8pt,", "};", "#endif /* LX_FONTX_H_ */"}));
     expectGolden(out.companion, "lx_fonts_companion.c");
 }
 

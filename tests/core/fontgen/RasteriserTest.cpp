@@ -13,7 +13,8 @@ Picture pictureFrom(const std::vector<std::string>& rows) {
     Picture p(rows.empty() ? 0 : int(rows[0].size()), int(rows.size()));
     for (int y = 0; y < p.height(); ++y)
         for (int x = 0; x < p.width(); ++x)
-            if (rows[std::size_t(y)][std::size_t(x)] != '.') p.setPixel(x, y, rows[std::size_t(y)][std::size_t(x)] == '#' ? kBlack : 0xFFFFFE);
+            if (rows[std::size_t(y)][std::size_t(x)] != '.')
+                p.setPixel(x, y, rows[std::size_t(y)][std::size_t(x)] == '#' ? kBlack : 0xFFFFFE);
     return p;
 }
 
@@ -21,7 +22,8 @@ std::vector<std::string> rowsOf(const Picture& p) {
     std::vector<std::string> rows;
     for (int y = 0; y < p.height(); ++y) {
         std::string row;
-        for (int x = 0; x < p.width(); ++x) row += p.pixel(x, y) == kWhite ? '.' : '#';
+        for (int x = 0; x < p.width(); ++x)
+            row += p.pixel(x, y) == kWhite ? '.' : '#';
         rows.push_back(row);
     }
     return rows;
@@ -38,8 +40,12 @@ TEST(InkScans, ColumnsAndRowsOnSmallPictures) {
     };
     const Case cases[] = {
         {"one dot", {"..........", "...#......", ".........."}, -60, {3, 4}, 2, {1, 2}},
-        {"a span, right searched down from a start inside", {"..#....#..", "..........", "....#....."}, -55,
-         {2, 8}, 2, {0, 3}},
+        {"a span, right searched down from a start inside",
+         {"..#....#..", "..........", "....#....."},
+         -55,
+         {2, 8},
+         2,
+         {0, 3}},
         // The start column (startWidth + left + 60) lies left of the far ink: that ink is not seen.
         {"start column cuts the search", {"..#.#....#"}, -58, {2, 5}, 0, {0, 1}},
         // A start beyond the last column counts as ink there.
@@ -47,7 +53,12 @@ TEST(InkScans, ColumnsAndRowsOnSmallPictures) {
         {"no ink", {"....", "...."}, 0, {1, 9}, 1, {1, 2}},
         {"off-white is ink", {"..o.", "...."}, -60, {2, 3}, 1, {0, 1}},
         // The bottom search starts at startRow + 3: ink below that is not seen.
-        {"rows cut by the start row", {"....", ".#..", "....", "....", "....", ".#.."}, -60, {1, 2}, 0, {1, 2}},
+        {"rows cut by the start row",
+         {"....", ".#..", "....", "....", "....", ".#.."},
+         -60,
+         {1, 2},
+         0,
+         {1, 2}},
     };
     for (const auto& c : cases) {
         const Picture p = pictureFrom(c.rows);
@@ -88,10 +99,12 @@ TEST(Rasterise, TightGlyphsAreExactlyTheirInk) {
     ASSERT_EQ(strip.size(), 3u);
     EXPECT_EQ(strip[0].code, '!');
     // The band runs from the top of "!" (row 2) to the bottom of "g"'s descender (row 10).
-    EXPECT_EQ(rowsOf(strip[0].picture), (std::vector<std::string>{"#", "#", "#", "#", ".", "#", ".", ".", "."}));
+    EXPECT_EQ(rowsOf(strip[0].picture),
+              (std::vector<std::string>{"#", "#", "#", "#", ".", "#", ".", ".", "."}));
     EXPECT_EQ(strip[1].picture.width(), 4);
     EXPECT_EQ(strip[2].picture.width(), 5);
-    for (const auto& g : strip) EXPECT_EQ(g.picture.height(), 9);
+    for (const auto& g : strip)
+        EXPECT_EQ(g.picture.height(), 9);
 }
 
 TEST(Rasterise, FixedPadsTheNarrowGlyphWithTheOddColumnOnTheRight) {
@@ -124,7 +137,8 @@ TEST(Rasterise, OneCharacterHasNoPadAndAnInklessOneIsEightWide) {
 struct ReferenceBox {
     int x, width;
 };
-ReferenceBox referenceBox(TextRenderer& r, const std::string& text, const std::string& list, char c, int widthMode) {
+ReferenceBox referenceBox(TextRenderer& r, const std::string& text, const std::string& list, char c,
+                          int widthMode) {
     const int rw = r.textWidth(text) + 100, rh = r.textHeight();
     auto inkWidth = [&](char d) {
         Picture p(rw, rh);
@@ -135,7 +149,8 @@ ReferenceBox referenceBox(TextRenderer& r, const std::string& text, const std::s
     int pad = 0, extra = 0;
     if (widthMode == 0) {
         int widest = 0;
-        for (char d : list) widest = std::max(widest, inkWidth(d));
+        for (char d : list)
+            widest = std::max(widest, inkWidth(d));
         const int w = inkWidth(c);
         pad = (widest - w) / 2;
         extra = (w != widest && 2 * pad + w + 1 == widest) ? 1 : 0;

@@ -1,6 +1,6 @@
+#include "platform/fontgen/QtTextRenderer.h"
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/Rasteriser.h"
-#include "platform/fontgen/QtTextRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,8 @@ TEST(QtTextRenderer, MeasuredBoxesEqualThePixelRules) {
                 }
                 const InkSpan s = inkColumns(ch, 10 + pad);
                 const auto box = measurer.box(std::uint8_t(ch));
-                ASSERT_EQ(box.x(), s.first - pad) << c.font << " code " << int(std::uint8_t(ch)) << " mode " << mode;
+                ASSERT_EQ(box.x(), s.first - pad)
+                    << c.font << " code " << int(std::uint8_t(ch)) << " mode " << mode;
                 ASSERT_EQ(box.width(), s.end + extra - s.first + 2 * pad)
                     << c.font << " code " << int(std::uint8_t(ch)) << " mode " << mode;
             }

@@ -1,8 +1,8 @@
 #include "core/shell/PictureOps.h"
+#include "ui/UiTestSupport.h"
 #include "ui/fontgen/GlyphGridWidget.h"
 #include "ui/fontgen/GlyphPictureBox.h"
 #include "ui/fontgen/PixelFontEditWindow.h"
-#include "ui/UiTestSupport.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,13 +22,15 @@ Picture glyphFrom(const std::vector<std::string>& rows) {
 }
 
 class PixelFontEdit : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PictureClipboard::instance().clear();
         window.resetEditor();
         window.beginStrip(10, QStringLiteral("Test 8pt"));
     }
-    void click(const char* button) { QTest::mouseClick(test::child<QPushButton>(window, button), Qt::LeftButton); }
+    void click(const char* button) {
+        QTest::mouseClick(test::child<QPushButton>(window, button), Qt::LeftButton);
+    }
     bool saveShown() { return !test::child<QPushButton>(window, "btnSave")->isHidden(); }
 
     PixelFontEditWindow window;
@@ -43,7 +45,8 @@ TEST_F(PixelFontEdit, PressOnAGridLineFillsTheCellRightOfItAfterTheEditTimer) {
     EXPECT_EQ(grid->size(), QSize(3 * 11 + 1, 2 * 11 + 1));
     QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(11, 5));
     QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(11, 5));
-    EXPECT_EQ(window.workingGlyph().pixel(1, 0), kWhite); // the glyph follows the grid only when the timer fires
+    EXPECT_EQ(window.workingGlyph().pixel(1, 0),
+              kWhite); // the glyph follows the grid only when the timer fires
     QTRY_COMPARE(window.workingGlyph().pixel(1, 0), kBlack);
     EXPECT_EQ(window.workingGlyph().pixel(0, 0), kWhite);
     EXPECT_TRUE(saveShown());

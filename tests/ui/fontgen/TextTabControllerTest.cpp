@@ -1,3 +1,4 @@
+#include "ui/fontgen/TextTabController.h"
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/OutputProfile.h"
 #include "platform/Paths.h"
@@ -5,7 +6,6 @@
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
 #include "ui/fontgen/PixelFontEditWindow.h"
-#include "ui/fontgen/TextTabController.h"
 #include "ui/shell/CodePane.h"
 
 #include <QCheckBox>
@@ -39,8 +39,8 @@ struct TextTab {
         w.fontCombo->setEditable(true);
         w.fontCombo->setEditText(QStringLiteral("DejaVu Sans"));
         w.fontStyle = add(new QComboBox, "cboxFontStyle");
-        w.fontStyle->addItems({QStringLiteral("brak"), QStringLiteral("pogrubienie"), QStringLiteral("kursywa"),
-                               QStringLiteral("kursywa+pogrubienie")});
+        w.fontStyle->addItems({QStringLiteral("brak"), QStringLiteral("pogrubienie"),
+                               QStringLiteral("kursywa"), QStringLiteral("kursywa+pogrubienie")});
         w.fontSize = add(new QComboBox, "cboxFontSize");
         w.fontSize->setEditable(true);
         w.fontSize->setEditText(QStringLiteral("12"));
@@ -79,7 +79,7 @@ struct TextTab {
 };
 
 class TextTabTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::startAfresh();
         setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
@@ -99,7 +99,8 @@ TEST_F(TextTabTest, RangesRasteriseIntoTheStripAndShowTheBand) {
     ASSERT_EQ(strip.size(), 10u);
     EXPECT_EQ(strip[0].code, '0');
     EXPECT_EQ(tab.w.heightLabel->text(), QStringLiteral("%1 px").arg(tab.controller->band().glyphHeight()));
-    for (const auto& g : strip) EXPECT_EQ(g.picture.height(), tab.controller->band().glyphHeight());
+    for (const auto& g : strip)
+        EXPECT_EQ(g.picture.height(), tab.controller->band().glyphHeight());
     EXPECT_FALSE(tab.controller->fontEditWindow()->isVisible()); // "Pokazuj Bitmapę" not ticked
 
     // A blank text changes nothing: the strip keeps its glyphs.
@@ -128,8 +129,18 @@ TEST_F(TextTabTest, GenerateInTheWindowEqualsTheCommandLine) {
         EXPECT_EQ(tab.w.sourceFontName->text(), QStringLiteral("DejaVuSans12pt.c"));
 
         test::TempFolder folder;
-        std::vector<std::string> args = {"font", "--font", "DejaVu Sans", "--size", "12", "--range", "0", "--range",
-                                         "5", "--out-c", folder.file("f.c").string(), "--out-h",
+        std::vector<std::string> args = {"font",
+                                         "--font",
+                                         "DejaVu Sans",
+                                         "--size",
+                                         "12",
+                                         "--range",
+                                         "0",
+                                         "--range",
+                                         "5",
+                                         "--out-c",
+                                         folder.file("f.c").string(),
+                                         "--out-h",
                                          folder.file("f.h").string()};
         args.insert(args.end(), run.cliArgs.begin(), run.cliArgs.end());
         const auto cli = test::runCli(args);
@@ -181,14 +192,16 @@ TEST_F(TextTabTest, GeneratorErrorsGoToTheErrorBox) {
     tab.controller->generate();
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].form, MessageForm::Error);
-    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Wystąpił błąd! procedura GenerujKodC.\r\n\r\n")));
+    EXPECT_TRUE(messages.messages[0].text.startsWith(
+        QStringLiteral("Wystąpił błąd! procedura GenerujKodC.\r\n\r\n")));
     EXPECT_EQ(tab.w.sourcePane->text(), QStringLiteral(" \n       czekaj..."));
 
     // The same size inside a rasterising, and in a band measurement of its own (which changes nothing).
     messages.messages.clear();
     tab.controller->rasterise();
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Wystąpił błąd! procedura GenerujKodC.")));
+    EXPECT_TRUE(
+        messages.messages[0].text.startsWith(QStringLiteral("Wystąpił błąd! procedura GenerujKodC.")));
     EXPECT_EQ(tab.controller->fontEditWindow()->strip().size(), 2u);
     messages.messages.clear();
     const QString heightShown = tab.w.heightLabel->text();
