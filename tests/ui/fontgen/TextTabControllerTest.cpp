@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
 
@@ -108,6 +109,24 @@ TEST_F(TextTabTest, RangesRasteriseIntoTheStripAndShowTheBand) {
     tab.controller->rasterise();
     EXPECT_EQ(tab.controller->fontEditWindow()->strip().size(), 10u);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(TextTabTest, ARasterisingStartedDuringARunIsIgnored) {
+    TextTab tab;
+    tab.setText("AB");
+    bool nestedCalled = false;
+    // Runs while the first run lets pending events through; a second run with a bad size would
+    // report an error if it were not ignored.
+    QTimer::singleShot(0, &tab.window, [&] {
+        nestedCalled = true;
+        tab.w.fontSize->setEditText(QStringLiteral("twelve"));
+        tab.controller->rasterise();
+        tab.w.fontSize->setEditText(QStringLiteral("12"));
+    });
+    tab.controller->rasterise();
+    EXPECT_TRUE(nestedCalled);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(tab.controller->fontEditWindow()->strip().size(), 2u);
 }
 
 // "Generuj" in the window and dotwerk-cli with the same inputs write the same texts.
