@@ -1,12 +1,167 @@
+// dotwerk-cli font: the font generator of the "Tekst" tab without windows.
+
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "core/fontgen/CharList.h"
+#include "core/fontgen/FontSource.h"
+#include "core/fontgen/OutputProfile.h"
+#include "core/fontgen/Rasteriser.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
+#include "core/shell/Text.h"
+#include "platform/TextCodec.h"
+#include "platform/fontgen/QtTextRenderer.h"
+#include "platform/fontgen/Timestamp.h"
+
+#include <QFontInfo>
+#include <QString>
 
 #include <cstdio>
+#include <iostream>
 
 namespace dotwerk::cli {
 
-int runFont(const std::vector<std::string>& /*args*/) {
-    std::fprintf(stderr, "dotwerk-cli: this command is not available yet\n");
-    return 1;
+namespace {
+
+const char* const kFontHelp =
+    "Usage: dotwerk-cli font [OPTIONS]\n"
+    "\n"
+    "Renders the characters in an installed font and writes the C font source (FONT_INFO, descriptors,\n"
+    "bitmaps) and the header lx_fonts.h, or an SD-card font file with its companion source.\n"
+    "\n"
+    "Characters (added up in command line order; text is UTF-8 and must fit Windows-1250):\n"
+    "  --chars TEXT          the characters of TEXT\n"
+    "  --chars-file FILE     the characters of a UTF-8 text file\n"
+    "  --range N             a built-in range: 0 33-126, 1 digits, 2 A-z, 3 a-z, 4 A-Z,\n"
+    "                        5 Polish letters, 6 small Polish letters, 7 capital Polish letters, 8 33-255\n"
+    "Font:\n"
+    "  --font FAMILY         installed font family (default Arial or its substitute)\n"
+    "  --size PT             size in points at 96 dpi (default 12)\n"
+    "  --style S             regular, bold, italic or bolditalic (default regular)\n"
+    "Output:\n"
+    "  --width fixed|tight   glyph widths: one common width or each glyph's own (default: the profile's)\n"
+    "  --orientation horizontal|vertical   byte packing (default horizontal)\n"
+    "  --profile FILE.ini    output profile (default: the start values)\n"
+    "  --down-space N        FONT_INFO down space (default 1)\n"
+    "  --interspace N        pixels between characters (default: the profile's)\n"
+    "  --space N             width of the space character (default: the profile's)\n"
+    "  --sd-pointer          FontFileName points into the SD-card file name table\n"
+    "  --sd-card FILE.bin    SD-card variant: write the glyph data to FILE.bin\n"
+    "  --out-c FILE          the font source (default: stdout)\n"
+    "  --out-h FILE          the header lx_fonts.h\n"
+    "  --out-companion FILE  the SD-card variant's companion source lx_fonts.c\n"
+    "\n"
+    "SOURCE_DATE_EPOCH, when set, is the time written into the files.\n";
+
+std::string toWindows1250(const std::string& utf8, const std::string& what) {
+    bool ok = true;
+    const std::string bytes = toCp1250(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), &ok);
+    if (!ok) throw DotwerkError(what + " holds characters that Windows-1250 cannot represent");
+    return bytes;
+}
+
+FontStyle parseStyle(const std::string& text) {
+    if (text == "regular") return FontStyle::Regular;
+    if (text == "bold") return FontStyle::Bold;
+    if (text == "italic") return FontStyle::Italic;
+    if (text == "bolditalic") return FontStyle::BoldItalic;
+    throw UsageError("--style takes regular, bold, italic or bolditalic, not \"" + text + "\"");
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    return joinCrlf(lines);
+}
+
+} // namespace
+
+int runFont(const std::vector<std::string>& args) {
+    ArgParser parser(args);
+    if (parser.helpRequested()) {
+        std::fputs(kFontHelp, stdout);
+        return 0;
+    }
+
+    // Characters, in order.
+    std::string text;
+    for (const auto& [name, value] : parser.ordered({"--chars", "--chars-file", "--range"})) {
+        if (name == "--chars") {
+            text += withCrlfBreaks(toWindows1250(value, "--chars"));
+        } else if (name == "--chars-file") {
+            text += withCrlfBreaks(toWindows1250(readInput(value), value));
+        } else {
+            text += rangeCharacters(parseIntArg("--range", value, 0, kRangeCount - 1));
+        }
+    }
+
+    const std::string fontName = toWindows1250(parser.value("--font").value_or("Arial"), "--font");
+    const std::string sizeText = parser.value("--size").value_or("12");
+    const int sizePoints = parseIntArg("--size", std::string(trimBlanks(sizeText)), 1, 1000);
+    const FontStyle style = parseStyle(parser.value("--style").value_or("regular"));
+
+    OutputProfile profile = OutputProfile::startValues();
+    if (const auto path = parser.value("--profile")) {
+        if (!readFileText(*path)) throw DotwerkError("Unable to read " + *path);
+        profile = loadProfile(*path);
+    }
+    if (const auto width = parser.value("--width")) {
+        if (*width == "fixed")
+            profile.widthMode = 0;
+        else if (*width == "tight")
+            profile.widthMode = 1;
+        else
+            throw UsageError("--width takes fixed or tight, not \"" + *width + "\"");
+    }
+    if (const auto v = parser.intValue("--interspace", 0, 255)) profile.interspacePixels = *v;
+    if (const auto v = parser.intValue("--space", 0, 255)) profile.spacePixels = *v;
+    const int downSpace = parser.intValue("--down-space", 0, 255).value_or(1);
+
+    GlyphPacking packing = GlyphPacking::Horizontal;
+    if (const auto o = parser.value("--orientation")) {
+        if (*o == "vertical")
+            packing = GlyphPacking::Vertical;
+        else if (*o != "horizontal")
+            throw UsageError("--orientation takes horizontal or vertical, not \"" + *o + "\"");
+    }
+    const bool sdPointer = parser.flag("--sd-pointer");
+    const auto sdCard = parser.value("--sd-card");
+    const std::string outC = parser.value("--out-c").value_or("");
+    const auto outH = parser.value("--out-h");
+    const auto outCompanion = parser.value("--out-companion");
+    if (outCompanion && !sdCard) throw UsageError("--out-companion comes with --sd-card");
+    if (!parser.positionals().empty())
+        throw UsageError("unexpected argument " + parser.positionals().front());
+
+    if (isBlankText(text))
+        throw DotwerkError("No characters to generate: give --chars, --chars-file or --range");
+    const std::string charList = normaliseChars(text);
+
+    QtTextRenderer renderer;
+    renderer.setFont({fontName, sizePoints, style});
+    RasterOptions options;
+    options.widthMode = profile.widthMode;
+    const Band band = measureBand(renderer, charList, options);
+    const GlyphStrip strip = rasteriseGlyphs(renderer, text, charList, band, options);
+
+    FontCodeInput input;
+    input.names = makeNameParts(fontName, sizeText, style);
+    input.charList = charList;
+    input.widths = measureGlyphWidths(renderer, text, charList, options);
+    input.strip = &strip;
+    input.glyphHeight = band.glyphHeight();
+    input.downSpaceText = std::to_string(downSpace);
+    input.profile = profile;
+    input.packing = packing;
+    input.sdPointer = sdPointer;
+    input.binaryMode = sdCard.has_value();
+    input.binFileName = binFileName(fontName, sizeText, style);
+    input.timestamp = generationTimestamp();
+    const FontCodeOutput out = GenerujKodC(input);
+
+    if (sdCard) writeFileAtomically(*sdCard, out.binaryFile);
+    if (outH) writeOutput(*outH, joinLines(out.header));
+    if (outCompanion) writeOutput(*outCompanion, joinLines(out.companion));
+    writeOutput(outC, joinLines(out.source));
+    return 0;
 }
 
 } // namespace dotwerk::cli

@@ -1,19 +1,329 @@
 #include "ui/fontgen/TextTabController.h"
 
+#include "core/fontgen/CharList.h"
+#include "core/fontgen/FontSource.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
+#include "core/shell/Text.h"
+#include "platform/Paths.h"
+#include "platform/TextCodec.h"
+#include "platform/fontgen/QtTextRenderer.h"
+#include "platform/fontgen/Timestamp.h"
+#include "ui/fontgen/PixelFontEditWindow.h"
+#include "ui/shell/Utilities.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <Qsci/qsciscintilla.h>
+
 namespace dotwerk {
 
-TextTabController::TextTabController(const TextTabWidgets& widgets, OutputProfile& activeProfile, QObject* parent)
-    : QObject(parent), w_(widgets), profile_(activeProfile) {}
+namespace {
+
+const char* const kGeneratorError = "Wyst\xB9pi\xB3 b\xB3\xB9"
+                                    "d! procedura GenerujKodC.\r\n\r\n";
+
+QString generatorErrorText(const std::string& what) {
+    return fromCp1250(kGeneratorError) + QString::fromStdString(what);
+}
+
+// What the window system shows for an error nobody else reports.
+void showStandardError(const std::string& what) {
+    messageBox(QString::fromStdString(what), QCoreApplication::applicationName(), QMessageBox::Critical,
+               QMessageBox::Ok);
+}
+
+int wholeNumber(const QString& text) {
+    const auto value = parseInt32(toCp1250(text));
+    if (!value) throw DotwerkError("'" + text.toStdString() + "' is not a valid integer value");
+    return *value;
+}
+
+void setPaneLines(QsciScintilla* pane, const std::vector<std::string>& lines) {
+    if (!pane) return;
+    QStringList text;
+    for (const auto& line : lines)
+        text << fromCp1250(line);
+    pane->setText(text.join(QLatin1Char('\n')));
+}
+
+void scrollToLastLine(QsciScintilla* pane) {
+    if (!pane) return;
+    const int last = std::max(0, pane->lines() - 1);
+    pane->setCursorPosition(last, 0);
+    pane->ensureLineVisible(last);
+}
+
+} // namespace
+
+struct TextTabController::FontInputs {
+    std::string fontName;
+    std::string sizeText;
+    FontStyle style = FontStyle::Regular;
+    FontChoice choice;
+};
+
+TextTabController::TextTabController(const TextTabWidgets& widgets, OutputProfile& activeProfile,
+                                     QObject* parent)
+    : QObject(parent), w_(widgets), profile_(activeProfile),
+      fontEdit_(std::make_unique<PixelFontEditWindow>()), renderer_(std::make_unique<QtTextRenderer>()) {
+    chooseBinaryFile_ = [this](const QString& preset) {
+        return QFileDialog::getSaveFileName(w_.window, QString(), preset);
+    };
+}
 
 TextTabController::~TextTabController() = default;
 
-void TextTabController::fillRangeList() {}
-void TextTabController::readNationalCharacters() {}
-void TextTabController::addRange() {}
-void TextTabController::rasterise() {}
-void TextTabController::measureBand() {}
-void TextTabController::importToClicked() {}
-void TextTabController::zorGo() {}
-void TextTabController::generate() {}
+void TextTabController::fillRangeList() {
+    if (!w_.rangeCombo) return;
+    w_.rangeCombo->clear();
+    for (const auto& caption : rangeCaptions())
+        w_.rangeCombo->addItem(fromCp1250(caption));
+    w_.rangeCombo->setCurrentIndex(0);
+}
+
+void TextTabController::readNationalCharacters() {
+    if (!w_.rangeCombo || !appSettings().readBool("national_chars", false)) return;
+    std::vector<std::string> entries;
+    for (int i = 0; i < w_.rangeCombo->count(); ++i)
+        entries.push_back(toCp1250(w_.rangeCombo->itemText(i)));
+    try {
+        const auto lines = loadNationalList(toPath(appFolder()) / kNationalCharsFile, entries);
+        w_.rangeCombo->clear();
+        for (const auto& line : lines)
+            w_.rangeCombo->addItem(fromCp1250(line));
+        w_.rangeCombo->setCurrentIndex(-1);
+    } catch (const std::exception& e) {
+        showStandardError(e.what());
+    }
+}
+
+std::string TextTabController::memoText() const {
+    return w_.memo ? withCrlfBreaks(toCp1250(w_.memo->toPlainText())) : std::string();
+}
+
+TextTabController::FontInputs TextTabController::readFontInputs() const {
+    FontInputs in;
+    in.fontName = toCp1250(w_.fontCombo->currentText());
+    in.sizeText = toCp1250(w_.fontSize->currentText());
+    in.style = fontStyleFromIndex(w_.fontStyle->currentIndex());
+    in.choice = {in.fontName, wholeNumber(w_.fontSize->currentText()), in.style};
+    return in;
+}
+
+RasterOptions TextTabController::rasterOptions() const {
+    RasterOptions options;
+    options.widthMode = profile_.widthMode;
+    // While "import to:" is ticked the cell comes from the Davud Ezev Azodovudo's "X:" and "Y:".
+    if (w_.importTo && w_.importTo->isChecked())
+        options.importCell = ImportCell{w_.charSizeX ? parseInt32Or(toCp1250(w_.charSizeX->text()), 0) : 0,
+                                        w_.charSizeY ? parseInt32Or(toCp1250(w_.charSizeY->text()), 0) : 0};
+    return options;
+}
+
+void TextTabController::addRange() {
+    std::vector<std::string> entries;
+    for (int i = 0; i < w_.rangeCombo->count(); ++i)
+        entries.push_back(toCp1250(w_.rangeCombo->itemText(i)));
+    const bool national = appSettings().readBool("national_chars", false);
+    const std::string text =
+        addRangeText(toCp1250(w_.memo->toPlainText()), w_.rangeCombo->currentIndex(), entries, national);
+    w_.memo->setPlainText(fromCp1250(text));
+    if (!(w_.importTo && w_.importTo->isChecked())) rasterise();
+    w_.memo->setFocus();
+}
+
+bool TextTabController::measureBandOrThrow() {
+    const FontInputs in = readFontInputs();
+    w_.memo->setFont(QtTextRenderer::makeFont(in.choice));
+    const std::string text = memoText();
+    if (isBlankText(text)) return false;
+    {
+        BusyCursor busy;
+        renderer_->setFont(in.choice);
+        band_ = dotwerk::measureBand(*renderer_, normaliseChars(text), rasterOptions());
+        if (w_.heightLabel) w_.heightLabel->setText(QStringLiteral("%1 px").arg(band_.glyphHeight()));
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+void TextTabController::measureBand() {
+    try {
+        measureBandOrThrow();
+    } catch (const std::exception& e) {
+        showStandardError(e.what());
+    }
+}
+
+void TextTabController::rasterise() {
+    // A second run started while one runs (events are handled once during a run) is ignored.
+    if (rasterising_ || isBlankText(memoText())) return;
+    rasterising_ = true;
+    std::string error;
+    fontEdit_->hideStripRow();
+    FontChoice labelFont;
+    try {
+        measureBandOrThrow();
+        QCoreApplication::processEvents();
+        fontEdit_->resetEditor();
+        const FontInputs in = readFontInputs();
+        labelFont = in.choice;
+        const FontNameParts names = makeNameParts(in.fontName, in.sizeText, in.style);
+        BusyCursor busy;
+        const std::string text = memoText();
+        const RasterOptions options = rasterOptions();
+        renderer_->setFont(in.choice);
+        const GlyphStrip strip = rasteriseGlyphs(*renderer_, text, normaliseChars(text), band_, options);
+        if (!strip.empty()) {
+            const std::string head = in.fontName + " " + names.fontSizeText + "pt" + names.styleSuffix;
+            const std::string widths =
+                options.widthMode == 0
+                    ? "       width=" + std::to_string(strip.front().picture.width()) + "px"
+                    : std::string("       width=proportional");
+            fontEdit_->beginStrip(
+                band_.glyphHeight(),
+                fromCp1250(head + widths + "      height=" + std::to_string(band_.glyphHeight()) + "px"));
+        }
+        for (const auto& glyph : strip)
+            fontEdit_->addGlyph(glyph.picture, glyph.code);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    fontEdit_->move(10, 10);
+    if (w_.showBitmap && w_.showBitmap->isChecked() && fontEdit_->isHidden()) fontEdit_->show();
+    if (fontEdit_->isVisible()) fontEdit_->showStripRow();
+    QFont characterFont(fromCp1250(labelFont.name));
+    characterFont.setPointSize(12);
+    characterFont.setBold(labelFont.style == FontStyle::Bold || labelFont.style == FontStyle::BoldItalic);
+    characterFont.setItalic(labelFont.style == FontStyle::Italic || labelFont.style == FontStyle::BoldItalic);
+    fontEdit_->setCharacterFont(characterFont);
+    fontEdit_->selectGlyph(0);
+    rasterising_ = false;
+    if (!error.empty()) showError(generatorErrorText(error));
+}
+
+void TextTabController::importToClicked() {
+    const bool on = w_.importTo && w_.importTo->isChecked();
+    for (QWidget* widget : {static_cast<QWidget*>(w_.charSizeX), static_cast<QWidget*>(w_.charSizeY)})
+        if (widget) widget->setEnabled(on);
+    for (QWidget* widget : w_.importControls)
+        if (widget) widget->setEnabled(on);
+    for (QWidget* widget : {static_cast<QWidget*>(w_.fontCombo), static_cast<QWidget*>(w_.fontStyle),
+                            static_cast<QWidget*>(w_.fontSize), static_cast<QWidget*>(w_.refresh)})
+        if (widget) widget->setEnabled(!on);
+}
+
+void TextTabController::zorGo() {
+    ZorHandOver hand;
+    if (w_.importTo && w_.importTo->isChecked()) {
+        const std::string text = toCp1250(w_.memo->toPlainText());
+        const std::string list = normaliseChars(text);
+        if (list.empty()) {
+            if (w_.window) {
+                w_.window->raise();
+                w_.window->activateWindow();
+            }
+            showWarning(QStringLiteral("Nothing to export, please put any text below to export to ZOR "));
+            return;
+        }
+        hand.firstCode = std::uint8_t(list.front());
+        hand.lastCode = std::uint8_t(list.back());
+        hand.extRange = true;
+        for (char c : text)
+            if (c != '\r' && c != '\n') hand.unsortedText += c;
+        hand.sortedText = list;
+        try {
+            hand.cellHeight = wholeNumber(w_.charSizeY->text());
+            hand.cellWidth = wholeNumber(w_.charSizeX->text());
+        } catch (const std::exception& e) {
+            showStandardError(e.what());
+            return;
+        }
+    }
+    if (openZor_) {
+        try {
+            openZor_(hand);
+        } catch (...) {
+            // The hand-over reports nothing.
+        }
+    }
+}
+
+void TextTabController::generate() {
+    if (fontEdit_->strip().empty()) return;
+    w_.memo->setFocus();
+    for (QsciScintilla* pane : {w_.sourcePane, w_.headerPane})
+        if (pane) pane->setText(QStringLiteral(" \n       czekaj..."));
+    BusyCursor busy;
+    if (w_.sourcePane) w_.sourcePane->setUpdatesEnabled(false);
+    try {
+        runGenerator();
+    } catch (const std::exception& e) {
+        showError(generatorErrorText(e.what()));
+    }
+    if (w_.sourcePane) w_.sourcePane->setUpdatesEnabled(true);
+}
+
+void TextTabController::runGenerator() {
+    const std::string text = memoText();
+    if (isBlankText(text)) return;
+
+    const std::string fontName = toCp1250(w_.fontCombo->currentText());
+    const std::string sizeText = toCp1250(w_.fontSize->currentText());
+    const FontStyle style = fontStyleFromIndex(w_.fontStyle->currentIndex());
+    FontCodeInput input;
+    input.names = makeNameParts(fontName, sizeText, style);
+    input.binFileName = binFileName(fontName, sizeText, style);
+
+    QString binaryPath;
+    if (w_.binaryVersion && w_.binaryVersion->isChecked()) {
+        const auto settings = appSettings();
+        const QString folder = fromPath(settings.readText("FontDir", toPath(startFolder()).string()));
+        binaryPath = chooseBinaryFile_(QDir(folder).filePath(fromCp1250(input.binFileName)));
+        if (!binaryPath.isEmpty())
+            settings.writeText("FontDir",
+                               toPath(QDir::cleanPath(QFileInfo(binaryPath).absolutePath())).string());
+    }
+    input.binaryMode = !binaryPath.isEmpty();
+
+    BusyCursor busy;
+    const FontInputs in = readFontInputs();
+    renderer_->setFont(in.choice);
+    if (w_.sourceFontName) w_.sourceFontName->setText(fromCp1250(input.names.fontId + ".c"));
+
+    input.charList = normaliseChars(text);
+    input.widths = measureGlyphWidths(*renderer_, text, input.charList, rasterOptions());
+    input.strip = &fontEdit_->strip();
+    input.glyphHeight = band_.glyphHeight();
+    input.downSpaceText = w_.downSpace ? toCp1250(w_.downSpace->text()) : std::string("1");
+    input.profile = profile_;
+    input.packing =
+        (w_.vertical && w_.vertical->isChecked()) ? GlyphPacking::Vertical : GlyphPacking::Horizontal;
+    input.sdPointer = w_.sdPointer && w_.sdPointer->isChecked();
+    input.timestamp = generationTimestamp();
+
+    const FontCodeOutput out = GenerujKodC(input);
+    setPaneLines(w_.sourcePane, out.source);
+    setPaneLines(w_.headerPane, out.header);
+    scrollToLastLine(w_.headerPane);
+    if (input.binaryMode) {
+        setPaneLines(w_.companionPane, out.companion);
+        scrollToLastLine(w_.companionPane);
+    } else if (w_.companionPane) {
+        w_.companionPane->clear();
+    }
+    if (w_.companionArea) w_.companionArea->setVisible(input.binaryMode);
+    if (input.binaryMode) writeFileAtomically(toPath(binaryPath), out.binaryFile);
+}
 
 } // namespace dotwerk

@@ -2,7 +2,14 @@
 
 #include "core/fontgen/OutputProfile.h"
 
+#include "core/fontgen/Rasteriser.h"
+
+#include <QList>
 #include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -15,42 +22,49 @@ class QWidget;
 class QsciScintilla;
 
 namespace dotwerk {
+class PixelFontEditWindow;
+class QtTextRenderer;
+} // namespace dotwerk
+
+namespace dotwerk {
 
 // The controls of the "Tekst" tab and of the output panel that the font generator works with.
 // The main window owns them; the controller only uses them.
 struct TextTabWidgets {
-    QWidget* window = nullptr;            // the main window
-    QComboBox* fontCombo = nullptr;       // "FontCombo"
-    QComboBox* fontStyle = nullptr;       // "cboxFontStyle"
-    QComboBox* fontSize = nullptr;        // "cboxFontSize"
-    QComboBox* rangeCombo = nullptr;      // "ComboBox1"
-    QPlainTextEdit* memo = nullptr;       // "Memo1"
-    QLabel* heightLabel = nullptr;        // "Label1"
-    QCheckBox* showBitmap = nullptr;      // "CheckBox2" "Pokazuj Bitmapę"
-    QLineEdit* charSizeX = nullptr;       // "edUdfx"
-    QLineEdit* charSizeY = nullptr;       // "edUdfy"
-    QCheckBox* importTo = nullptr;        // "cbUdefXY"
-    QPushButton* zorGo = nullptr;         // "Button3"
-    QCheckBox* quickSettings = nullptr;   // "CheckBox3"
-    QLineEdit* downSpace = nullptr;       // "Edit2"
-    QLineEdit* interspace = nullptr;      // "Edit7"
-    QLineEdit* space = nullptr;           // "Edit1"
-    QComboBox* widthMode = nullptr;       // "ComboBox3"
-    QCheckBox* binaryVersion = nullptr;   // "CheckBox1" "utwórz wersję binarną"
-    QRadioButton* horizontal = nullptr;   // "RadioButton1"
-    QRadioButton* vertical = nullptr;     // "RadioButton2"
-    QCheckBox* sdPointer = nullptr;       // "CheckBox4"
-    QsciScintilla* sourcePane = nullptr;  // "SynEdit1"
-    QsciScintilla* headerPane = nullptr;  // "SynEdit2"
+    QWidget* window = nullptr;              // the main window
+    QComboBox* fontCombo = nullptr;         // "FontCombo"
+    QComboBox* fontStyle = nullptr;         // "cboxFontStyle"
+    QComboBox* fontSize = nullptr;          // "cboxFontSize"
+    QComboBox* rangeCombo = nullptr;        // "ComboBox1"
+    QPlainTextEdit* memo = nullptr;         // "Memo1"
+    QLabel* heightLabel = nullptr;          // "Label1"
+    QCheckBox* showBitmap = nullptr;        // "CheckBox2" "Pokazuj Bitmapę"
+    QLineEdit* charSizeX = nullptr;         // "edUdfx"
+    QLineEdit* charSizeY = nullptr;         // "edUdfy"
+    QCheckBox* importTo = nullptr;          // "cbUdefXY"
+    QPushButton* zorGo = nullptr;           // "Button3"
+    QCheckBox* quickSettings = nullptr;     // "CheckBox3"
+    QLineEdit* downSpace = nullptr;         // "Edit2"
+    QLineEdit* interspace = nullptr;        // "Edit7"
+    QLineEdit* space = nullptr;             // "Edit1"
+    QComboBox* widthMode = nullptr;         // "ComboBox3"
+    QCheckBox* binaryVersion = nullptr;     // "CheckBox1" "utwórz wersję binarną"
+    QRadioButton* horizontal = nullptr;     // "RadioButton1"
+    QRadioButton* vertical = nullptr;       // "RadioButton2"
+    QCheckBox* sdPointer = nullptr;         // "CheckBox4"
+    QsciScintilla* sourcePane = nullptr;    // "SynEdit1"
+    QsciScintilla* headerPane = nullptr;    // "SynEdit2"
     QsciScintilla* companionPane = nullptr; // "SynEdit3"
-    QWidget* companionArea = nullptr;     // shown only after an SD-card run
-    QLabel* sourceFontName = nullptr;     // "lbSourceFontName"
+    QWidget* companionArea = nullptr;       // shown only after an SD-card run
+    QLabel* sourceFontName = nullptr;       // "lbSourceFontName"
+    QPushButton* refresh = nullptr;         // "BitBtn2" "odśwież"
+    QList<QWidget*> importControls;         // the labels "Char size", "X:", "Y:" and the button "open file"
 };
 
 // The font generator behind the "Tekst" tab: character ranges, rasterising and the C texts.
 class TextTabController : public QObject {
     Q_OBJECT
-public:
+  public:
     TextTabController(const TextTabWidgets& widgets, OutputProfile& activeProfile, QObject* parent = nullptr);
     ~TextTabController() override;
 
@@ -59,18 +73,52 @@ public:
     void fillRangeList();
     void readNationalCharacters();
 
-    void addRange();           // "Dodaj wybrane znaki"
-    void rasterise();          // "odśwież", width mode change
-    void measureBand();        // range list changed, "Pokazuj Bitmapę" ticked
-    void importToClicked();    // "import to:"
-    void zorGo();              // "ZOR Go !"
+    void addRange();        // "Dodaj wybrane znaki"
+    void rasterise();       // "odśwież", width mode change
+    void measureBand();     // range list changed, "Pokazuj Bitmapę" ticked
+    void importToClicked(); // "import to:"
+    void zorGo();           // "ZOR Go !"
     // The generate sequence from the point where the profile holds the quick settings: stops when
     // nothing was rasterised, else runs the generator into the panes.
     void generate();
 
-private:
+    PixelFontEditWindow* fontEditWindow() const { return fontEdit_.get(); }
+    // The band of the last measurement (the "Character height" written by the generator).
+    const Band& band() const { return band_; }
+
+    // The SD-card file question: gets the preset path, gives the chosen path or an empty text for
+    // "cancel". A file-save dialog without a filter unless replaced (tests answer it themselves).
+    using FileChooser = std::function<QString(const QString& presetPath)>;
+    void setBinaryFileChooser(FileChooser chooser) { chooseBinaryFile_ = std::move(chooser); }
+
+    // "ZOR Go !" hands over to the Davud Ezev Azodovudo through this, once it exists.
+    struct ZorHandOver {
+        std::string unsortedText;
+        std::string sortedText;
+        int cellWidth = 0;
+        int cellHeight = 0;
+        int firstCode = 0;
+        int lastCode = 0;
+        bool extRange = false;
+    };
+    void setZorOpener(std::function<void(const ZorHandOver&)> opener) { openZor_ = std::move(opener); }
+
+  private:
+    struct FontInputs;
+    FontInputs readFontInputs() const; // throws DotwerkError for a size that is no whole number
+    std::string memoText() const;      // Windows-1250, line breaks as CR LF
+    RasterOptions rasterOptions() const;
+    bool measureBandOrThrow(); // false when the text is blank
+    void runGenerator();
+
     TextTabWidgets w_;
     OutputProfile& profile_;
+    std::unique_ptr<PixelFontEditWindow> fontEdit_;
+    std::unique_ptr<QtTextRenderer> renderer_;
+    Band band_;
+    bool rasterising_ = false;
+    FileChooser chooseBinaryFile_;
+    std::function<void(const ZorHandOver&)> openZor_;
 };
 
 } // namespace dotwerk

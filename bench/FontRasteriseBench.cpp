@@ -1,0 +1,26 @@
+// rasteriseGlyphs over "Wszystkie znaki od 33 do 255" in "Fixed" mode, DejaVu Sans, as "odśwież" runs it.
+#include "core/fontgen/CharList.h"
+#include "core/fontgen/Rasteriser.h"
+#include "platform/fontgen/QtTextRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void rasteriseRange8(benchmark::State& state) {
+    const int size = int(state.range(0));
+    const std::string text = dotwerk::rangeCharacters(8);
+    const std::string list = dotwerk::normaliseChars(text);
+    for (auto _ : state) {
+        dotwerk::QtTextRenderer renderer;
+        renderer.setFont({"DejaVu Sans", size, dotwerk::FontStyle::Regular});
+        dotwerk::RasterOptions options; // "Fixed"
+        const dotwerk::Band band = dotwerk::measureBand(renderer, list, options);
+        auto strip = dotwerk::rasteriseGlyphs(renderer, text, list, band, options);
+        benchmark::DoNotOptimize(strip);
+    }
+}
+
+} // namespace
+
+BENCHMARK(rasteriseRange8)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond);

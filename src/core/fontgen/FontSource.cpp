@@ -1,0 +1,348 @@
+#include "core/fontgen/FontSource.h"
+
+#include "core/fontgen/CharList.h"
+#include "core/shell/Error.h"
+#include "core/shell/Text.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+
+namespace dotwerk {
+
+namespace {
+
+const char* const kCredits = "Dotwerk font generator, https://dotwerk.example.org";
+
+const std::array<const char*, 4> kStyleSuffix = {"", "_bold", "_italic", "_bolditalic"};
+const std::array<const char*, 4> kStyleLetter = {"", "b", "i", "c"};
+
+std::vector<std::string> headerTemplate() {
+    const std::string rule = "// " + std::string(74, '=');
+    return {
+        "",
+        "#ifndef LX_FONTX_H_",
+        "#define LX_FONTX_H_",
+        "",
+        "",
+        rule,
+        "// structure definition",
+        rule,
+        "",
+        "// This structure describes a single character's display information",
+        "typedef struct",
+        "{",
+        "\tconst {typ8bit} widthBits;\t\t\t\t\t// width, in bits (or pixels), of the character",
+        "\tconst {typ16bit} offset;\t\t\t\t\t// offset of the character's bitmap, in bytes, into the the "
+        "FONT_INFO's data array",
+        "",
+        "} FONT_CHAR_INFO;",
+        "",
+        "// Describes a single font",
+        "typedef struct",
+        "{",
+        "\tuint8_t DownSpace;\t// Downs Space in pixels",
+        "\tuint8_t heightPixels;\t// height, in pages (8 pixels), of the font's characters",
+        "\tuint8_t startChar;\t// the first character in the font (e.g. in charInfo and data)",
+        "\tuint8_t interspacePixels;\t// number of pixels of interspace between characters ",
+        "\tuint8_t spacePixels;\t// number of pixels of space character ",
+        "\tconst FONT_CHAR_INFO * charInfo;\t// pointer to array of char information",
+        "\tconst uint8_t* data;\t\t// pointer to generated array of character visual representation",
+        "        char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
+        "        uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R",
+        "} FONT_INFO;"};
+}
+
+std::string styleIndexText(const std::array<const char*, 4>& table, FontStyle style) {
+    return table[std::size_t(int(style))];
+}
+
+std::string hexByte(std::uint8_t b) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "0x%02X, ", unsigned(b));
+    return buf;
+}
+
+bool isInk(Rgb c) {
+    return (c & 0xFFFFFF) != kWhite;
+}
+
+std::string includeText(const OutputProfile& profile) {
+    std::string text;
+    for (const auto& line : profile.includeBlock)
+        text += line + "\r\n";
+    return text;
+}
+
+// A start character as a C character literal: quote and backslash must be escaped to compile.
+std::string charLiteralBody(char c) {
+    if (c == '\'') return "\\'";
+    if (c == '\\') return "\\\\";
+    return std::string(1, c);
+}
+
+void appendLines(std::vector<std::string>& lines, std::string_view text) {
+    for (auto& line : splitLines(text))
+        lines.push_back(std::move(line));
+}
+
+void putLe16(std::vector<std::uint8_t>& out, unsigned value) {
+    out.push_back(std::uint8_t(value & 0xFF));
+    out.push_back(std::uint8_t((value >> 8) & 0xFF));
+}
+
+} // namespace
+
+FontNameParts makeNameParts(std::string_view fontName, std::string_view sizeText, FontStyle style) {
+    FontNameParts n;
+    for (char c : fontName) {
+        if (c == ' ') continue;
+        n.baseName += (c == '-') ? '_' : c;
+    }
+    n.fontSizeText = std::string(sizeText);
+    n.styleSuffix = styleIndexText(kStyleSuffix, style);
+    n.styleLetter = styleIndexText(kStyleLetter, style);
+    n.infoId = n.baseName + n.fontSizeText + "pt";
+    n.fontId = n.infoId + n.styleSuffix;
+    n.description = std::string(fontName) + " " + n.fontSizeText + "pt" + n.styleSuffix;
+    return n;
+}
+
+std::string binFileName(std::string_view fontName, std::string_view sizeText, FontStyle style) {
+    const std::string_view name = trimBlanks(fontName);
+    const std::string_view head = trimBlanks(name.substr(0, std::min<std::size_t>(5, name.size())));
+    return std::string(head) + std::string(trimBlanks(sizeText)) + styleIndexText(kStyleLetter, style) +
+           ".bin";
+}
+
+std::string fillNamePlaceholder(std::string_view format, std::string_view name) {
+    std::string out(format);
+    const auto at = out.find("{0}");
+    if (at != std::string::npos) out.replace(at, 3, name);
+    return out;
+}
+
+std::string expandIncludeBlock(std::string_view text, std::string_view fileLine, std::string_view dataLine) {
+    std::string out(text);
+    auto at = out.find("{filename}");
+    if (at != std::string::npos) out.replace(at, 10, fileLine);
+    at = out.find("{data}");
+    if (at != std::string::npos) out.replace(at, 6, dataLine);
+    return out;
+}
+
+std::string removeProgmem(std::string_view declaration) {
+    std::string out(declaration);
+    const auto at = out.find("PROGMEM");
+    if (at != std::string::npos && at > 0) out.erase(at - 1, 8);
+    return out;
+}
+
+PackedGlyph packGlyphBytes(const Picture& picture, GlyphPacking packing) {
+    PackedGlyph packed;
+    const bool horizontal = packing == GlyphPacking::Horizontal;
+    const int lines = horizontal ? picture.height() : picture.width();
+    const int length = horizontal ? picture.width() : picture.height();
+    for (int line = 0; line < lines; ++line) {
+        std::string hex, pixels;
+        std::uint8_t byte = 0;
+        for (int i = 0; i < length; ++i) {
+            const bool ink = horizontal ? isInk(picture.pixel(i, line)) : isInk(picture.pixel(line, i));
+            pixels += ink ? '#' : '.';
+            if (ink) byte |= std::uint8_t(0x80 >> (i % 8));
+            if (i % 8 == 7 || i == length - 1) {
+                packed.bytes.push_back(byte);
+                hex += hexByte(byte);
+                byte = 0;
+            }
+        }
+        packed.lines.push_back("     " + hex + " //   " + pixels + "    //");
+    }
+    return packed;
+}
+
+std::string makeDataLine(std::string_view timestamp) {
+    return "//" + std::string(timestamp) + "  " + kCredits + "\r\n";
+}
+
+FontCodeOutput GenerujKodC(const FontCodeInput& in) {
+    const FontNameParts& n = in.names;
+    const OutputProfile& profile = in.profile;
+    const std::string& list = in.charList;
+    if (list.empty()) throw DotwerkError("No characters to generate");
+    if (in.widths.size() != list.size()) throw DotwerkError("Glyph widths do not match the character list");
+    const std::size_t stripSize = in.strip ? in.strip->size() : 0;
+    if (stripSize < list.size())
+        throw DotwerkError("List index out of bounds (" + std::to_string(stripSize) + ")");
+
+    const std::string dataLine = makeDataLine(in.timestamp);
+    const std::string includeBlock = includeText(profile);
+    FontCodeOutput out;
+    auto& src = out.source;
+
+    // The head.
+    const std::string head =
+        expandIncludeBlock(includeBlock + "\r\n" + "#include <avr/io.h>\r\n" +
+                               "#include <avr/pgmspace.h>\r\n" + "\r\n" + "#include \"lx_fonts.h\"\r\n",
+                           "//" + n.fontId + ".c" + "\r\n", dataLine);
+    if (in.binaryMode) {
+        appendLines(src, head);
+    } else {
+        appendLines(src, head + "\r\n" + "//  Font data for " + n.description + "  \r\n\r\n" +
+                             "// Character bitmaps for " + n.description + "  \r\n" +
+                             fillNamePlaceholder(profile.bitmapsDecl, n.fontId) + " = \r\n{");
+    }
+
+    // Glyph bitmaps.
+    struct Record {
+        int width;
+        long offset;
+    };
+    std::array<std::optional<Record>, 256> records{};
+    std::vector<std::uint8_t> bitmapData;
+    long offset = 0;
+    std::size_t previousBytes = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto code = std::uint8_t(list[i]);
+        const int width = in.widths[i];
+        offset += long(previousBytes);
+        const PackedGlyph packed = packGlyphBytes((*in.strip)[i].picture, in.packing);
+        if (!in.binaryMode) {
+            src.push_back("     // @" + std::to_string(offset) + "   [" + std::string(1, char(code)) +
+                          "]   (" + std::to_string(width) + " px wide) ");
+            for (const auto& line : packed.lines)
+                src.push_back(line);
+            src.push_back(" ");
+        } else {
+            bitmapData.insert(bitmapData.end(), packed.bytes.begin(), packed.bytes.end());
+        }
+        records[code] = Record{width, offset};
+        previousBytes = packed.bytes.size();
+    }
+
+    const auto first = std::uint8_t(list.front());
+    const auto last = std::uint8_t(list.back());
+    std::vector<std::uint8_t> descriptors;
+    if (!in.binaryMode) {
+        src.pop_back();
+        src.push_back("};");
+        src.push_back(" ");
+        src.push_back("// Character descriptors for " + n.description + " ");
+        src.push_back("// { [Char width in bits], [Offset into " + n.baseName + n.fontSizeText +
+                      "ptCharBitmaps in bytes] } ");
+        src.push_back(fillNamePlaceholder(profile.charInfoDecl, n.fontId) + " =");
+        src.push_back("{");
+    }
+    for (int k = first; k <= last; ++k) {
+        std::string comment;
+        if (k == '\\')
+            comment = "//";
+        else if (k < 127 || isPolishLetter(std::uint8_t(k)))
+            comment = std::string(1, char(k));
+        else
+            comment = " ";
+        const auto& record = records[std::size_t(k)];
+        if (in.binaryMode) {
+            // The file's fields are 8 and 16 bits wide: refuse what would wrap.
+            if (record && record->width > 255)
+                throw DotwerkError("The glyph of character " + std::to_string(k) + " is " +
+                                   std::to_string(record->width) +
+                                   " pixels wide; the SD-card file holds widths up to 255 pixels");
+            descriptors.push_back(record ? std::uint8_t(record->width) : 0);
+            putLe16(descriptors, record ? unsigned(record->offset) : 0u);
+        } else if (record) {
+            src.push_back("    { " + std::to_string(record->width) + "," + std::to_string(record->offset) +
+                          " },\t\t// " + comment + "  (" + std::to_string(k) + ") ");
+        } else {
+            src.push_back("    { 0,0 },\t\t// " + comment + " ");
+        }
+    }
+    if (in.binaryMode) {
+        if (bitmapData.size() >= 65536)
+            throw DotwerkError("The font's bitmap data is " + std::to_string(bitmapData.size()) +
+                               " bytes long; the SD-card file holds less than 65536 bytes");
+        if (in.binFileName.size() > 12)
+            throw DotwerkError("The file name " + in.binFileName +
+                               " is longer than 12 characters and does not fit the SD-card file name table");
+    }
+
+    if (!in.binaryMode) {
+        src.push_back("};");
+        src.push_back(" ");
+    } else {
+        src.push_back(" ");
+        appendLines(out.companion, expandIncludeBlock(includeBlock + "\r\n" + "#include \"lx_fonts.h\"\r\n",
+                                                      "lx_fonts.c", in.timestamp) +
+                                       "\r\n");
+        out.companion.push_back("#include \"../LX_SSD1963.h\"");
+        out.companion.push_back(" ");
+        out.companion.push_back(" ");
+        out.companion.push_back("#if USE_PETIT_FAT == 1");
+        out.companion.push_back("// array of short file names for Petit Fat ");
+        out.companion.push_back("char FontNames[][13] PROGMEM = {");
+        out.companion.push_back("    {\"" + in.binFileName + "\"},");
+        out.companion.push_back("};");
+        out.companion.push_back("#endif");
+    }
+
+    // The font information record.
+    src.push_back("// Font information for " + n.description + " ");
+    src.push_back(fillNamePlaceholder(profile.fontInfoDecl, n.infoId) + " =");
+    src.push_back("{");
+    src.push_back("    " + in.downSpaceText + ",  // Down Space in pixels ");
+    src.push_back("    " + std::to_string(in.glyphHeight) + ",  // Character height ");
+    src.push_back("    '" + charLiteralBody(char(first)) + "',  //  Start character ");
+    src.push_back("    " + std::to_string(profile.interspacePixels) +
+                  ",  //  number of pixels of interspace between characters ");
+    src.push_back("    " + std::to_string(profile.spacePixels) +
+                  ",  // number of pixels of space character ");
+    if (in.binaryMode) {
+        src.push_back("    0, // Character descriptor array ");
+        src.push_back("    0, // Character bitmap array ");
+    } else {
+        src.push_back("    " + n.fontId + "Descriptors, // Character descriptor array ");
+        src.push_back("    " + n.fontId + "Bitmaps, // Character bitmap array ");
+    }
+    const std::string pointer = !in.sdPointer   ? "0"
+                                : in.binaryMode ? "&FontNames[_" + n.fontId + "][0]"
+                                                : "0";
+    src.push_back("    " + pointer + ", // (Pointer) Font filename saved on SD card or 0 (null) otherwise ");
+    src.push_back(std::string("    ") + (in.packing == GlyphPacking::Horizontal ? "1" : "2") + "," +
+                  "// bits and byte orientation 0-T2B, 1-L2R");
+    src.push_back("};");
+
+    // The header.
+    std::string headerText = expandIncludeBlock(includeBlock + "\r\n", "//  lx_fonts.h\r\n", dataLine);
+    const auto tmpl = headerTemplate();
+    for (std::size_t i = 0; i < tmpl.size(); ++i)
+        headerText += (i ? "\r\n" : "") + tmpl[i];
+    replaceAll(headerText, "{typ8bit}", profile.type8);
+    replaceAll(headerText, "{typ16bit}", profile.type16);
+    auto& hdr = out.header;
+    appendLines(hdr, headerText);
+    hdr.push_back(" ");
+    hdr.push_back("// Font data for " + n.description + " ");
+    if (!in.binaryMode) {
+        hdr.push_back("extern " + fillNamePlaceholder(removeProgmem(profile.bitmapsDecl), n.fontId) + ";");
+        hdr.push_back("extern " + fillNamePlaceholder(removeProgmem(profile.charInfoDecl), n.fontId) + ";");
+    }
+    hdr.push_back("extern " + fillNamePlaceholder(removeProgmem(profile.fontInfoDecl), n.infoId) + ";");
+    if (in.binaryMode) {
+        hdr.push_back("extern char FontNames[][13];");
+        hdr.push_back(" ");
+        hdr.push_back("enum {");
+        hdr.push_back("    _" + n.fontId + ",");
+        hdr.push_back("};");
+    }
+    hdr.push_back("#endif /* LX_FONTX_H_ */");
+
+    if (in.binaryMode) {
+        auto& file = out.binaryFile;
+        putLe16(file, unsigned(descriptors.size() + 2));
+        file.insert(file.end(), descriptors.begin(), descriptors.end());
+        file.insert(file.end(), bitmapData.begin(), bitmapData.end());
+    }
+    return out;
+}
+
+} // namespace dotwerk

@@ -1,0 +1,211 @@
+#include "core/fontgen/Rasteriser.h"
+
+#include <algorithm>
+
+namespace dotwerk {
+
+namespace {
+
+bool isInk(Rgb c) {
+    return (c & 0xFFFFFF) != kWhite;
+}
+
+bool columnHasInk(const Picture& p, int x) {
+    for (int y = 0; y < p.height(); ++y)
+        if (isInk(p.pixel(x, y))) return true;
+    return false;
+}
+
+bool rowHasInk(const Picture& p, int y) {
+    for (int x = 0; x < p.width(); ++x)
+        if (isInk(p.pixel(x, y))) return true;
+    return false;
+}
+
+} // namespace
+
+FontStyle fontStyleFromIndex(int index) {
+    return (index >= 0 && index <= 3) ? FontStyle(index) : FontStyle::Regular;
+}
+
+InkSpan findInkColumns(const Picture& picture, int startWidth) {
+    int left = -1;
+    for (int x = 0; x < picture.width() && left < 0; ++x)
+        if (columnHasInk(picture, x)) left = x;
+    if (left < 0) return {1, 9};
+    const int start = startWidth + left + 60;
+    if (start >= picture.width()) return {left, start + 1};
+    for (int x = start; x >= 0; --x)
+        if (columnHasInk(picture, x)) return {left, x + 1};
+    return {left, left + 1}; // not reached: `left` holds ink and lies below `start`
+}
+
+InkSpan findInkRows(const Picture& picture, int startRow) {
+    int top = -1;
+    for (int y = 0; y < picture.height() && top < 0; ++y)
+        if (rowHasInk(picture, y)) top = y;
+    if (top < 0) return {1, 2};
+    for (int y = std::min(startRow + 3, picture.height() - 1); y >= 0; --y)
+        if (rowHasInk(picture, y)) return {top, y + 1};
+    return {top, top + 1};
+}
+
+Band measureBand(TextRenderer& renderer, std::string_view charList, const RasterOptions& options) {
+    const int w = renderer.textWidth(charList);
+    const int h = renderer.textHeight();
+    Picture picture(std::max(0, w) + 100, std::max(0, h) + 4);
+    renderer.renderText(picture, 10, 0, charList);
+    const InkSpan rows = findInkRows(picture, h - 1);
+    Band band{rows.first, rows.end};
+    if (options.importCell) band.bottom = band.top + options.importCell->height;
+    return band;
+}
+
+GlyphMeasurer::GlyphMeasurer(TextRenderer& renderer, std::string_view text, std::string_view charList,
+                             RasterOptions options)
+    : renderer_(renderer), charList_(charList), options_(options) {
+    pictureWidth_ = std::max(0, renderer_.textWidth(text)) + 100;
+    pictureHeight_ = std::max(0, renderer_.textHeight());
+}
+
+const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
+    auto found = cache_.find(code);
+    if (found != cache_.end()) return found->second;
+    const std::string c(1, char(code));
+    Rendering r;
+    r.advance = renderer_.textWidth(c);
+    // Room on both sides for ink that reaches past the advance box; when the ink touches an edge
+    // there may be more beyond it, so the margins grow until they hold all the full picture can.
+    int leftMargin = pictureHeight_ + 16, rightMargin = pictureHeight_ + 16;
+    if (const auto reach = renderer_.inkReach(c)) {
+        leftMargin = std::max(2, 1 - reach->left);
+        rightMargin = std::max(2, reach->right - std::max(0, r.advance) + 1);
+    }
+    // Ink further out than the full picture is wide can never land in it.
+    const int widest = pictureWidth_ + 64;
+    leftMargin = std::min(leftMargin, widest);
+    rightMargin = std::min(rightMargin, widest);
+    std::vector<char> inkInColumn;
+    for (;; leftMargin = std::min(2 * leftMargin, widest), rightMargin = std::min(2 * rightMargin, widest)) {
+        const int width = leftMargin + std::max(0, r.advance) + rightMargin;
+        if (scratch_.width() < width || scratch_.width() > 4 * width + 64 ||
+            scratch_.height() != pictureHeight_)
+            scratch_ = Picture(width, pictureHeight_);
+        else
+            scratch_.fill(kWhite);
+        renderer_.renderText(scratch_, leftMargin, 0, c);
+        const auto w = std::size_t(scratch_.width());
+        inkInColumn.assign(w, 0);
+        const auto& pixels = scratch_.pixels();
+        for (std::size_t row = 0; row < pixels.size(); row += w)
+            for (std::size_t x = 0; x < w; ++x)
+                if (isInk(pixels[row + x])) inkInColumn[x] = 1;
+        if (!(inkInColumn.front() || inkInColumn.back()) || std::min(leftMargin, rightMargin) >= widest)
+            break;
+    }
+    const auto firstInk = std::find(inkInColumn.begin(), inkInColumn.end(), 1);
+    if (firstInk != inkInColumn.end()) {
+        const int first = int(firstInk - inkInColumn.begin());
+        const int last = int(inkInColumn.rend() - std::find(inkInColumn.rbegin(), inkInColumn.rend(), 1)) - 1;
+        r.origin = leftMargin - first;
+        r.ink = BitImage(last - first + 1, pictureHeight_);
+        for (int y = 0; y < pictureHeight_; ++y)
+            for (int x = first; x <= last; ++x)
+                if (isInk(scratch_.pixel(x, y))) r.ink.setPixel(x - first, y, true);
+        for (int x = first; x <= last; ++x)
+            if (inkInColumn[std::size_t(x)]) r.inkColumns.push_back(x - first);
+    }
+    return cache_.emplace(code, std::move(r)).first->second;
+}
+
+// findInkColumns on the full rendering picture with the character drawn at drawX, worked out from
+// the character's own rendering: only ink columns inside the full picture count.
+InkSpan GlyphMeasurer::inkColumns(const Rendering& r, int drawX) const {
+    const int shift = drawX - r.origin; // full picture column = own column + shift
+    auto inside = [&](int col) { return col + shift >= 0 && col + shift < pictureWidth_; };
+    auto first = std::find_if(r.inkColumns.begin(), r.inkColumns.end(), inside);
+    InkSpan span;
+    if (first == r.inkColumns.end()) {
+        span = {1, 9};
+    } else {
+        const int left = *first + shift;
+        const int start = r.advance + left + 60;
+        if (start >= pictureWidth_) {
+            span = {left, start + 1};
+        } else {
+            int right = left + 1;
+            for (auto it = r.inkColumns.rbegin(); it != r.inkColumns.rend(); ++it)
+                if (*it + shift <= start && *it + shift >= 0) {
+                    right = *it + shift + 1;
+                    break;
+                }
+            span = {left, right};
+        }
+    }
+    if (options_.importCell) span.end = span.first + options_.importCell->width;
+    return span;
+}
+
+int GlyphMeasurer::inkWidth(std::uint8_t code) {
+    const InkSpan span = inkColumns(rendering(code), 10);
+    return span.end - span.first;
+}
+
+GlyphMeasurer::Box GlyphMeasurer::box(std::uint8_t code) {
+    Box b;
+    if (options_.widthMode == 0) {
+        if (!maxInkWidth_) {
+            int widest = 0;
+            for (char d : charList_)
+                widest = std::max(widest, inkWidth(std::uint8_t(d)));
+            maxInkWidth_ = widest;
+        }
+        const int w = inkWidth(code);
+        b.pad = (*maxInkWidth_ - w) / 2;
+        b.extra = (w != *maxInkWidth_ && 2 * b.pad + w + 1 == *maxInkWidth_) ? 1 : 0;
+    }
+    const InkSpan span = inkColumns(rendering(code), 10 + b.pad);
+    b.left = span.first;
+    b.right = span.end;
+    return b;
+}
+
+Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
+    const Box b = box(code);
+    const Rendering& r = rendering(code);
+    const int shift = 10 + b.pad - r.origin;
+    Picture out(std::max(0, b.width()), std::max(0, band.glyphHeight()));
+    // Output column x is column b.x() + x of the full picture and column b.x() + x - shift of the
+    // character's own rendering; only where both exist can there be ink.
+    const int xBegin = std::max({0, -b.x(), shift - b.x()});
+    const int xEnd = std::min({out.width(), pictureWidth_ - b.x(), r.ink.width() + shift - b.x()});
+    for (int y = 0; y < out.height(); ++y) {
+        const int ry = band.top + y;
+        if (ry < 0 || ry >= pictureHeight_) continue;
+        for (int x = xBegin; x < xEnd; ++x)
+            if (r.ink.pixel(b.x() + x - shift, ry)) out.setPixel(x, y, kBlack);
+    }
+    return out;
+}
+
+GlyphStrip rasteriseGlyphs(TextRenderer& renderer, std::string_view text, std::string_view charList,
+                           const Band& band, const RasterOptions& options) {
+    GlyphMeasurer measurer(renderer, text, charList, options);
+    GlyphStrip strip;
+    strip.reserve(charList.size());
+    for (char c : charList)
+        strip.push_back({measurer.glyph(std::uint8_t(c), band), std::uint8_t(c)});
+    return strip;
+}
+
+std::vector<int> measureGlyphWidths(TextRenderer& renderer, std::string_view text, std::string_view charList,
+                                    const RasterOptions& options) {
+    GlyphMeasurer measurer(renderer, text, charList, options);
+    std::vector<int> widths;
+    widths.reserve(charList.size());
+    for (char c : charList)
+        widths.push_back(measurer.box(std::uint8_t(c)).width());
+    return widths;
+}
+
+} // namespace dotwerk

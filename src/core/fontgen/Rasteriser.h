@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/fontgen/TextRenderer.h"
+#include "core/shell/Picture.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dotwerk {
+
+// A first ink column / row and one more than the last one.
+struct InkSpan {
+    int first = 0;
+    int end = 0;
+    friend bool operator==(const InkSpan&, const InkSpan&) = default;
+};
+
+// Ink is any pixel that is not pure white. The right edge is searched from column
+// startWidth + left + 60 down to 0; a start beyond the picture counts as ink there.
+// No ink at all gives columns 1 to 9.
+InkSpan findInkColumns(const Picture& picture, int startWidth);
+// The bottom is searched from row startRow + 3 up to 0. No ink at all gives rows 1 to 2.
+InkSpan findInkRows(const Picture& picture, int startRow);
+
+// The common vertical extent of the font's ink; every glyph of a run is this high.
+struct Band {
+    int top = 0;
+    int bottom = 0;
+    int glyphHeight() const { return bottom - top; }
+    friend bool operator==(const Band&, const Band&) = default;
+};
+
+// One generated glyph: box width x glyph height, black ink on white, and its code.
+struct GlyphRaster {
+    Picture picture;
+    std::uint8_t code = 0;
+};
+using GlyphStrip = std::vector<GlyphRaster>;
+
+// The Davud Ezev Azodovudo's cell ("import to:"): replaces the ink scans' bottom and right edges.
+struct ImportCell {
+    int width = 0;
+    int height = 0;
+};
+
+struct RasterOptions {
+    int widthMode = 0; // 0 "Fixed", anything else "Tighest"
+    std::optional<ImportCell> importCell;
+};
+
+// The band of the whole character list drawn in one line. The renderer's font must be set.
+Band measureBand(TextRenderer& renderer, std::string_view charList, const RasterOptions& options = {});
+
+// The box rules of the rasteriser. Each character is rendered once into a small picture of its own;
+// the scans behave as if it had been drawn into the full rendering picture of the whole text
+// (text width + 100 wide), including that picture's right edge.
+class GlyphMeasurer {
+  public:
+    // `text` is the whole text of the character box: its width sets the rendering picture's width.
+    GlyphMeasurer(TextRenderer& renderer, std::string_view text, std::string_view charList,
+                  RasterOptions options);
+
+    struct Box {
+        int left = 0; // ink columns of the padded drawing
+        int right = 0;
+        int pad = 0;
+        int extra = 0;
+        int x() const { return left - pad; }
+        int width() const { return right + pad + extra - (left - pad); }
+    };
+
+    Box box(std::uint8_t code);
+    // The glyph picture: the box of the rendering, rows band.top to band.bottom.
+    Picture glyph(std::uint8_t code, const Band& band);
+
+  private:
+    struct Rendering {
+        BitImage ink; // the character alone, cut to its ink columns; pen at column `origin`
+        int origin = 0;
+        int advance = 0;
+        std::vector<int> inkColumns; // columns of `ink` holding ink, ascending
+    };
+    const Rendering& rendering(std::uint8_t code);
+    InkSpan inkColumns(const Rendering& r, int drawX) const;
+    int inkWidth(std::uint8_t code);
+
+    TextRenderer& renderer_;
+    std::string charList_;
+    RasterOptions options_;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    std::optional<int> maxInkWidth_;
+    std::map<std::uint8_t, Rendering> cache_;
+    Picture scratch_; // reused for every rendering: fresh pictures cost more than drawing
+};
+
+// One glyph per character of the list, in list order. The renderer's font must be set.
+GlyphStrip rasteriseGlyphs(TextRenderer& renderer, std::string_view text, std::string_view charList,
+                           const Band& band, const RasterOptions& options);
+
+// The box width of every character of the list, as the rasteriser would cut it now (no pictures).
+std::vector<int> measureGlyphWidths(TextRenderer& renderer, std::string_view text, std::string_view charList,
+                                    const RasterOptions& options);
+
+} // namespace dotwerk

@@ -1,0 +1,39 @@
+#include "ui/fontgen/GlyphPictureBox.h"
+
+#include "platform/QtPicture.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace dotwerk {
+
+GlyphPictureBox::GlyphPictureBox(int frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+    setFixedSize(2 * frame_, 2 * frame_);
+}
+
+void GlyphPictureBox::setPicture(const Picture& picture) {
+    picture_ = picture;
+    setFixedSize(picture_.width() + 2 * frame_, picture_.height() + 2 * frame_);
+    update();
+}
+
+void GlyphPictureBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (frame_ > 0) painter.fillRect(rect(), Qt::white);
+    if (!picture_.isEmpty()) painter.drawImage(frame_, frame_, toQImage(picture_));
+}
+
+void GlyphPictureBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit clicked();
+}
+
+void GlyphPictureBox::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("copy"), this, &GlyphPictureBox::copyRequested);
+    menu.addAction(QStringLiteral("paste"), this, &GlyphPictureBox::pasteRequested);
+    menu.exec(event->globalPos());
+}
+
+} // namespace dotwerk

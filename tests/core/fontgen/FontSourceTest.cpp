@@ -1,0 +1,291 @@
+#include "core/fontgen/FontSource.h"
+#include "core/fontgen/CharList.h"
+#include "core/fontgen/FakeRenderer.h"
+#include "core/shell/Error.h"
+#include "core/shell/Text.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace dotwerk {
+namespace {
+
+using test::FakeRenderer;
+
+Picture glyphPicture(const std::vector<std::string>& rows) {
+    Picture p(rows.empty() ? 0 : int(rows[0].size()), int(rows.size()));
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            if (rows[std::size_t(y)][std::size_t(x)] == '#') p.setPixel(x, y, kBlack);
+    return p;
+}
+
+TEST(PackGlyphBytes, HorizontalRowsAndVerticalColumnsPutTheFirstPixelInBit7) {
+    const Picture p = glyphPicture({"#........#", "#........."});
+    const PackedGlyph h = packGlyphBytes(p, GlyphPacking::Horizontal);
+    EXPECT_EQ(h.bytes, (std::vector<std::uint8_t>{0x80, 0x40, 0x80, 0x00}));
+    ASSERT_EQ(h.lines.size(), 2u);
+    EXPECT_EQ(h.lines[0], "     0x80, 0x40,  //   #........#    //");
+    const PackedGlyph v = packGlyphBytes(p, GlyphPacking::Vertical);
+    ASSERT_EQ(v.lines.size(), 10u);
+    EXPECT_EQ(v.bytes[0], 0xC0);
+    EXPECT_EQ(v.bytes[9], 0x80);
+    EXPECT_EQ(v.lines[0], "     0xC0,  //   ##    //");
+    // Width 9, height 12: two bytes per row.
+    EXPECT_EQ(packGlyphBytes(Picture(9, 12), GlyphPacking::Horizontal).bytes.size(), 24u);
+    EXPECT_EQ(packGlyphBytes(Picture(9, 12), GlyphPacking::Vertical).bytes.size(), 18u);
+}
+
+TEST(FontNames, PartsAndSdCardFileName) {
+    const FontNameParts n = makeNameParts("Times New Roman", "12", FontStyle::Bold);
+    EXPECT_EQ(n.baseName, "TimesNewRoman");
+    EXPECT_EQ(n.fontId, "TimesNewRoman12pt_bold");
+    EXPECT_EQ(n.infoId, "TimesNewRoman12pt");
+    EXPECT_EQ(n.description, "Times New Roman 12pt_bold");
+    EXPECT_EQ(makeNameParts("Times New Roman", "12", FontStyle::Italic).infoId, n.infoId);
+    EXPECT_EQ(makeNameParts("Noto-Sans Mono", "8", FontStyle::BoldItalic).fontId,
+              "Noto_SansMono8pt_bolditalic");
+    EXPECT_EQ(makeNameParts("Arial", " 12 ", FontStyle::Regular).fontId, "Arial 12 pt");
+
+    struct Case {
+        const char* font;
+        const char* size;
+        FontStyle style;
+        const char* expected;
+    } cases[] = {
+        {"Times New Roman", "12", FontStyle::Bold, "Times12b.bin"},
+        {"MS Gothic", "8", FontStyle::Regular, "MS Go8.bin"},
+        {"Tah", " 12 ", FontStyle::Italic, "Tah12i.bin"},
+        {"  Arial  ", "9", FontStyle::BoldItalic, "Arial9c.bin"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(binFileName(c.font, c.size, c.style), c.expected) << c.font;
+}
+
+TEST(FontTemplates, PlaceholdersAndProgmem) {
+    EXPECT_EQ(fillNamePlaceholder("const uint8_t Bitmaps[]", "X"), "const uint8_t Bitmaps[]");
+    EXPECT_EQ(fillNamePlaceholder("{0}a{0}", "X"), "Xa{0}");
+    EXPECT_EQ(expandIncludeBlock("/* plain */\r\n", "F", "D"), "/* plain */\r\n");
+    EXPECT_EQ(expandIncludeBlock("{data}{filename}{data}", "F", "D"), "DF{data}");
+    EXPECT_EQ(removeProgmem("const uint8_t {0}Bitmaps[] PROGMEM"), "const uint8_t {0}Bitmaps[]");
+    EXPECT_EQ(removeProgmem("PROGMEM const uint8_t x[]"), "PROGMEM const uint8_t x[]");
+    EXPECT_EQ(removeProgmem("const PROGMEM uint8_t x[]"), "const uint8_t x[]");
+}
+
+// A small strip: A and C (B missing between them), a backslash, a Polish letter and code 200.
+struct Fixture {
+    GlyphStrip strip;
+    FontCodeInput input;
+};
+
+Fixture smallFont(GlyphPacking packing) {
+    Fixture f;
+    f.strip = {
+        {glyphPicture({".#.", "#.#", "###", "#.#"}), 'A'},
+        {glyphPicture({"###", "#..", "#..", "###"}), 'C'},
+        {glyphPicture({"#..", ".#.", ".#.", "..#"}), '\\'},
+        {glyphPicture({"##.", "..#", "###", "#.#", "..##"}), std::uint8_t(0xB9)},
+        {glyphPicture({"#########", "#.......#", "#.......#", "#########"}), std::uint8_t(200)},
+    };
+    f.input.names = makeNameParts("Fake Sans", "8", FontStyle::Regular);
+    f.input.charList = normaliseChars("CA\\\xB9\xC8");
+    f.input.widths = {3, 3, 3, 4, 9};
+    f.input.strip = &f.strip;
+    f.input.glyphHeight = 4;
+    f.input.downSpaceText = "1";
+    f.input.profile = OutputProfile::startValues();
+    f.input.packing = packing;
+    f.input.timestamp = "01.02.2026 10:20:30";
+    return f;
+}
+
+// The same characters drawn by a fake renderer and cut by the rasteriser ("Tighest"): the road
+// from the renderer to the C text.
+Fixture fakeRenderedFont(GlyphPacking packing) {
+    FakeRenderer r(8);
+    r.define('A', {4, 0, {".#.", "#.#", "###", "#.#"}});
+    r.define('C', {4, 0, {"###", "#..", "#..", "###"}});
+    r.define('\\', {4, 0, {"#..", ".#.", ".#.", "..#"}});
+    r.define('\xB9', {5, 0, {"##..", "..#.", "###.", "#.#.", "..##"}});
+    r.define('\xC8', {10, 0, {"#########", "#.......#", "#.......#", "#########"}});
+    Fixture f = smallFont(packing);
+    const std::string text = "CA\\\xB9\xC8";
+    RasterOptions tight;
+    tight.widthMode = 1;
+    const Band band = measureBand(r, f.input.charList, tight);
+    f.strip = rasteriseGlyphs(r, text, f.input.charList, band, tight);
+    f.input.widths = measureGlyphWidths(r, text, f.input.charList, tight);
+    f.input.glyphHeight = band.glyphHeight();
+    return f;
+}
+
+void expectGolden(const std::vector<std::string>& lines, const std::string& name) {
+    const std::string text = joinCrlf(lines);
+    const std::string path = test::testDataPath("fontgen/" + name);
+    if (std::getenv("DOTWERK_UPDATE_GOLDEN")) test::writeBytes(path, text);
+    EXPECT_EQ(text, test::readBytes(path)) << "golden " << name;
+}
+
+TEST(GenerujKodC, GoldenSourceAndHeaderHorizontalAndVertical) {
+    for (const auto& [packing, suffix] :
+         {std::pair{GlyphPacking::Horizontal, "horizontal"}, std::pair{GlyphPacking::Vertical, "vertical"}}) {
+        Fixture f = fakeRenderedFont(packing);
+        EXPECT_EQ(f.input.widths, (std::vector<int>{3, 3, 3, 4, 9}));
+        EXPECT_EQ(f.input.glyphHeight, 5);
+        const FontCodeOutput out = GenerujKodC(f.input);
+        expectGolden(out.source, std::string("FakeSans8pt_") + suffix + ".c");
+        expectGolden(out.header, std::string("lx_fonts_") + suffix + ".h");
+        EXPECT_TRUE(out.companion.empty());
+        EXPECT_TRUE(out.binaryFile.empty());
+    }
+}
+
+TEST(GenerujKodC, DescriptorGapsAndComments) {
+    Fixture f = smallFont(GlyphPacking::Horizontal);
+    const auto src = GenerujKodC(f.input).source;
+    auto has = [&](const std::string& line) { return std::find(src.begin(), src.end(), line) != src.end(); };
+    EXPECT_TRUE(has("    { 3,0 },\t\t// A  (65) "));
+    EXPECT_TRUE(has("    { 0,0 },\t\t// B "));
+    EXPECT_TRUE(has("    { 3,4 },\t\t// C  (67) "));
+    EXPECT_TRUE(has("    { 3,8 },\t\t// //  (92) "));
+    EXPECT_TRUE(has("     // @8   [\\]   (3 px wide) "));
+    EXPECT_TRUE(has("    { 4,12 },\t\t// \xB9  (185) "));
+    EXPECT_TRUE(has("    { 9,17 },\t\t//    (200) "));
+    EXPECT_TRUE(has("    { 0,0 },\t\t//   ")); // 199: no letter shown
+    for (const auto& line : src)
+        EXPECT_NE(line.back(), '\\') << line;
+}
+
+TEST(GenerujKodC, PicturesGiveTheBytesAndTheMeasurementGivesTheWidth) {
+    Fixture f = smallFont(GlyphPacking::Horizontal);
+    f.input.widths[0] = 7; // the picture of A stays 3 wide
+    const auto src = GenerujKodC(f.input).source;
+    EXPECT_NE(std::find(src.begin(), src.end(), "    { 7,0 },\t\t// A  (65) "), src.end());
+    EXPECT_NE(std::find(src.begin(), src.end(), "     // @4   [C]   (3 px wide) "), src.end());
+}
+
+TEST(GenerujKodC, StartCharacterIsAlwaysAValidLiteral) {
+    for (const auto& [c, literal] : {std::pair{'\'', "    '\\'',  //  Start character "},
+                                     std::pair{'\\', "    '\\\\',  //  Start character "},
+                                     std::pair{'A', "    'A',  //  Start character "}}) {
+        Fixture f = smallFont(GlyphPacking::Horizontal);
+        f.strip.resize(1);
+        f.input.charList = std::string(1, c);
+        f.input.widths = {3};
+        const auto src = GenerujKodC(f.input).source;
+        EXPECT_NE(std::find(src.begin(), src.end(), literal), src.end()) << c;
+    }
+}
+
+TEST(GenerujKodC, DeclarationFormatsAndExterns) {
+    Fixture f = smallFont(GlyphPacking::Horizontal);
+    f.input.profile.bitmapsDecl = "PROGMEM const uint8_t fontBitmaps[]";
+    f.input.profile.charInfoDecl = "const FONT_CHAR_INFO {0}Desc{0}[] PROGMEM";
+    f.input.profile.type8 = "unsigned char";
+    const auto out = GenerujKodC(f.input);
+    auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has(out.source, "PROGMEM const uint8_t fontBitmaps[] = "));
+    EXPECT_TRUE(has(out.source, "const FONT_CHAR_INFO FakeSans8ptDesc{0}[] PROGMEM ="));
+    EXPECT_TRUE(has(out.header, "extern PROGMEM const uint8_t fontBitmaps[];"));
+    EXPECT_TRUE(has(out.header, "extern const FONT_CHAR_INFO FakeSans8ptDesc{0}[];"));
+    EXPECT_TRUE(has(out.header, "extern const FONT_INFO FakeSans8pt;"));
+    EXPECT_TRUE(
+        has(out.header,
+            "\tconst unsigned char widthBits;\t\t\t\t\t// width, in bits (or pixels), of the character"));
+}
+
+TEST(GenerujKodC, IncludeBlockWithoutPlaceholdersIsCopiedUnchanged) {
+    Fixture f = smallFont(GlyphPacking::Horizontal);
+    f.input.profile.includeBlock = {"// my firmware", "#include \"board.h\""};
+    const auto out = GenerujKodC(f.input);
+    const std::vector<std::string> head(out.source.begin(), out.source.begin() + 7);
+    EXPECT_EQ(head,
+              (std::vector<std::string>{"// my firmware", "#include \"board.h\"", "", "#include <avr/io.h>",
+                                        "#include <avr/pgmspace.h>", "", "#include \"lx_fonts.h\""}));
+    const std::vector<std::string> headerHead(out.header.begin(), out.header.begin() + 5);
+    EXPECT_EQ(headerHead, (std::vector<std::string>{"// my firmware", "#include \"board.h\"", "", "",
+                                                    "#ifndef LX_FONTX_H_"}));
+}
+
+TEST(GenerujKodC, StripShorterThanTheListIsAnError) {
+    Fixture f = smallFont(GlyphPacking::Horizontal);
+    f.strip.resize(2);
+    EXPECT_THROW(GenerujKodC(f.input), DotwerkError);
+}
+
+// Characters A and C, glyphs 5 and 6 pixels wide and 8 high.
+Fixture sdCardFont(GlyphPacking packing) {
+    Fixture f = smallFont(packing);
+    Picture a(5, 8), c(6, 8);
+    a.setPixel(0, 0, kBlack);
+    c.setPixel(5, 7, kBlack);
+    f.strip = {{a, 'A'}, {c, 'C'}};
+    f.input.charList = "AC";
+    f.input.widths = {5, 6};
+    f.input.glyphHeight = 8;
+    f.input.binaryMode = true;
+    f.input.sdPointer = true;
+    f.input.binFileName = "Fake8.bin";
+    return f;
+}
+
+TEST(SdCard, FileLayoutHorizontal) {
+    Fixture f = sdCardFont(GlyphPacking::Horizontal);
+    const auto out = GenerujKodC(f.input);
+    const std::vector<std::uint8_t> expected = {11, 0, 5, 0, 0, 0, 0, 0, 6, 8, 0, 0x80, 0,   0,
+                                                0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0x04};
+    EXPECT_EQ(out.binaryFile, expected);
+    EXPECT_EQ(out.binaryFile.size(), 27u);
+}
+
+TEST(SdCard, FileLayoutVerticalAndTexts) {
+    Fixture f = sdCardFont(GlyphPacking::Vertical);
+    const auto out = GenerujKodC(f.input);
+    ASSERT_EQ(out.binaryFile.size(), 2u + 9u + 5u + 6u);
+    EXPECT_EQ(out.binaryFile[8], 6);
+    EXPECT_EQ(out.binaryFile[9], 5); // C starts after A's five column bytes
+    EXPECT_EQ(out.binaryFile[11], 0x80);
+    EXPECT_EQ(out.binaryFile.back(), 0x01);
+
+    auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has(out.source, "    0, // Character descriptor array "));
+    EXPECT_TRUE(has(out.source, "    0, // Character bitmap array "));
+    EXPECT_TRUE(has(out.source, "    &FontNames[_FakeSans8pt][0], // (Pointer) Font filename saved on SD "
+                                "card or 0 (null) otherwise "));
+    EXPECT_FALSE(has(out.source, "    { 5,0 },\t\t// A  (65) "));
+    EXPECT_FALSE(has(out.header, "extern const uint8_t FakeSans8ptBitmaps[];"));
+    const std::vector<std::string> tail(out.header.end() - 7, out.header.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"extern const FONT_INFO FakeSans8pt;",
+                                              "extern char FontNames[][13];", " ", "enum {",
+                                              "    _FakeSans8pt,", "};", "#endif /* LX_FONTX_H_ */"}));
+    expectGolden(out.companion, "lx_fonts_companion.c");
+}
+
+TEST(SdCard, RefusesWhatTheFileCannotHold) {
+    {
+        Fixture f = sdCardFont(GlyphPacking::Horizontal);
+        f.input.widths = {256, 6};
+        EXPECT_THROW(GenerujKodC(f.input), DotwerkError);
+    }
+    {
+        Fixture f = sdCardFont(GlyphPacking::Horizontal);
+        f.strip[0].picture = Picture(8, 65536); // one byte per row: 65536 bytes of bitmap data
+        EXPECT_THROW(GenerujKodC(f.input), DotwerkError);
+        f.strip[0].picture = Picture(8, 65535 - 8);
+        EXPECT_NO_THROW(GenerujKodC(f.input));
+    }
+    {
+        Fixture f = sdCardFont(GlyphPacking::Horizontal);
+        f.input.binFileName = "Times123456b.bin";
+        EXPECT_THROW(GenerujKodC(f.input), DotwerkError);
+    }
+}
+
+} // namespace
+} // namespace dotwerk

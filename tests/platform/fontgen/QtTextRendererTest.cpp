@@ -1,0 +1,76 @@
+#include "platform/fontgen/QtTextRenderer.h"
+#include "core/fontgen/CharList.h"
+#include "core/fontgen/Rasteriser.h"
+
+#include <gtest/gtest.h>
+
+namespace dotwerk {
+namespace {
+
+TEST(QtTextRenderer, TwelvePointsAreSixteenPixelsWithoutSmoothing) {
+    QtTextRenderer r;
+    r.setFont({"DejaVu Sans", 12, FontStyle::Bold});
+    EXPECT_EQ(r.font().pixelSize(), 16);
+    EXPECT_TRUE(r.font().bold());
+    Picture p(r.textWidth("Ag") + 20, r.textHeight(), kWhite);
+    r.renderText(p, 10, 0, "Ag");
+    int ink = 0;
+    for (Rgb c : p.pixels()) {
+        EXPECT_TRUE(c == kWhite || c == kBlack);
+        ink += c == kBlack;
+    }
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(r.textHeight(), QFontMetrics(r.font()).ascent() + QFontMetrics(r.font()).descent());
+}
+
+// The glyph boxes worked out from each character's own rendering equal the pixel rules applied to
+// the full rendering picture of the whole text, with real fonts (italic overhangs included).
+TEST(QtTextRenderer, MeasuredBoxesEqualThePixelRules) {
+    struct Case {
+        const char* font;
+        int size;
+        FontStyle style;
+        int range;
+    } cases[] = {{"DejaVu Sans", 12, FontStyle::Regular, 8}, {"Liberation Serif", 20, FontStyle::Italic, 0}};
+    for (const auto& c : cases) {
+        QtTextRenderer r;
+        r.setFont({c.font, c.size, c.style});
+        const std::string text = rangeCharacters(c.range);
+        const std::string list = normaliseChars(text);
+        const int rw = r.textWidth(text) + 100, rh = r.textHeight();
+        auto inkColumns = [&](char d, int x) {
+            Picture p(rw, rh);
+            r.renderText(p, x, 0, std::string(1, d));
+            return findInkColumns(p, r.textWidth(std::string(1, d)));
+        };
+        for (int mode : {0, 1}) {
+            RasterOptions options;
+            options.widthMode = mode;
+            GlyphMeasurer measurer(r, text, list, options);
+            int widest = 0;
+            if (mode == 0)
+                for (char d : list) {
+                    const InkSpan s = inkColumns(d, 10);
+                    widest = std::max(widest, s.end - s.first);
+                }
+            for (char ch : list) {
+                int pad = 0, extra = 0;
+                if (mode == 0) {
+                    const InkSpan own = inkColumns(ch, 10);
+                    const int w = own.end - own.first;
+                    pad = (widest - w) / 2;
+                    extra = (w != widest && 2 * pad + w + 1 == widest) ? 1 : 0;
+                }
+                const InkSpan s = inkColumns(ch, 10 + pad);
+                const auto box = measurer.box(std::uint8_t(ch));
+                ASSERT_EQ(box.x(), s.first - pad)
+                    << c.font << " code " << int(std::uint8_t(ch)) << " mode " << mode;
+                ASSERT_EQ(box.width(), s.end + extra - s.first + 2 * pad)
+                    << c.font << " code " << int(std::uint8_t(ch)) << " mode " << mode;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace dotwerk
