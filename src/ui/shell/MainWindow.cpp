@@ -245,6 +245,7 @@ QWidget* MainWindow::buildTextTab() {
     addRange->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     addRange->setToolTip(QStringLiteral("Dodaj wybrane znaki"));
     auto* refresh = named(new QPushButton(QStringLiteral("odśwież"), page), "BitBtn2");
+    w_.refresh = refresh;
     refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     auto* clear = named(new QPushButton(QStringLiteral("clear"), page), "Button1");
     clear->setToolTip(QStringLiteral("Wyczyść wszystkie znaki"));
@@ -264,12 +265,15 @@ QWidget* MainWindow::buildTextTab() {
     auto* zor = named(new QGroupBox(QStringLiteral(" Davud-Ezev Azodovudo "), page), "gbZor");
     auto* zorLayout = new QHBoxLayout(zor);
     zorLayout->setContentsMargins(6, 4, 6, 4);
-    zorLayout->addWidget(new QLabel(QStringLiteral("Char size"), zor));
-    zorLayout->addWidget(new QLabel(QStringLiteral("X:"), zor));
+    auto* charSizeLabel = new QLabel(QStringLiteral("Char size"), zor);
+    auto* xLabel = new QLabel(QStringLiteral("X:"), zor);
+    auto* yLabel = new QLabel(QStringLiteral("Y:"), zor);
+    zorLayout->addWidget(charSizeLabel);
+    zorLayout->addWidget(xLabel);
     w_.charSizeX = named(new QLineEdit(QStringLiteral("8"), zor), "edUdfx");
     w_.charSizeX->setFixedWidth(32);
     zorLayout->addWidget(w_.charSizeX);
-    zorLayout->addWidget(new QLabel(QStringLiteral("Y:"), zor));
+    zorLayout->addWidget(yLabel);
     w_.charSizeY = named(new QLineEdit(QStringLiteral("8"), zor), "edUdfy");
     w_.charSizeY->setFixedWidth(32);
     zorLayout->addWidget(w_.charSizeY);
@@ -282,6 +286,7 @@ QWidget* MainWindow::buildTextTab() {
     auto* openFile = named(new QPushButton(QStringLiteral("open file"), zor), "btnZorOpenFile");
     openFile->setEnabled(false);
     zorLayout->addWidget(openFile);
+    w_.importControls = {charSizeLabel, xLabel, yLabel, openFile};
     zorLayout->addStretch(1);
     layout->addWidget(zor);
 
