@@ -43,7 +43,13 @@ QColor toColor(Rgb c) {
 void setBackdrop(QWidget* widget, Rgb colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, toColor(colour));
+    palette.setColor(QPalette::Base, toColor(colour));
     widget->setPalette(palette);
+    // A scroll area paints the space around its content with its viewport.
+    if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+        area->viewport()->setPalette(palette);
+        area->viewport()->setAutoFillBackground(true);
+    }
 }
 
 // A size text as Delphi-style integer, or the conversion message.

@@ -150,7 +150,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::tabChanged(int index) {
     if (index != 1 && graphicsFrame_) delete graphicsFrame_.data(); // takes its HEX reader window along
     if (index != 2 && rgbFrame_) delete rgbFrame_.data();
-    outputPanel_->setVisible(index != 2);
+    // The graphics and RGB tabs fill the whole window: their content covers the output panel.
+    outputPanel_->setVisible(index == 0);
     inputHeaderLabel_->setText(QString());
     auto* handle = mainSplitter_->handle(1);
     switch (index) {
@@ -158,7 +159,6 @@ void MainWindow::tabChanged(int index) {
         setHeaderColours(inputHeader_, inputHeaderLabel_, QStringLiteral("Grafika rastrowa monochromatyczna"),
                          QColor(128, 255, 0), QColor(0, 128, 0));
         if (handle) handle->setVisible(false);
-        mainSplitter_->setSizes({width(), outputPanel_->width()});
         if (!graphicsFrame_) {
             graphicsFrame_ = new GraphicsFrame(graphicsPage_);
             graphicsPage_->layout()->addWidget(graphicsFrame_);
@@ -168,6 +168,7 @@ void MainWindow::tabChanged(int index) {
     case 2:
         setHeaderColours(inputHeader_, inputHeaderLabel_, QStringLiteral("Konwersja RGB plików graficznych"),
                          QColor(255, 128, 0), Qt::white);
+        if (handle) handle->setVisible(false);
         if (!rgbFrame_) {
             rgbFrame_ = new RgbFrame(rgbPage_);
             rgbPage_->layout()->addWidget(rgbFrame_);

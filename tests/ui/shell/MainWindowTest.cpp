@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include "ui/mono/GraphicsFrame.h"
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -166,6 +168,13 @@ TEST_F(MainWindowTest, TabsCreateAndDestroyTheirContentAndColourTheHeader) {
     tabs->setCurrentIndex(1);
     EXPECT_EQ(header->text(), QStringLiteral("Grafika rastrowa monochromatyczna"));
     ASSERT_NE(window.graphicsFrame(), nullptr);
+    EXPECT_FALSE(find<QWidget>(window, "pnlOutput")->isVisibleTo(&window)); // the tab fills the window
+    // Leaving and coming back gives a fresh content.
+    const QPointer<QWidget> first = window.graphicsFrame();
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(first.isNull());
+    tabs->setCurrentIndex(1);
+    EXPECT_NE(window.graphicsFrame(), nullptr);
     tabs->setCurrentIndex(2);
     EXPECT_EQ(window.graphicsFrame(), nullptr);
     ASSERT_NE(window.rgbFrame(), nullptr);
