@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shell/ByteOrientation.h"
 #include "core/shell/Picture.h"
 
 #include <array>
@@ -8,14 +9,6 @@
 #include <vector>
 
 namespace dotwerk {
-
-// How eight pixels go into one byte. T2B / B2T pack a column of 8 rows (top row in bit 0 / bit 7);
-// L2R / R2L pack 8 pixels of a row (leftmost pixel in bit 0 / bit 7).
-enum class ByteOrientation { T2B, B2T, L2R, R2L };
-
-inline bool isVertical(ByteOrientation o) {
-    return o == ByteOrientation::T2B || o == ByteOrientation::B2T;
-}
 
 // The packing store and every output built from it hold at most this many bytes.
 constexpr std::size_t kMaxPackedBytes = 65536;

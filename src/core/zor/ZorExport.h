@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shell/ByteOrientation.h"
 #include "core/zor/ZorFont.h"
 
 #include <optional>
@@ -7,9 +8,8 @@
 
 namespace dotwerk::zor {
 
-// How eight pixels go into one byte: T2B / B2T pack 8 rows of a column (top row in bit 0 / bit 7),
-// L2R / R2L pack 8 pixels of a row (leftmost pixel in bit 0 / bit 7).
-enum class ByteOrientation { T2B, B2T, L2R, R2L };
+// The export packs bytes in the same four orientations as the graphics tab.
+using dotwerk::ByteOrientation;
 
 // The value written into the font information record for each orientation.
 std::string orientationDigit(ByteOrientation orientation);
