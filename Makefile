@@ -30,7 +30,7 @@ test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD_DIR)/bench/dotwerk_bench*; do [ -x "$$b" ] && "$$b"; done
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/dotwerk_bench
 
 clean:
 	rm -rf $(BUILD_DIR)
