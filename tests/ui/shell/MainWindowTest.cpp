@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include "ui/fontgen/PixelFontEditWindow.h"
 #include "ui/mono/GraphicsFrame.h"
 #include <QTabWidget>
 #include <QTest>
@@ -135,6 +136,24 @@ TEST_F(MainWindowTest, QuickSettingsGoIntoTheProfileWhenTicked) {
     EXPECT_EQ(window.activeProfile().widthMode, 1);
     EXPECT_EQ(window.activeProfile().interspacePixels, 0);
     EXPECT_EQ(window.activeProfile().spacePixels, 3);
+}
+
+TEST_F(MainWindowTest, RefreshThenGenerateFillsThePanes) {
+    MainWindow window;
+    find<QComboBox>(window, "FontCombo")->setCurrentText(QStringLiteral("DejaVu Sans"));
+    find<QPlainTextEdit>(window, "Memo1")->setPlainText(QStringLiteral("AB"));
+    auto* source = find<QsciScintilla>(window, "SynEdit1");
+    QTest::mouseClick(find<QPushButton>(window, "BitBtn3"), Qt::LeftButton);
+    EXPECT_TRUE(source->text().startsWith(QStringLiteral("/* source file */"))); // nothing rasterised yet
+
+    find<QPushButton>(window, "BitBtn2")->click(); // the window is never laid out, so no mouse position
+    EXPECT_TRUE(find<QLabel>(window, "Label1")->text().endsWith(QStringLiteral(" px")));
+    QTest::mouseClick(find<QPushButton>(window, "BitBtn3"), Qt::LeftButton);
+    EXPECT_TRUE(source->text().contains(QStringLiteral("const uint8_t DejaVuSans12ptBitmaps[] PROGMEM")))
+        << source->text().toStdString();
+    EXPECT_TRUE(find<QsciScintilla>(window, "SynEdit2")->text().contains(QStringLiteral("FONT_INFO")));
+    EXPECT_TRUE(messages().empty());
+    window.textTab()->fontEditWindow()->close();
 }
 
 TEST_F(MainWindowTest, SavingThePaneWritesWindows1250WithCrLf) {
