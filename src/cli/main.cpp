@@ -34,6 +34,13 @@ const char* const kHelp =
     "\n"
     "Exit codes: 0 done, 1 failed (the reason is on stderr), 2 bad usage.\n";
 
+// Qt's own chatter about the session (no runtime folder on a build server) is no concern of a
+// command line run; anything else Qt says still reaches stderr.
+void quietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+}
+
 struct Command {
     const char* name;
     int (*run)(const std::vector<std::string>&);
@@ -67,6 +74,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& command : kCommands) {
         if (args[0] != command.name) continue;
+        qInstallMessageHandler(quietQtMessages);
         // Fonts and pictures need the GUI module; no window is ever shown.
         int qtArgc = 1;
         QGuiApplication app(qtArgc, argv);
