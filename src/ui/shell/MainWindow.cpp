@@ -39,11 +39,6 @@ namespace dotwerk {
 
 namespace {
 
-const char* const kSourceStart = "/* source file */";
-const char* const kHeaderStart = "/* header file */";
-const char* const kCredits = "/* Dotwerk: fonts and pictures for small displays */\n"
-                             "/* made for AVR GCC firmware */";
-
 const QStringList kStyles = {QStringLiteral("brak"), QStringLiteral("pogrubienie"), QStringLiteral("kursywa"),
                              QStringLiteral("kursywa+pogrubienie")};
 const QStringList kSizes = {QStringLiteral("8"),  QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"),
@@ -417,7 +412,7 @@ QWidget* MainWindow::buildOutputPanel() {
     layout->addWidget(buildOptionsArea());
     layout->addWidget(line(outputPanel_));
 
-    auto paneWithLabel = [this](QWidget* parent, const QString& label, QLabel* nameLabel, QsciScintilla* pane,
+    auto paneWithLabel = [](QWidget* parent, const QString& label, QLabel* nameLabel, QsciScintilla* pane,
                                 QWidget* extra) {
         auto* box = new QWidget(parent);
         auto* boxLayout = new QVBoxLayout(box);
@@ -434,7 +429,6 @@ QWidget* MainWindow::buildOutputPanel() {
         if (extra) row->addWidget(extra);
         boxLayout->addLayout(row);
         boxLayout->addWidget(pane, 1);
-        Q_UNUSED(this);
         return box;
     };
 

@@ -83,7 +83,6 @@ void MainWindow::creationStep() {
 
     // The profile folder, created on the first start.
     if (!QDir(profileFolder()).exists()) {
-        QDir documents(documentsFolder().isEmpty() ? QDir::rootPath() : documentsFolder());
         if (!QDir().mkpath(appFolder()) || !QDir().mkpath(profileFolder()))
             showError(QStringLiteral("Cannot create the folder ") + profileFolder());
     }
