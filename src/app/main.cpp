@@ -2,19 +2,14 @@
 
 #include "ui/mono/CSourceView.h"
 #include "ui/rgb/RgbHeaderWindow.h"
+#include "ui/shell/AppSetup.h"
 #include "ui/shell/MainWindow.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Dotwerk"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Dotwerk"));
-    // Tahoma 8 points, or the closest narrow sans-serif where it is not installed.
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    dotwerk::configureApplication();
     // The windows that live for the whole run, in their order: the main window (with the About
     // window, the output configuration dialog and the "Pixel Font Edit" window), then the "RGB
     // header file" window and the "C source view" window.

@@ -3,11 +3,18 @@
 #include "platform/Paths.h"
 #include "ui/shell/Utilities.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QString>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace dotwerk::test {
@@ -57,6 +64,55 @@ inline void startAfresh() {
 template <typename T>
 T* child(const QWidget& window, const char* objectName) {
     return window.findChild<T*>(QString::fromLatin1(objectName));
+}
+
+// What a save dialog showed before the test answered it.
+struct FileDialogAnswer {
+    bool seen = false;
+    QString proposedName;
+    QString defaultSuffix;
+    QString selectedFilter;
+    QString folder;
+};
+
+// Answers the next modal file dialog like a user: notes what it proposes, types `name` into the
+// name field and accepts; an empty name cancels.
+inline std::shared_ptr<FileDialogAnswer> answerNextFileDialog(const QString& name) {
+    auto answer = std::make_shared<FileDialogAnswer>();
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, name] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        answer->seen = true;
+        answer->proposedName = edit ? edit->text() : QString();
+        answer->defaultSuffix = dialog->defaultSuffix();
+        answer->selectedFilter = dialog->selectedNameFilter();
+        answer->folder = dialog->directory().absolutePath();
+        if (name.isEmpty() || !edit) {
+            dialog->reject();
+            return;
+        }
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    timer->start();
+    return answer;
+}
+
+// Handles events until the condition holds (true) or the time is up (false).
+template <typename Condition>
+bool waitFor(Condition condition, int ms = 3000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms) return false;
+        QTest::qWait(10);
+    }
+    return true;
 }
 
 } // namespace dotwerk::test

@@ -129,6 +129,11 @@ ProfileDialog::ProfileDialog(OutputProfile& activeProfile, std::function<void(co
     clear->setToolTip(QStringLiteral("Wyczyść wszystkie znaki"));
     auto* defaults = new QPushButton(QStringLiteral("load defaults"), includes);
     defaults->setObjectName(QStringLiteral("btnLoadDefaults"));
+    // Enter in a field must never empty the include block: only "Apply" may be the default button.
+    for (auto* button : {clear, defaults}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     includeButtons->addWidget(clear);
     includeButtons->addWidget(defaults);
     includeButtons->addStretch(1);
@@ -140,6 +145,8 @@ ProfileDialog::ProfileDialog(OutputProfile& activeProfile, std::function<void(co
     nationalChars_->setObjectName(QStringLiteral("cbNationalChars"));
     auto* applyButton = new QPushButton(QStringLiteral("Apply"), this);
     applyButton->setObjectName(QStringLiteral("btnApply"));
+    applyButton->setDefault(true);
+    applyButton->setToolTip(QStringLiteral("Use these settings and close"));
     bottom->addWidget(nationalChars_);
     bottom->addStretch(1);
     bottom->addWidget(applyButton);

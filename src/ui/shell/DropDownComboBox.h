@@ -11,12 +11,26 @@ public:
     using QComboBox::QComboBox;
 
     void showPopup() override {
+        textBeforeDropDown_ = currentText();
         emit aboutToDropDown();
         QComboBox::showPopup();
     }
 
+    // A list dismissed without a choice keeps what was chosen before it was refilled.
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        if (currentIndex() < 0 && !textBeforeDropDown_.isEmpty()) {
+            const int index = findText(textBeforeDropDown_);
+            if (index >= 0) setCurrentIndex(index);
+        }
+        textBeforeDropDown_.clear();
+    }
+
 signals:
     void aboutToDropDown();
+
+private:
+    QString textBeforeDropDown_;
 };
 
 } // namespace dotwerk

@@ -287,6 +287,8 @@ QWidget* MainWindow::buildTextTab() {
 
     w_.memo = named(new QPlainTextEdit(page), "Memo1");
     w_.memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A typed TAB would become a glyph of code 9: Tab moves on, as in any form.
+    w_.memo->setTabChangesFocus(true);
     QFont memoFont = w_.memo->font();
     memoFont.setPointSize(memoFont.pointSize() + 2);
     w_.memo->setFont(memoFont);
@@ -317,7 +319,7 @@ QWidget* MainWindow::buildTextTab() {
     connect(w_.zorGo, &QPushButton::clicked, this, [this] { textTab_->zorGo(); });
     connect(w_.showBitmap, &QCheckBox::clicked, this, &MainWindow::showBitmapClicked);
     connect(w_.memo, &QPlainTextEdit::textChanged, this, [this] {
-        if (w_.memo->palette().color(QPalette::Base) != palette().color(QPalette::Base)) w_.memo->setPalette(QPalette());
+        if (!w_.memo->styleSheet().isEmpty()) w_.memo->setStyleSheet(QString());
     });
     return page;
 }

@@ -70,7 +70,7 @@ private:
     void saveSourcePane();
     void saveHeaderPane();
     bool savePaneTo(const QsciScintilla* pane, const QString& path);
-    void savePaneWithDialog(const QsciScintilla* pane, int filterIndex);
+    void savePaneWithDialog(const QsciScintilla* pane, int filterIndex, const QString& proposedName);
     void fillFontList();
     void quickSettingsClicked(bool checked);
     void showBitmapClicked(bool checked);

@@ -13,6 +13,7 @@
 #include "ui/rgb/RgbFrame.h"
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/CodePane.h"
+#include "ui/shell/SaveDialog.h"
 #include "ui/shell/Utilities.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -196,26 +197,27 @@ bool MainWindow::savePaneTo(const QsciScintilla* pane, const QString& path) {
 bool MainWindow::saveSourcePaneTo(const QString& path) { return savePaneTo(w_.sourcePane, path); }
 bool MainWindow::saveHeaderPaneTo(const QString& path) { return savePaneTo(w_.headerPane, path); }
 
-void MainWindow::savePaneWithDialog(const QsciScintilla* pane, int filterIndex) {
-    const QStringList filters = {QStringLiteral("Pliki źródłowe (*.c)"), QStringLiteral("Pliki nagłówkowe (*.h)")};
-    QFileDialog dialog(this, QString(),
-                       QString::fromStdString(appSettings().readText("SaveInitDir", startFolder().toStdString())));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.value(filterIndex));
-    dialog.setDefaultSuffix(QStringLiteral("c"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    savePaneTo(pane, dialog.selectedFiles().constFirst());
+void MainWindow::savePaneWithDialog(const QsciScintilla* pane, int filterIndex, const QString& proposedName) {
+    SaveDialogRequest request;
+    request.folder = QString::fromStdString(appSettings().readText("SaveInitDir", startFolder().toStdString()));
+    request.filters = {QStringLiteral("Pliki źródłowe (*.c)"), QStringLiteral("Pliki nagłówkowe (*.h)")};
+    request.filterIndex = filterIndex;
+    request.proposedName = proposedName;
+    const QString path = askSaveFileName(this, request);
+    if (!path.isEmpty()) savePaneTo(pane, path);
 }
 
-void MainWindow::saveSourcePane() { savePaneWithDialog(w_.sourcePane, 0); }
-void MainWindow::saveHeaderPane() { savePaneWithDialog(w_.headerPane, 1); }
+void MainWindow::saveSourcePane() {
+    // The pane's label names the font once a source was generated; before that it shows "*.c".
+    const QString label = w_.sourceFontName->text();
+    savePaneWithDialog(w_.sourcePane, 0, label.startsWith(QLatin1Char('*')) ? QString() : label);
+}
+void MainWindow::saveHeaderPane() { savePaneWithDialog(w_.headerPane, 1, QStringLiteral("lx_fonts.h")); }
 
 void MainWindow::generate() {
     if (w_.memo->toPlainText().trimmed().isEmpty()) {
-        QPalette palette = w_.memo->palette();
-        palette.setColor(QPalette::Base, kEmptyTextColour);
-        w_.memo->setPalette(palette);
+        // A style sheet, not the palette: the tab widget's own style sheet would hide a palette change.
+        w_.memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; }").arg(kEmptyTextColour.name()));
         w_.memo->setFocus();
         return;
     }

@@ -114,15 +114,23 @@ TEST_F(MainWindowTest, ClosingWithAnEmptyProfileListWritesNoProfileNumber) {
 
 TEST_F(MainWindowTest, GenerateWithEmptyTextOnlyColoursTheText) {
     MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* memo = find<QPlainTextEdit>(window, "Memo1");
     auto* source = find<QsciScintilla>(window, "SynEdit1");
     const QString before = source->text();
     memo->setPlainText(QStringLiteral("  \r\n \n"));
+    // What the user sees, not what the palette says: the tab widget's style sheet once hid it.
+    auto shownColour = [memo] {
+        QCoreApplication::processEvents();
+        const QImage shot = memo->viewport()->grab().toImage();
+        return QColor(shot.pixel(shot.width() - 4, shot.height() - 4));
+    };
     QTest::mouseClick(find<QPushButton>(window, "BitBtn3"), Qt::LeftButton);
-    EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(255, 223, 223));
+    EXPECT_EQ(shownColour(), QColor(255, 223, 223));
     EXPECT_EQ(source->text(), before);
     memo->insertPlainText(QStringLiteral("A"));
-    EXPECT_NE(memo->palette().color(QPalette::Base), QColor(255, 223, 223));
+    EXPECT_EQ(shownColour(), QColor(Qt::white));
 }
 
 TEST_F(MainWindowTest, QuickSettingsGoIntoTheProfileWhenTicked) {

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace dotwerk {
+
+// The application's name and start font, set once before the first window is made.
+void configureApplication();
+
+} // namespace dotwerk
