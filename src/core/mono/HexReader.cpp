@@ -1,6 +1,7 @@
 #include "core/mono/HexReader.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -31,6 +32,39 @@ std::optional<std::uint32_t> parseHexValue(std::string_view text) {
 
 } // namespace
 
+std::string hexTableBody(const std::string& text) {
+    std::string body = text;
+    const std::size_t n = body.size();
+    // Comments first, so that a brace inside one does not count.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (body[i] == '/' && i + 1 < n && body[i + 1] == '/') {
+            while (i < n && body[i] != '\n')
+                body[i++] = ' ';
+        } else if (body[i] == '/' && i + 1 < n && body[i + 1] == '*') {
+            const std::size_t close = body.find("*/", i + 2);
+            const std::size_t stop = close == std::string::npos ? n : close + 2;
+            for (; i < stop; ++i)
+                if (body[i] != '\n') body[i] = ' ';
+            --i;
+        }
+    }
+    const std::size_t open = body.find('{');
+    if (open != std::string::npos) {
+        std::fill(body.begin(), body.begin() + std::ptrdiff_t(open) + 1, ' ');
+        const std::size_t close = body.rfind('}');
+        if (close != std::string::npos && close > open) std::fill(body.begin() + std::ptrdiff_t(close), body.end(), ' ');
+    } else {
+        // A body pasted with the statement's end but without its start.
+        const std::size_t close = body.rfind('}');
+        if (close != std::string::npos) std::fill(body.begin() + std::ptrdiff_t(close), body.end(), ' ');
+        const std::size_t semicolon = body.find_last_not_of(" \t\r\n");
+        if (semicolon != std::string::npos && body[semicolon] == ';') body[semicolon] = ' ';
+    }
+    for (char& c : body)
+        if (c == '\r' || c == '\n') c = ' ';
+    return body;
+}
+
 HexReadResult readHexTable(const std::string& text, int width, HexOrientation orientation, Picture& picture,
                            Rgb ink, Rgb background) {
     HexReadResult result;
@@ -46,24 +80,33 @@ HexReadResult readHexTable(const std::string& text, int width, HexOrientation or
             picture.setPixel(int(px), int(py), on ? ink : background);
     };
 
-    std::string_view rest = result.text;
-    while (!rest.empty()) {
-        std::string_view token;
-        const auto comma = rest.find(',');
-        if (comma == std::string_view::npos) {
-            token = rest;
-            rest = {};
-        } else {
-            token = rest.substr(0, comma);
-            rest = rest.substr(comma + 1);
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t end = text.size();
+    while (end > 0 && isBlank(text[end - 1]))
+        --end;
+    std::size_t pos = 0;
+    while (pos < end) {
+        std::size_t comma = text.find(',', pos);
+        if (comma == std::string::npos) comma = text.size();
+        std::string token;
+        std::size_t first = std::string::npos, last = pos;
+        for (std::size_t i = pos; i < comma; ++i) {
+            if (isBlank(text[i])) continue;
+            if (first == std::string::npos) first = i;
+            last = i;
+            token.push_back(text[i]);
         }
         const auto xPos = token.find('x');
         const auto value =
-            parseHexValue(xPos == std::string_view::npos ? std::string_view{} : token.substr(xPos + 1));
+            parseHexValue(xPos == std::string::npos ? std::string_view{} : std::string_view(token).substr(xPos + 1));
         if (!value) {
             result.error = true;
+            result.errorOffset = first == std::string::npos ? std::min(comma, text.size()) : first;
+            result.errorLength = first == std::string::npos ? 0 : last - first + 1;
+            result.errorToken = token;
             break;
         }
+        pos = comma + 1;
         const auto byte = std::uint8_t(*value & 0xFF);
         for (int i = 0; i < 8; ++i) {
             if (orientation == HexOrientation::Horizontal) {

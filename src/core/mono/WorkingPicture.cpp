@@ -63,17 +63,52 @@ void WorkingPicture::setPicture(const Picture& picture) {
     commit();
 }
 
+Rgb WorkingPicture::recoloured(int y, Rgb p) const {
+    if (settings_.whiteBackground) return p == kWhite ? kWhite : kBlack;
+    return p == kBlack ? kBlack : colours_.inkForRow(y);
+}
+
 void WorkingPicture::recolour() {
-    for (int y = 0; y < picture_.height(); ++y) {
-        for (int x = 0; x < picture_.width(); ++x) {
-            const Rgb p = picture_.pixel(x, y);
-            if (settings_.whiteBackground)
-                picture_.setPixel(x, y, p == kWhite ? kWhite : kBlack);
-            else
-                picture_.setPixel(x, y, p == kBlack ? kBlack : colours_.inkForRow(y));
-        }
-    }
+    for (int y = 0; y < picture_.height(); ++y)
+        for (int x = 0; x < picture_.width(); ++x)
+            picture_.setPixel(x, y, recoloured(y, picture_.pixel(x, y)));
     commit();
+}
+
+void WorkingPicture::remapEverything(const std::function<Rgb(int x, int y, Rgb colour)>& f) {
+    for (Picture* p : {&picture_, &base_})
+        for (int y = 0; y < p->height(); ++y)
+            for (int x = 0; x < p->width(); ++x)
+                p->setPixel(x, y, f(x, y, p->pixel(x, y)));
+    history_.recolour(f);
+    commit();
+}
+
+void WorkingPicture::startHistory() {
+    history_.clear();
+    base_ = picture_;
+}
+
+bool WorkingPicture::checkpoint() {
+    const bool recorded = history_.record(base_, picture_);
+    base_ = picture_;
+    return recorded;
+}
+
+bool WorkingPicture::undo() {
+    checkpoint();
+    if (!history_.undo(picture_)) return false;
+    base_ = picture_;
+    commit();
+    return true;
+}
+
+bool WorkingPicture::redo() {
+    checkpoint();
+    if (!history_.redo(picture_)) return false;
+    base_ = picture_;
+    commit();
+    return true;
 }
 
 PixelRect WorkingPicture::paintSquare(int x, int y, int n, bool ink) {
@@ -142,37 +177,35 @@ void WorkingPicture::invertAll() {
 }
 
 void WorkingPicture::setTwoColour(bool on) {
+    checkpoint();
     settings_.twoColour = on;
     applyColours();
-    recolour();
+    remapEverything([this](int, int y, Rgb p) { return recoloured(y, p); });
 }
 
 void WorkingPicture::setWhiteInk(bool white) {
+    checkpoint();
     settings_.whiteInk = white;
     if (white) settings_.twoColour = false;
     applyColours();
-    recolour();
+    remapEverything([this](int, int y, Rgb p) { return recoloured(y, p); });
 }
 
 void WorkingPicture::setWhiteBackground(bool on) {
     if (on == settings_.whiteBackground) return;
+    checkpoint();
     if (on) {
         twoColourBeforeWhiteBackground_ = settings_.twoColour;
         settings_.whiteBackground = true;
         applyColours();
-        invertPicture(picture_);
-        for (auto& p : picture_.pixels())
-            if (p != kWhite) p = kBlack;
-        commit();
+        // Inverted, then everything but white to black: black becomes white, the rest black.
+        remapEverything([](int, int, Rgb p) { return p == kBlack ? kWhite : kBlack; });
     } else {
         settings_.whiteBackground = false;
         settings_.twoColour = twoColourBeforeWhiteBackground_;
         applyColours();
-        invertPicture(picture_);
-        for (int y = 0; y < picture_.height(); ++y)
-            for (int x = 0; x < picture_.width(); ++x)
-                picture_.setPixel(x, y, picture_.pixel(x, y) == kWhite ? colours_.inkForRow(y) : kBlack);
-        recolour();
+        // Inverted, white to ink and the rest black, then recoloured: black becomes ink.
+        remapEverything([this](int, int y, Rgb p) { return p == kBlack ? colours_.inkForRow(y) : kBlack; });
     }
 }
 

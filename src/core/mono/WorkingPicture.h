@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shell/Picture.h"
+#include "core/shell/PictureHistory.h"
 
 namespace dotwerk {
 
@@ -101,14 +102,31 @@ class WorkingPicture {
     // the clipboard keeps it); a smaller one lands at the top left of a white picture.
     void paste(const Picture& clip, Picture* stretched = nullptr);
 
+    // Undo and redo. The window marks the end of each user action with checkpoint(), which records
+    // what changed since the last one as one step; startHistory() forgets all steps (a fresh tab).
+    // Undo and redo first record a step still open, then move one step and commit the picture.
+    void startHistory();
+    bool checkpoint();
+    bool undo();
+    bool redo();
+    bool canUndo() const { return history_.canUndo() || picture_ != base_; }
+    bool canRedo() const { return history_.canRedo(); }
+    const PictureHistory& history() const { return history_; }
+
   private:
     void applyColours() { colours_ = displayColours(settings_); }
+    Rgb recoloured(int y, Rgb p) const;
+    // Rewrites the picture, the open step's start and the stored steps with the same pixel rule, so
+    // that a change of display colours reaches everything an undo may bring back.
+    void remapEverything(const std::function<Rgb(int x, int y, Rgb colour)>& f);
 
     Picture picture_;
     Picture committed_;
     DisplaySettings settings_;
     DisplayColours colours_ = displayColours(DisplaySettings{});
     bool twoColourBeforeWhiteBackground_ = true;
+    PictureHistory history_;
+    Picture base_; // the picture at the last checkpoint
 };
 
 } // namespace dotwerk

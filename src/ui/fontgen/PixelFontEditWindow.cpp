@@ -23,6 +23,7 @@ PixelFontEditWindow::PixelFontEditWindow(QWidget* parent) : QWidget(parent, Qt::
     buildWidgets();
     resize(854, 385);
     setMinimumHeight(385);
+    closeOnEscape(this);
 }
 
 void PixelFontEditWindow::buildWidgets() {

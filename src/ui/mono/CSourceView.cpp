@@ -1,10 +1,15 @@
 #include "ui/mono/CSourceView.h"
 
 #include "ui/shell/CodePane.h"
+#include "ui/shell/Utilities.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QKeyEvent>
+#include <QFontMetrics>
+#include <QScreen>
+
+#include <algorithm>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -24,14 +29,21 @@ CSourceView::CSourceView(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->setContentsMargins(0, 0, 0, 0);
     pane_ = createCodePane(this, QStringLiteral("SynEdit1"));
     layout->addWidget(pane_);
-    // The editor keeps Escape for itself, so the window listens for it as a shortcut as well.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::hide);
+    // The editor keeps Escape for itself; the window takes it first.
+    closeOnEscape(this);
 }
 
 void CSourceView::showText(const QString& text) {
     pane_->setText(text);
+    // Wide enough for the longest line, up to the screen's width.
+    int longest = 0;
+    for (const auto& line : text.split(QLatin1Char('\n')))
+        longest = std::max(longest, int(line.size()));
+    const QFontMetrics metrics(pane_->font());
+    int wanted = metrics.horizontalAdvance(QString(longest + 2, QLatin1Char('0'))) + pane_->marginWidth(0) +
+                 pane_->marginWidth(1) + 40; // frame and the vertical scroll bar
+    if (const QScreen* shown = screen()) wanted = std::min(wanted, shown->availableGeometry().width() - 20);
+    if (wanted > width()) resize(wanted, height());
     show();
     raise();
     activateWindow();

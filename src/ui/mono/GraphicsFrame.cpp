@@ -6,6 +6,7 @@
 #include "ui/mono/DemoPicture.h"
 #include "ui/mono/HexReaderWindow.h"
 #include "ui/mono/PixelGridView.h"
+#include "ui/shell/SaveDialog.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -71,10 +72,7 @@ QTimer* oneShot(int ms, QObject* parent) {
 
 GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frameGrafika"));
-    chooseSaveFile = [this](const QString& startFolder) {
-        return QFileDialog::getSaveFileName(this, QString(), startFolder, QString(), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
-    };
+    chooseSaveFile = [this](const QString& startFolder) { return askSaveFileName(this, saveRequest(startFolder)); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -136,6 +134,7 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     refreshTimer_ = oneShot(50, this);
     rebuildTimer_ = oneShot(100, this);
     textTimer_ = oneShot(50, this);
+    sizeTimer_ = oneShot(400, this);
     connectControls();
     outputFormatChanged();
     updateDisplayControls();
@@ -212,15 +211,15 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
     layout->addStretch(1);
     connect(clear, &QPushButton::clicked, this, [this] {
         picture_.clearAll();
-        redrawGrid();
+        finishAction();
     });
     connect(set, &QPushButton::clicked, this, [this] {
         picture_.setAll();
-        redrawGrid();
+        finishAction();
     });
     connect(invert, &QPushButton::clicked, this, [this] {
         picture_.invertAll();
-        redrawGrid();
+        finishAction();
     });
 }
 
@@ -308,9 +307,19 @@ QWidget* GraphicsFrame::buildLowerPanel() {
         connect(button, &QPushButton::clicked, this, [this, move = m.move] {
             (picture_.*move)();
             gridShowsCommitted_ = false;
-            redrawGrid();
+            finishAction();
         });
     }
+    tools->addSpacing(6);
+    undoButton_ = toolButton(QStringLiteral("btnUndo"), QStringLiteral("↶"), QStringLiteral("Undo (Ctrl+Z)"), panel);
+    redoButton_ = toolButton(QStringLiteral("btnRedo"), QStringLiteral("↷"), QStringLiteral("Redo (Ctrl+Y)"), panel);
+    for (auto* button : {undoButton_, redoButton_}) {
+        button->setMaximumWidth(32);
+        button->setEnabled(false);
+        tools->addWidget(button);
+    }
+    connect(undoButton_, &QPushButton::clicked, this, &GraphicsFrame::undo);
+    connect(redoButton_, &QPushButton::clicked, this, &GraphicsFrame::redo);
     tools->addStretch(1);
     layout->addLayout(tools);
 
@@ -422,8 +431,26 @@ QWidget* GraphicsFrame::buildLowerPanel() {
 }
 
 void GraphicsFrame::connectControls() {
-    connect(width_, &QComboBox::editTextChanged, this, &GraphicsFrame::sizeChanged);
-    connect(height_, &QComboBox::editTextChanged, this, &GraphicsFrame::sizeChanged);
+    for (auto* box : {width_, height_}) {
+        connect(box, &QComboBox::editTextChanged, this, &GraphicsFrame::sizeEdited);
+        connect(box, &QComboBox::activated, this, &GraphicsFrame::applySize);
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this, &GraphicsFrame::applySize);
+    }
+    connect(sizeTimer_, &QTimer::timeout, this, &GraphicsFrame::applySize);
+    // Undo and redo anywhere in the tab; a text field keeps these keys for its own text.
+    const struct {
+        QKeySequence keys;
+        void (GraphicsFrame::*slot)();
+    } history[] = {{QKeySequence::Undo, &GraphicsFrame::undo},
+                   {QKeySequence(Qt::CTRL | Qt::Key_Y), &GraphicsFrame::redo},
+                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &GraphicsFrame::redo}};
+    for (const auto& h : history) {
+        auto* action = new QAction(this);
+        action->setShortcut(h.keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, h.slot);
+    }
     connect(scaleSlider_, &QSlider::valueChanged, this, &GraphicsFrame::scaleChanged);
     connect(grid_, &PixelGridView::pressed, this, &GraphicsFrame::gridPressed);
     connect(grid_, &PixelGridView::dragged, this, &GraphicsFrame::gridDragged);
@@ -472,7 +499,9 @@ void GraphicsFrame::initialise() {
     }
     picture_.reset(w, h);
     if (w == 128 && h == 64) picture_.load(demoPicture());
+    picture_.startHistory();
     redrawGrid();
+    updateUndoButtons();
 
     pendingPanelWidth_ = store.readInt("frGRpnl2", 300);
     pendingPictureHeight_ = store.readInt("frGRpnl3", 177);

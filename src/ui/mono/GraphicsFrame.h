@@ -3,8 +3,10 @@
 #include "core/mono/HexReader.h"
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
+#include "ui/shell/SaveDialog.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -55,6 +57,8 @@ class GraphicsFrame : public QWidget {
 
     // Asks for the file to save to; the default shows the save dialog. Tests put their own here.
     std::function<QString(const QString& startFolder)> chooseSaveFile;
+    // What the save dialog offers: the chosen format's filter and the table name with its ending.
+    SaveDialogRequest saveRequest(const QString& startFolder) const;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -70,13 +74,26 @@ class GraphicsFrame : public QWidget {
     void updatePreviewBox();
     void showPosition(QPoint pixel);
 
-    void sizeChanged();
+    // The size fields: checked as the user types; a new size is taken when typing rests, on Enter
+    // or on a choice from the list.
+    std::optional<QSize> validatedSize();
+    void sizeEdited();
+    void applySize();
+    void syncSizeFields();
     void scaleChanged(int position);
     void rebuildGrid();
     void gridPressed(QPoint pixel, QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void gridDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void paintAt(QPoint pixel, bool ink);
     void refreshAfterDrawing();
+    // Ends an action on the picture: repaints and records an undo step.
+    void finishAction();
+    void updateUndoButtons();
+  public:
+    void undo();
+    void redo();
+
+  private:
     void previewText();
     void insertText();
     void copyPicture();
@@ -153,6 +170,9 @@ class GraphicsFrame : public QWidget {
     QTimer* refreshTimer_ = nullptr;
     QTimer* rebuildTimer_ = nullptr;
     QTimer* textTimer_ = nullptr;
+    QTimer* sizeTimer_ = nullptr;
+    QPushButton* undoButton_ = nullptr;
+    QPushButton* redoButton_ = nullptr;
     QPointer<HexReaderWindow> hexReader_;
 };
 

@@ -85,9 +85,10 @@ void GraphicsFrame::showPosition(QPoint pixel) {
 }
 
 void GraphicsFrame::setPicture(const Picture& picture) {
+    picture_.checkpoint();
     picture_.setPicture(picture);
     gridShowsCommitted_ = false;
-    redrawGrid();
+    finishAction();
 }
 
 void GraphicsFrame::recolourPicture() {
@@ -98,34 +99,65 @@ void GraphicsFrame::recolourPicture() {
 
 HexReadResult GraphicsFrame::drawHexTable(const std::string& text, int width, HexOrientation orientation) {
     const auto colours = picture_.colours();
+    picture_.checkpoint();
     auto result =
         readHexTable(text, width, orientation, picture_.pictureForEditing(), colours.ink, colours.background);
     recolourPicture();
+    picture_.checkpoint();
+    updateUndoButtons();
     return result;
 }
 
 // ---- sizes and scale
 
-void GraphicsFrame::sizeChanged() {
-    QString error;
-    const auto w = sizeValue(width_->currentText(), &error);
-    const auto h = sizeValue(height_->currentText(), &error);
-    if (!w || !h) {
-        showError(error);
-        return;
+std::optional<QSize> GraphicsFrame::validatedSize() {
+    QString widthProblem, heightProblem;
+    const auto w = sizeValue(width_->currentText(), &widthProblem);
+    const auto h = sizeValue(height_->currentText(), &heightProblem);
+    if (w && h) {
+        try {
+            checkPictureSize(*w, *h);
+        } catch (const DotwerkError& e) {
+            // The message names both sides; it goes on the field whose value is out of range.
+            const QString message = QString::fromStdString(e.what());
+            const bool widthAlone = *w < 1 || *w > 65535 || (*h >= 1 && *h <= 65535 && *w > *h);
+            (widthAlone ? widthProblem : heightProblem) = message;
+        }
     }
-    try {
-        checkPictureSize(*w, *h);
-    } catch (const DotwerkError& e) {
-        showError(QString::fromStdString(e.what()));
-        return;
-    }
-    picture_.reset(*w, *h);
-    gridShowsCommitted_ = false;
-    redrawGrid();
+    // The field shows that it is wrong and why, without a box per keystroke.
+    const auto mark = [](QComboBox* box, const QString& problem) {
+        box->lineEdit()->setStyleSheet(problem.isEmpty() ? QString()
+                                                         : QStringLiteral("background-color: rgb(255, 223, 223);"));
+        box->setToolTip(problem);
+    };
+    mark(width_, widthProblem);
+    mark(height_, heightProblem);
+    if (!widthProblem.isEmpty() || !heightProblem.isEmpty()) return std::nullopt;
+    return QSize(*w, *h);
+}
+
+void GraphicsFrame::sizeEdited() {
+    const auto size = validatedSize();
+    if (size && *size != QSize(picture_.width(), picture_.height()))
+        sizeTimer_->start();
+    else
+        sizeTimer_->stop();
+}
+
+void GraphicsFrame::applySize() {
+    sizeTimer_->stop();
+    const auto size = validatedSize();
+    if (!size) return;
     const auto store = appSettings();
     store.writeText("kw", width_->currentText().toStdString());
     store.writeText("kh", height_->currentText().toStdString());
+    // The same size keeps the drawing; another one starts a new picture, which undo takes back.
+    if (*size == QSize(picture_.width(), picture_.height())) return;
+    if (refreshTimer_->isActive()) refreshAfterDrawing();
+    picture_.checkpoint();
+    picture_.reset(size->width(), size->height());
+    gridShowsCommitted_ = false;
+    finishAction();
 }
 
 void GraphicsFrame::scaleChanged(int position) {
@@ -139,14 +171,10 @@ void GraphicsFrame::scaleChanged(int position) {
 
 void GraphicsFrame::rebuildGrid() {
     rebuildTimer_->stop();
-    int w = parseInt32Or(width_->currentText().toStdString(), 128);
-    int h = parseInt32Or(height_->currentText().toStdString(), 64);
-    try {
-        checkPictureSize(w, h);
-    } catch (const DotwerkError&) {
-        w = picture_.width(); // a refused size never reaches the picture
-        h = picture_.height();
-    }
+    // A stroke not yet committed would be lost: the rebuild reads the committed copy.
+    if (refreshTimer_->isActive()) refreshAfterDrawing();
+    // The picture keeps its size: a size typed but not yet taken does not reach it here.
+    const int w = picture_.width(), h = picture_.height();
     lastRebuildWidth_ = width_->currentText();
     lastRebuildHeight_ = height_->currentText();
     lastRebuildPosition_ = scaleSlider_->value();
@@ -180,6 +208,7 @@ void GraphicsFrame::gridPressed(QPoint pixel, QPoint position, Qt::MouseButton b
     } else if (button == Qt::LeftButton) {
         paintAt(pixel, true);
         updatePreviewBox();
+        refreshTimer_->start(); // commits the click, as a stroke is committed
     } else if (button == Qt::RightButton) {
         paintAt(pixel, false);
         refreshTimer_->start();
@@ -200,6 +229,47 @@ void GraphicsFrame::refreshAfterDrawing() {
     if (!picture_.settings().whiteBackground) picture_.recolour();
     gridShowsCommitted_ = false;
     redrawGrid();
+    picture_.checkpoint();
+    updateUndoButtons();
+}
+
+void GraphicsFrame::finishAction() {
+    redrawGrid();
+    picture_.checkpoint();
+    updateUndoButtons();
+}
+
+void GraphicsFrame::undo() {
+    refreshTimer_->stop();
+    if (!picture_.undo()) return;
+    gridShowsCommitted_ = false;
+    syncSizeFields();
+    finishAction();
+}
+
+void GraphicsFrame::redo() {
+    refreshTimer_->stop();
+    if (!picture_.redo()) return;
+    gridShowsCommitted_ = false;
+    syncSizeFields();
+    finishAction();
+}
+
+void GraphicsFrame::syncSizeFields() {
+    // An undone size change brings its numbers back into the fields, silently.
+    if (validatedSize() == QSize(picture_.width(), picture_.height())) return;
+    const QSignalBlocker blockWidth(width_), blockHeight(height_);
+    width_->setEditText(QString::number(picture_.width()));
+    height_->setEditText(QString::number(picture_.height()));
+    validatedSize();
+    const auto store = appSettings();
+    store.writeText("kw", width_->currentText().toStdString());
+    store.writeText("kh", height_->currentText().toStdString());
+}
+
+void GraphicsFrame::updateUndoButtons() {
+    undoButton_->setEnabled(picture_.canUndo());
+    redoButton_->setEnabled(picture_.canRedo());
 }
 
 // ---- text stamp
@@ -223,7 +293,7 @@ void GraphicsFrame::insertText() {
     previewText();
     picture_.acceptCommitted();
     gridShowsCommitted_ = false;
-    redrawGrid();
+    finishAction();
 }
 
 // ---- copy and paste
@@ -239,7 +309,7 @@ void GraphicsFrame::pastePicture() {
     picture_.paste(*content, &stretched);
     if (!stretched.isEmpty()) PictureClipboard::instance().set(stretched);
     gridShowsCommitted_ = false;
-    redrawGrid();
+    finishAction();
 }
 
 // ---- display settings
@@ -334,6 +404,24 @@ void GraphicsFrame::previewCSource() {
     if (!avrGcc_->isChecked()) return;
     const auto lines = buildCTableAndClipboard();
     if (lines) CSourceView::instance().showText(fromCp1250(joinCrlf(*lines)));
+}
+
+SaveDialogRequest GraphicsFrame::saveRequest(const QString& startFolder) const {
+    SaveDialogRequest request;
+    request.folder = startFolder;
+    if (avrGcc_->isChecked())
+        request.filters << QStringLiteral("AVR GCC file (*.c)");
+    else if (binFile_->isChecked())
+        request.filters << QStringLiteral("binary file (*.bin)");
+    else
+        request.filters << QStringLiteral("BMP file (*.bmp)");
+    request.filters << QStringLiteral("All files (*)");
+    const QString name = tableName_->text().trimmed();
+    request.proposedName = (name.isEmpty() ? QStringLiteral("picture") : name) + QLatin1Char('.') +
+                           filterSuffix(request.filters.constFirst());
+    // An existing file is replaced only after the dialog's own question.
+    request.confirmOverwrite = true;
+    return request;
 }
 
 void GraphicsFrame::saveToFile() {

@@ -1,10 +1,20 @@
 #include "ui/mono/HexReaderWindow.h"
 
+#include "core/mono/HexReader.h"
 #include "core/shell/Text.h"
 #include "platform/TextCodec.h"
 #include "ui/mono/GraphicsFrame.h"
+#include "ui/shell/Utilities.h"
 
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QShortcut>
+#include <QTextCursor>
+#include <QUrl>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,7 +32,7 @@ const char* const kPrompt = "Paste here HEX data of desired picture";
 }
 
 HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText, const QString& heightText)
-    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), frame_(frame) {
+    : QWidget(frame ? frame->window() : nullptr, Qt::Window), frame_(frame) {
     setObjectName(QStringLiteral("frmHexfromC"));
     setWindowTitle(QStringLiteral("Read HEX from C file"));
     resize(560, 420);
@@ -65,26 +75,97 @@ HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText,
     top->addWidget(height_);
     top->addWidget(group);
     top->addWidget(convertButton);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("lbStatus"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(text_, 1);
+    layout->addWidget(status_);
 
+    convertButton->setToolTip(QStringLiteral("Draw the pasted bytes into the picture"));
+    t2b->setToolTip(QStringLiteral("Not available: vertical tables are always read top to bottom"));
     connect(convertButton, &QPushButton::clicked, this, &HexReaderWindow::convert);
+    closeOnEscape(this);
+    // A file dropped on the text reaches the window, which loads it, instead of its path landing in the text.
+    setAcceptDrops(true);
+    text_->setAcceptDrops(false);
 }
 
 void HexReaderWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    text_->setPlainText(QString::fromLatin1(kPrompt));
-    text_->selectAll();
+    // The prompt only when the window first shows: showing it again must not take the user's text.
+    if (showPrompt_) {
+        showPrompt_ = false;
+        text_->setPlainText(QString::fromLatin1(kPrompt));
+        text_->selectAll();
+    }
     text_->setFocus();
 }
 
 void HexReaderWindow::convert() {
     const int width = parseInt32Or(width_->text().toStdString(), 128);
     const auto orientation = vertical_->isChecked() ? HexOrientation::Vertical : HexOrientation::Horizontal;
-    // The pasted text is C source: bytes of the program's code page, line breaks as typed.
-    const auto result = frame_->drawHexTable(toCp1250(text_->toPlainText()), width, orientation);
-    text_->setPlainText(result.error ? QStringLiteral("error") : fromCp1250(result.text));
+    // The pasted text is C source in the program's code page; a whole declaration with comments is
+    // read from its braces. The text stays as the user pasted it.
+    const std::string pasted = toCp1250(text_->toPlainText());
+    const auto result = frame_->drawHexTable(hexTableBody(pasted), width, orientation);
+    if (!result.error) {
+        status_->setText(QStringLiteral("%1 bytes drawn.").arg(result.bytesRead));
+        return;
+    }
+    // Offsets are in code-page bytes, one per character, so they hold in the editor's text too.
+    QTextCursor cursor(text_->document());
+    cursor.setPosition(int(result.errorOffset));
+    cursor.setPosition(int(result.errorOffset + std::max<std::size_t>(result.errorLength, 1)), QTextCursor::KeepAnchor);
+    text_->setTextCursor(cursor);
+    text_->setFocus();
+    status_->setText(QStringLiteral("Value %1 is wrong: \"%2\" is not a hex number like 0x1F. The %3 bytes before it are drawn.")
+                         .arg(result.bytesRead + 1)
+                         .arg(fromCp1250(result.errorToken))
+                         .arg(result.bytesRead));
+}
+
+bool HexReaderWindow::loadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        status_->setText(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    // A C file of some megabytes is the most anyone pastes; a bigger one is not a table.
+    constexpr qint64 kMaxBytes = 16 << 20;
+    if (file.size() > kMaxBytes) {
+        status_->setText(QStringLiteral("%1 is too big for a C table.").arg(path));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    text_->setPlainText(fromCp1250(std::string(bytes.constData(), std::size_t(bytes.size()))));
+    status_->setText(QStringLiteral("Loaded %1.").arg(QFileInfo(path).fileName()));
+    return true;
+}
+
+namespace {
+QString droppedCFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls()) return {};
+    for (const QUrl& url : mime->urls()) {
+        const QString path = url.toLocalFile();
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (!path.isEmpty() && (suffix == QLatin1String("c") || suffix == QLatin1String("h"))) return path;
+    }
+    return {};
+}
+} // namespace
+
+void HexReaderWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedCFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void HexReaderWindow::dropEvent(QDropEvent* event) {
+    const QString path = droppedCFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    loadFile(path);
 }
 
 } // namespace dotwerk

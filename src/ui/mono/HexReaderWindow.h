@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -11,17 +12,21 @@ namespace dotwerk {
 class GraphicsFrame;
 
 // "Read HEX from C file": draws a byte table pasted from C source into the graphics tab's picture.
-// A top-level window of its own (no parent), but owned by the frame: the frame deletes it when the
-// tab is left.
+// A window of its own that belongs to the frame (it goes when the tab is left) and stands in front
+// of the main window only while it is in use: no stay-on-top flag, the main window as its parent.
 class HexReaderWindow : public QWidget {
     Q_OBJECT
   public:
     HexReaderWindow(GraphicsFrame* frame, const QString& widthText, const QString& heightText);
 
     void convert();
+    // Puts a C file's text into the window (a dropped .c or .h file).
+    bool loadFile(const QString& path);
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     GraphicsFrame* frame_;
@@ -30,6 +35,8 @@ class HexReaderWindow : public QWidget {
     QRadioButton* vertical_;
     QRadioButton* horizontal_;
     QPlainTextEdit* text_;
+    QLabel* status_;
+    bool showPrompt_ = true;
 };
 
 } // namespace dotwerk

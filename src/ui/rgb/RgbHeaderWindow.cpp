@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 #include "ui/shell/CodePane.h"
+#include "ui/shell/Utilities.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -31,6 +32,7 @@ RgbHeaderWindow::RgbHeaderWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     layout->addWidget(editor_);
     editor_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor_, &QWidget::customContextMenuRequested, this, &RgbHeaderWindow::showMenu);
+    closeOnEscape(this);
 }
 
 void RgbHeaderWindow::showLines(const std::vector<std::string>& lines) {

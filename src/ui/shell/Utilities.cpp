@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace dotwerk {
@@ -76,5 +77,44 @@ void waitPumping(int ms) {
 
 BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 BusyCursor::~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+} // namespace dotwerk
+
+namespace dotwerk {
+
+namespace {
+
+class EscapeCloser : public QObject {
+  public:
+    explicit EscapeCloser(QWidget* window) : QObject(window), window_(window) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window_) return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Claimed here so that no shortcut of another window takes it; the key press follows.
+            event->accept();
+            return true;
+        }
+        window_->close();
+        return true;
+    }
+
+  private:
+    QWidget* window_;
+};
+
+} // namespace
+
+void closeOnEscape(QWidget* window) {
+    auto* closer = new EscapeCloser(window);
+    window->installEventFilter(closer);
+    for (auto* child : window->findChildren<QWidget*>())
+        child->installEventFilter(closer);
+}
 
 } // namespace dotwerk

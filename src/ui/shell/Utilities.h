@@ -47,3 +47,11 @@ using MessageHandler = QMessageBox::StandardButton (*)(MessageForm form, const Q
 void setMessageHandler(MessageHandler handler);
 
 } // namespace dotwerk
+
+namespace dotwerk {
+
+// Escape closes the window from wherever the focus is in it, also from a text editor that keeps
+// Escape for itself. Watches the window and the widgets it holds when called.
+void closeOnEscape(QWidget* window);
+
+} // namespace dotwerk

@@ -27,6 +27,11 @@
 #include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QPointer>
+
+#include "ui/UiTestSupport.h"
 
 #include <memory>
 
@@ -174,24 +179,113 @@ TEST_F(GraphicsTab, WhiteInkTurnsTwoColourOffAndDisablesIt) {
     EXPECT_TRUE(twoColour->isEnabled());
 }
 
-TEST_F(GraphicsTab, SizeFieldsStartANewPictureOrReportAndKeepTheDrawing) {
+TEST_F(GraphicsTab, SizeFieldsShowBadValuesAndKeepTheDrawingUntilTheSizeChanges) {
     open();
     QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(1, 1));
     auto* width = child<QComboBox>("ComboBox1");
-    width->setEditText(QStringLiteral("abc"));
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0], QStringLiteral("'abc' is not a valid integer value"));
+    const auto isMarked = [width] { return !width->lineEdit()->styleSheet().isEmpty(); };
+    // Typed key by key: no box, the field shows what is wrong, the drawing stays.
+    for (const char* typed : {"a", "ab", "abc", "70000"}) {
+        width->setEditText(QString::fromLatin1(typed));
+        EXPECT_TRUE(isMarked()) << typed;
+    }
+    EXPECT_TRUE(g_messages.empty());
+    EXPECT_EQ(width->toolTip(), QStringLiteral("Width and height can be at most 65535 pixels (asked for 70000 x 24)."));
+    QTest::qWait(600);
     EXPECT_EQ(inked(), 1);
-    width->setEditText(QStringLiteral("70000"));
-    EXPECT_EQ(g_messages.size(), 2u);
     EXPECT_EQ(frame->workingPicture().width(), 32);
     EXPECT_EQ(appSettings().readText("kw", ""), "32");
 
+    // The same size again, even on Enter, keeps the drawing.
+    width->setEditText(QStringLiteral("32"));
+    EXPECT_FALSE(isMarked());
+    QTest::keyClick(width->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(inked(), 1);
+
     width->setEditText(QStringLiteral("40"));
-    EXPECT_EQ(frame->workingPicture().width(), 40);
+    EXPECT_TRUE(waitUntil([&] { return frame->workingPicture().width() == 40; }));
     EXPECT_EQ(inked(), 0);
     EXPECT_EQ(appSettings().readText("kw", ""), "40");
     EXPECT_EQ(grid()->width(), 40 * 6 + 1); // scale 5 with a one-pixel gap
+
+    // The size change is a step of its own: undo brings back the old size, its drawing and its number.
+    frame->undo();
+    EXPECT_EQ(frame->workingPicture().width(), 32);
+    EXPECT_EQ(inked(), 1);
+    EXPECT_EQ(width->currentText(), QStringLiteral("32"));
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(GraphicsTab, ClickedPixelSurvivesAScaleChange) {
+    open();
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(3, 20));
+    child<QSlider>("TrackBar3")->setValue(8);
+    EXPECT_TRUE(waitUntil([&] { return grid()->width() == 32 * 9 + 1; }));
+    EXPECT_EQ(picture().pixel(3, 20), kCyan);
+    EXPECT_EQ(inked(), 1);
+}
+
+TEST_F(GraphicsTab, EveryKindOfEditUndoesToTheStartAndRedoesToTheEnd) {
+    open();
+    std::vector<Picture> states{picture()};
+    const auto step = [&](const std::function<void()>& edit) {
+        edit();
+        ASSERT_TRUE(waitUntil([&] { return frame->workingPicture().committed() == picture(); }));
+        QTest::qWait(60); // the refresh after a stroke records it
+        states.push_back(picture());
+    };
+    step([&] { // a stroke
+        QTest::mousePress(grid(), Qt::LeftButton, {}, cell(2, 2));
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell(3, 2)), grid()->mapToGlobal(QPointF(cell(3, 2))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid(), &move);
+        QTest::mouseRelease(grid(), Qt::LeftButton, {}, cell(3, 2));
+    });
+    step([&] { child<QPushButton>("btnMoveRight")->click(); });
+    step([&] { child<QPushButton>("btnMoveDown")->click(); });
+    step([&] { child<QPushButton>("btnInvert")->click(); });
+    step([&] {
+        PictureClipboard::instance().set(Picture(4, 4, kBlack));
+        frame->findChild<QAction*>(QStringLiteral("miPaste"))->trigger();
+    });
+    for (std::size_t i = 1; i < states.size(); ++i)
+        ASSERT_NE(states[i], states[i - 1]) << i;
+    // Back with Ctrl+Z to the start, forward with Ctrl+Y and Ctrl+Shift+Z to the end.
+    grid()->setFocus();
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+        QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(picture(), states[i - 1]) << i;
+    }
+    EXPECT_FALSE(child<QPushButton>("btnUndo")->isEnabled());
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        QTest::keyClick(grid(), i % 2 ? Qt::Key_Y : Qt::Key_Z,
+                        i % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(picture(), states[i]) << i;
+    }
+    EXPECT_FALSE(child<QPushButton>("btnRedo")->isEnabled());
+}
+
+TEST_F(GraphicsTab, SaveDialogProposesTheTableNameWithTheFormatsEnding) {
+    open();
+    child<QLineEdit>("Edit2")->setText(QStringLiteral("logo"));
+    const struct {
+        const char* format;
+        const char* name;
+    } cases[] = {{"rbAvrGCC", "logo.c"}, {"rbBinFile", "logo.bin"}, {"rbBMPfile", "logo.bmp"}};
+    for (const auto& c : cases) {
+        child<QRadioButton>(c.format)->setChecked(true);
+        const auto request = frame->saveRequest(QString());
+        EXPECT_EQ(request.proposedName, QString::fromLatin1(c.name));
+        EXPECT_TRUE(request.confirmOverwrite);
+    }
+    // Through the real dialog: a bare name gets the format's ending.
+    QTemporaryDir folder;
+    appSettings().writeText("frmGrafikaSaveDLG", folder.path().toStdString());
+    child<QRadioButton>("rbBinFile")->setChecked(true);
+    auto answer = test::answerNextFileDialog(QStringLiteral("table"));
+    child<QPushButton>("btnSave")->click();
+    EXPECT_EQ(answer->proposedName, QStringLiteral("logo.bin"));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("table.bin"))));
 }
 
 TEST_F(GraphicsTab, StoredSize128x64ShowsTheDemoAndOtherSizesStartBlank) {
@@ -273,23 +367,53 @@ TEST_F(GraphicsTab, HexReaderDrawsIntoThePictureAndGoesWithTheFrame) {
     child<QPushButton>("btnHex")->click();
     QPointer<HexReaderWindow> reader = frame->hexReader();
     ASSERT_TRUE(reader);
+    // In front of the main window while in use, not above every other program.
+    EXPECT_FALSE(reader->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(reader->parentWidget(), frame->window());
     EXPECT_EQ(reader->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("16"));
     auto* text = reader->findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
     EXPECT_EQ(text->toPlainText(), QStringLiteral("Paste here HEX data of desired picture"));
-    text->setPlainText(QStringLiteral("0x80, 0x00,\n0x00,0x01,0x01"));
+    const QString pasted = QStringLiteral("0x80, 0x00,\n0x00,0x01,0x01");
+    text->setPlainText(pasted);
     reader->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
-    EXPECT_EQ(text->toPlainText(), QStringLiteral("0x80,0x00,\n0x00,0x01,0x01"));
+    EXPECT_EQ(text->toPlainText(), pasted);
     EXPECT_EQ(picture().pixel(0, 0), kYellow); // recoloured into the band's ink
     EXPECT_EQ(picture().pixel(15, 1), kYellow);
     EXPECT_EQ(inked(), 3);
 
-    text->setPlainText(QStringLiteral("0xFF,0X1F"));
-    reader->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
-    EXPECT_EQ(text->toPlainText(), QStringLiteral("error"));
-    EXPECT_EQ(picture().pixel(7, 0), kYellow);
-
     page.reset();
     EXPECT_TRUE(reader.isNull());
+}
+
+TEST_F(GraphicsTab, HexReaderKeepsTheTextAndPointsAtTheBadValue) {
+    open("16", "8");
+    child<QPushButton>("btnHex")->click();
+    HexReaderWindow* reader = frame->hexReader();
+    auto* text = reader->findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
+    auto* status = reader->findChild<QLabel*>(QStringLiteral("lbStatus"));
+    const QString pasted = QStringLiteral("0xFF, 0x01,\n 0xZ1 , 0x80");
+    text->setPlainText(pasted);
+    reader->convert();
+    EXPECT_EQ(text->toPlainText(), pasted);
+    EXPECT_EQ(text->textCursor().selectedText(), QStringLiteral("0xZ1"));
+    EXPECT_TRUE(status->text().contains(QStringLiteral("Value 3"))) << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(QStringLiteral("\"0xZ1\""))) << status->text().toStdString();
+    EXPECT_EQ(inked(), 9); // the two bytes before it
+
+    // A whole declaration with comments reads like its body.
+    text->setPlainText(QStringLiteral("// logo\nconst uint8_t logo[] PROGMEM = { /* row 0 */ 0x00, 0x00,\n"
+                                      "  0x0F, 0x00 // row 1\n};\n"));
+    reader->convert();
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("4 bytes drawn"))) << status->text().toStdString();
+    EXPECT_EQ(inked(), 4);
+    EXPECT_EQ(picture().pixel(4, 1), kYellow);
+
+    // Escape closes the window.
+    QPointer<HexReaderWindow> guard = reader;
+    reader->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(reader));
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return guard.isNull() || !guard->isVisible(); }));
 }
 
 TEST_F(GraphicsTab, CopyAndPasteThroughThePictureBoxMenu) {
