@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -80,19 +81,29 @@ struct FileDialogAnswer {
 inline std::shared_ptr<FileDialogAnswer> answerNextFileDialog(const QString& name) {
     auto answer = std::make_shared<FileDialogAnswer>();
     auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, name] {
+    timer->setInterval(20);
+    auto ticks = std::make_shared<int>(0);
+    auto mine = std::make_shared<QPointer<QFileDialog>>();
+    // Polls until its dialog has gone, so that a key pressed before the dialog was ready is pressed
+    // again instead of leaving a modal dialog open for ever; gives up after some seconds.
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, name, ticks, mine] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
+        if (!answer->seen && dialog) *mine = dialog;
+        if (++*ticks > 400 || (answer->seen && (mine->isNull() || !(*mine)->isVisible()))) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        if (!dialog || dialog != mine->data()) return;
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        answer->seen = true;
-        answer->proposedName = edit ? edit->text() : QString();
-        answer->defaultSuffix = dialog->defaultSuffix();
-        answer->selectedFilter = dialog->selectedNameFilter();
-        answer->folder = dialog->directory().absolutePath();
-        if (name.isEmpty() || !edit) {
+        if (!answer->seen) {
+            answer->seen = true;
+            answer->proposedName = edit ? edit->text() : QString();
+            answer->defaultSuffix = dialog->defaultSuffix();
+            answer->selectedFilter = dialog->selectedNameFilter();
+            answer->folder = dialog->directory().absolutePath();
+        }
+        if (name.isEmpty() || !edit || *ticks > 200) {
             dialog->reject();
             return;
         }

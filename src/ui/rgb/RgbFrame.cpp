@@ -3,6 +3,7 @@
 #include "core/shell/Error.h"
 #include "platform/Paths.h"
 #include "platform/QtPicture.h"
+#include "ui/shell/SaveDialog.h"
 #include "platform/TextCodec.h"
 #include "platform/rgb/RgbSource.h"
 #include "ui/rgb/RgbHeaderWindow.h"
@@ -479,9 +480,15 @@ void RgbFrame::saveClicked() {
     // The proposed name is the opened picture's name without its ending.
     QString proposed = QFileInfo(lastPath()).fileName();
     proposed.chop(proposed.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive) ? 5 : 4);
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save as RGB"), storedFolder("frmRGBsv1") + QLatin1Char('/') + proposed,
-        QStringLiteral("RGB 8-bit 888 (*.rg8);;RGB 16-bit 565 (*.rg5)"));
+    // The filter and the proposed ending follow the chosen format, so a 565 file is not offered as .rg8.
+    SaveDialogRequest request;
+    request.caption = QStringLiteral("Save as RGB");
+    request.folder = storedFolder("frmRGBsv1");
+    request.filters = {QStringLiteral("RGB 8-bit 888 (*.rg8)"), QStringLiteral("RGB 16-bit 565 (*.rg5)")};
+    request.filterIndex = format_->currentIndex() == int(RgbFormat::Rgb565) ? 1 : 0;
+    if (!proposed.isEmpty())
+        request.proposedName = proposed + QLatin1Char('.') + filterSuffix(request.filters.value(request.filterIndex));
+    const QString path = askSaveFileName(this, request);
     if (path.isEmpty()) return;
     saveRgbFile(path);
 }

@@ -299,3 +299,17 @@ TEST_F(RgbTab, CTextGoesToTheHeaderWindow) {
     EXPECT_EQ(window.editor()->text(), q("pasted"));
     window.hide();
 }
+
+TEST_F(RgbTab, SaveDialogOffersTheChosenFormatsEnding) {
+    frame_->openPicture(savedPng(coordinates(50, 40), "small.png"));
+    click("btnFit");
+    find<QComboBox>("cbFormat")->setCurrentIndex(int(RgbFormat::Rgb565));
+    appSettings().writeText("frmRGBsv1", folder_.path().string());
+    auto answer = test::answerNextFileDialog(QStringLiteral("out"));
+    click("btnSaveRgb");
+    ASSERT_TRUE(answer->seen);
+    EXPECT_EQ(answer->proposedName, QStringLiteral("small.rg5"));
+    EXPECT_TRUE(answer->selectedFilter.contains(QStringLiteral("*.rg5")));
+    EXPECT_TRUE(std::filesystem::exists(folder_.file("out.rg5")));
+    EXPECT_FALSE(std::filesystem::exists(folder_.file("out.rg8")));
+}
