@@ -5,6 +5,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace dotwerk {
 
@@ -27,8 +30,23 @@ void GlyphGridWidget::setGlyph(const Picture& glyph) {
         for (int x = 0; x < glyph.width(); ++x)
             if (isGlyphInk(glyph.pixel(x, y))) cells_.setPixel(x, y, kBlack);
     silverOnly_ = false;
-    setFixedSize(cells_.width() * kGridPitch + 1, cells_.height() * kGridPitch + 1);
+    setFixedSize(cells_.width() * pitch() + 1, cells_.height() * pitch() + 1);
     update();
+}
+
+void GlyphGridWidget::setCellSize(int cell) {
+    cell = std::clamp(cell, 1, 40);
+    if (cell == cell_) return;
+    cell_ = cell;
+    if (!silverOnly_ && !cells_.isEmpty()) setFixedSize(cells_.width() * pitch() + 1, cells_.height() * pitch() + 1);
+    update();
+}
+
+int GlyphGridWidget::fittingCellSize(QSize glyph, QSize area) {
+    if (glyph.isEmpty()) return kGridCell;
+    const int byWidth = (area.width() - 1) / glyph.width() - 1;
+    const int byHeight = (area.height() - 1) / glyph.height() - 1;
+    return std::clamp(std::min(byWidth, byHeight), 1, 40);
 }
 
 void GlyphGridWidget::clear() {
@@ -46,20 +64,21 @@ void GlyphGridWidget::paintEvent(QPaintEvent* event) {
     painter.fillRect(area, kSilver);
     if (silverOnly_ || cells_.isEmpty()) return;
     // Only the cells of the exposed area.
-    const int x0 = std::max(0, area.left() / kGridPitch), y0 = std::max(0, area.top() / kGridPitch);
-    const int x1 = std::min(cells_.width() - 1, area.right() / kGridPitch);
-    const int y1 = std::min(cells_.height() - 1, area.bottom() / kGridPitch);
+    const int p = pitch();
+    const int x0 = std::max(0, area.left() / p), y0 = std::max(0, area.top() / p);
+    const int x1 = std::min(cells_.width() - 1, area.right() / p);
+    const int y1 = std::min(cells_.height() - 1, area.bottom() / p);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            painter.fillRect(x * kGridPitch + 1, y * kGridPitch + 1, kGridCell, kGridCell,
-                             cells_.pixel(x, y) == kBlack ? Qt::black : Qt::white);
+            painter.fillRect(x * p + 1, y * p + 1, cell_, cell_, cells_.pixel(x, y) == kBlack ? Qt::black : Qt::white);
 }
 
 void GlyphGridWidget::paintCell(int gridX, int gridY, bool ink) {
-    const int cx = gridCellOf(gridX), cy = gridCellOf(gridY);
+    // A press on a grid line counts for the cell right of it or below it.
+    const int cx = gridX / pitch(), cy = gridY / pitch();
     if (silverOnly_ || !cells_.contains(cx, cy)) return;
     cells_.setPixel(cx, cy, ink ? kBlack : kWhite);
-    update(cx * kGridPitch + 1, cy * kGridPitch + 1, kGridCell, kGridCell);
+    update(cx * pitch() + 1, cy * pitch() + 1, cell_, cell_);
     if (!editTimer_.isActive()) editTimer_.start();
 }
 
@@ -74,11 +93,26 @@ void GlyphGridWidget::mousePressEvent(QMouseEvent* event) {
 
 void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    if (p.x() < 0 || p.y() < 0 || isOnGridLine(p.x(), p.y())) return;
+    if (p.x() < 0 || p.y() < 0 || p.x() % pitch() == 0 || p.y() % pitch() == 0) return;
     if (event->buttons() & Qt::LeftButton)
         paintCell(p.x(), p.y(), true);
     else if (event->buttons() & Qt::RightButton)
         paintCell(p.x(), p.y(), false);
+}
+
+void GlyphGridWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+    emit strokeEnded();
+}
+
+void GlyphGridWidget::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore(); // the scroll area scrolls
+        return;
+    }
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0) setCellSize(cell_ + steps * std::max(1, cell_ / 8));
+    event->accept();
 }
 
 void GlyphGridWidget::timerFired() {

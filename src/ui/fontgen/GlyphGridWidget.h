@@ -22,14 +22,26 @@ class GlyphGridWidget : public QWidget {
     // The glyph as the grid shows it: black ink, white background.
     Picture glyph() const;
 
+    // The cell size in screen pixels (10 at the start); the line between cells stays one pixel.
+    int cellSize() const { return cell_; }
+    int pitch() const { return cell_ + 1; }
+    void setCellSize(int cell);
+    // The largest cell size (1 to 40) at which a glyph of that size fits the area.
+    static int fittingCellSize(QSize glyph, QSize area);
+
   signals:
     // The edit timer fired after a stroke: the grid holds a changed glyph.
     void edited();
+    // A mouse button was let go: the stroke is complete (an undo step).
+    void strokeEnded();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Ctrl + wheel zooms the grid.
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     void paintCell(int gridX, int gridY, bool ink);
@@ -37,6 +49,7 @@ class GlyphGridWidget : public QWidget {
 
     Picture cells_; // one pixel per cell, black or white
     bool silverOnly_ = true;
+    int cell_ = 10;
     QTimer editTimer_;
 };
 

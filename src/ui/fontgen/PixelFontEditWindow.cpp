@@ -6,7 +6,10 @@
 #include "ui/fontgen/GlyphPictureBox.h"
 #include "ui/shell/Utilities.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QScreen>
+#include <QTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +55,13 @@ void PixelFontEditWindow::buildWidgets() {
     stripRow_ = new QWidget(stripScroll);
     stripRow_->setObjectName(QStringLiteral("stripRow"));
     stripScroll->setWidget(stripRow_);
+    highlight_ = new QWidget(stripRow_);
+    highlight_->setObjectName(QStringLiteral("stripHighlight"));
+    highlight_->setAutoFillBackground(true);
+    QPalette mark = highlight_->palette();
+    mark.setColor(QPalette::Window, QColor(0, 120, 215));
+    highlight_->setPalette(mark);
+    highlight_->hide();
     stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stripStack_->addWidget(waitLabel);
     stripStack_->addWidget(stripScroll);
@@ -63,9 +73,15 @@ void PixelFontEditWindow::buildWidgets() {
     body->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(body, 1);
 
-    auto* left = new QWidget(this);
+    // The left panel scrolls when a big glyph's preview needs more height than the window has, so
+    // the preview never covers the buttons.
+    auto* leftScroll = new QScrollArea(this);
+    leftScroll->setObjectName(QStringLiteral("sbLeft"));
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setWidgetResizable(true);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* left = new QWidget(leftScroll);
     left->setObjectName(QStringLiteral("pnlLeft"));
-    left->setFixedWidth(200);
     auto* leftLayout = new QGridLayout(left);
     codeLabel_ = new QLabel(QStringLiteral("ASCII ()"), left);
     codeLabel_->setObjectName(QStringLiteral("lbAscii"));
@@ -102,8 +118,11 @@ void PixelFontEditWindow::buildWidgets() {
     auto* setButton = button("btnSet", "set", "SET all", 8, 1);
     auto* invertButton = button("btnInvert", "invert", "INVERT all", 8, 2);
     leftLayout->setRowStretch(9, 1);
+    saveButton_->setToolTip(QStringLiteral("Write this glyph into the strip"));
     saveButton_->hide();
-    body->addWidget(left);
+    leftScroll->setWidget(left);
+    leftScroll->setFixedWidth(220);
+    body->addWidget(leftScroll);
 
     gridArea_ = new QScrollArea(this);
     gridArea_->setObjectName(QStringLiteral("sbGrid"));
@@ -112,6 +131,23 @@ void PixelFontEditWindow::buildWidgets() {
     grid_->setObjectName(QStringLiteral("imgGrid"));
     gridArea_->setWidget(grid_);
     body->addWidget(gridArea_, 1);
+
+    const struct {
+        QKeySequence keys;
+        void (PixelFontEditWindow::*slot)();
+    } history[] = {{QKeySequence::Undo, &PixelFontEditWindow::undo},
+                   {QKeySequence(Qt::CTRL | Qt::Key_Y), &PixelFontEditWindow::redo},
+                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &PixelFontEditWindow::redo}};
+    for (const auto& h : history) {
+        auto* action = new QAction(this);
+        action->setShortcut(h.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, h.slot);
+    }
+    // The stroke becomes one undo step once the edit timer has handed the grid back.
+    connect(grid_, &GlyphGridWidget::strokeEnded, this,
+            [this] { QTimer::singleShot(20, this, &PixelFontEditWindow::checkpoint); });
 
     auto move = [this](GlyphMove m) { changeWorkingGlyph(moveGlyph(working_, m)); };
     connect(up, &QPushButton::clicked, this, [move] { move(GlyphMove::Up); });
@@ -145,6 +181,7 @@ bool PixelFontEditWindow::isStripRowShown() const {
 
 void PixelFontEditWindow::resetEditor() {
     saveButton_->hide();
+    dirty_ = false;
     grid_->clear();
     working_ = Picture(working_.width(), working_.height(), kWhite);
     preview_->setPicture(working_);
@@ -155,10 +192,15 @@ void PixelFontEditWindow::beginStrip(int glyphHeight, const QString& description
         delete entry;
     entries_.clear();
     strip_.clear();
+    histories_.clear();
+    selectedIndex_ = -1;
+    dirty_ = false;
+    highlight_->hide();
     nextX_ = 5;
     stripArea_->setFixedHeight(glyphHeight + 30);
     stripRow_->resize(nextX_, glyphHeight + 10);
     topBar_->setText(description);
+    growForContent();
 }
 
 void PixelFontEditWindow::addGlyph(const Picture& picture, std::uint8_t code) {
@@ -174,7 +216,7 @@ void PixelFontEditWindow::addGlyph(const Picture& picture, std::uint8_t code) {
     nextX_ += picture.width() + 5;
     stripRow_->resize(std::max(stripRow_->width(), nextX_),
                       std::max(stripRow_->height(), picture.height() + 10));
-    connect(entry, &GlyphPictureBox::clicked, this, [this, index] { selectGlyph(index); });
+    connect(entry, &GlyphPictureBox::clicked, this, [this, index] { entryClicked(index); });
     connect(entry, &GlyphPictureBox::copyRequested, this, [this, index] { copyFrom(index); });
     connect(entry, &GlyphPictureBox::pasteRequested, this, [this, index] { pasteOnto(index); });
 }
@@ -189,6 +231,70 @@ void PixelFontEditWindow::selectGlyph(int index) {
     heightLabel_->setText(QStringLiteral("height = %1").arg(entry.picture.height()));
     showWorkingGlyph(entry.picture);
     selectedCode_ = entry.code;
+    selectedIndex_ = index;
+    base_ = working_;
+    dirty_ = false;
+    layout()->activate(); // the strip's height may just have changed the editing area
+    // A new glyph is shown whole: 10-pixel cells, smaller when the glyph would not fit the editing
+    // area (Ctrl + wheel zooms from there).
+    grid_->setCellSize(std::min(kGridCell, GlyphGridWidget::fittingCellSize(QSize(working_.width(), working_.height()),
+                                                                            gridArea_->viewport()->size())));
+    updateHighlight();
+}
+
+void PixelFontEditWindow::entryClicked(int index) {
+    if (dirty_ && selectedIndex_ >= 0 && index != selectedIndex_) {
+        const int code = selectedCode_;
+        const QString shown = code == 32 ? QStringLiteral("space") : fromCp1250(std::string(1, char(code)));
+        const QString question =
+            QStringLiteral("Save char (  [ %1 ]  -  ascii: %2  ) ?   ").arg(shown).arg(code);
+        if (askQuestion(question)) save();
+    }
+    selectGlyph(index);
+}
+
+void PixelFontEditWindow::updateHighlight() {
+    if (selectedIndex_ < 0 || std::size_t(selectedIndex_) >= entries_.size()) {
+        highlight_->hide();
+        return;
+    }
+    highlight_->setGeometry(entries_[std::size_t(selectedIndex_)]->geometry().adjusted(-3, -3, 3, 3));
+    highlight_->show();
+    highlight_->lower();
+}
+
+void PixelFontEditWindow::growForContent() {
+    // A tall font needs a taller window: grow up to the screen, never shrink what the user chose.
+    const int wanted = layout()->totalSizeHint().height();
+    int limit = wanted;
+    if (const QScreen* shown = screen()) limit = std::min(wanted, shown->availableGeometry().height() - 60);
+    if (limit > height()) resize(width(), limit);
+}
+
+void PixelFontEditWindow::checkpoint() {
+    if (selectedIndex_ < 0) return;
+    histories_[selectedIndex_].record(base_, working_);
+    base_ = working_;
+}
+
+void PixelFontEditWindow::undo() {
+    if (selectedIndex_ < 0) return;
+    checkpoint();
+    if (!histories_[selectedIndex_].undo(working_)) return;
+    base_ = working_;
+    showWorkingGlyph(working_);
+    dirty_ = true;
+    saveButton_->show();
+}
+
+void PixelFontEditWindow::redo() {
+    if (selectedIndex_ < 0) return;
+    checkpoint();
+    if (!histories_[selectedIndex_].redo(working_)) return;
+    base_ = working_;
+    showWorkingGlyph(working_);
+    dirty_ = true;
+    saveButton_->show();
 }
 
 void PixelFontEditWindow::showWorkingGlyph(const Picture& picture) {
@@ -203,12 +309,17 @@ void PixelFontEditWindow::showWorkingGlyph(const Picture& picture) {
 void PixelFontEditWindow::changeWorkingGlyph(const Picture& picture) {
     showWorkingGlyph(picture);
     saveButton_->show();
+    dirty_ = true;
+    checkpoint();
 }
 
 void PixelFontEditWindow::gridEdited() {
-    working_ = grid_->glyph();
+    const Picture edited = grid_->glyph();
+    if (edited == working_) return;
+    working_ = edited;
     preview_->setPicture(working_);
     saveButton_->show();
+    dirty_ = true;
 }
 
 void PixelFontEditWindow::save() {
@@ -216,6 +327,7 @@ void PixelFontEditWindow::save() {
         if (strip_[i].code == selectedCode_) {
             strip_[i].picture = working_;
             entries_[i]->setPicture(working_);
+            dirty_ = false;
             return;
         }
 }

@@ -2,10 +2,12 @@
 
 #include "core/fontgen/GlyphEditing.h"
 #include "core/fontgen/Rasteriser.h"
+#include "core/shell/PictureHistory.h"
 
 #include <QFont>
 #include <QWidget>
 
+#include <map>
 #include <vector>
 
 class QLabel;
@@ -32,6 +34,14 @@ class PixelFontEditWindow : public QWidget {
     void addGlyph(const Picture& picture, std::uint8_t code);
     void showStripRow();
     void selectGlyph(int index);
+    // A click on a strip entry: an unsaved edit of the glyph being left is offered for saving first.
+    void entryClicked(int index);
+    // Undo and redo of the selected glyph's edits; each glyph keeps its own history until the next
+    // rasterising, also across "Save".
+    void undo();
+    void redo();
+    bool hasUnsavedEdit() const { return dirty_; }
+    int selectedIndex() const { return selectedIndex_; }
     // The font the character label draws in (the generator's font at 12 points).
     void setCharacterFont(const QFont& font) { characterFont_ = font; }
 
@@ -51,11 +61,19 @@ class PixelFontEditWindow : public QWidget {
     void save();
     void copyFrom(int entry); // -1: the preview box
     void pasteOnto(int entry);
+    // Ends an edit of the working glyph: records it as an undo step of the selected glyph.
+    void checkpoint();
+    void updateHighlight();
+    void growForContent();
 
     GlyphStrip strip_;
     std::vector<GlyphPictureBox*> entries_;
     int nextX_ = 5;
     int selectedCode_ = 0;
+    int selectedIndex_ = -1;
+    bool dirty_ = false;               // the working glyph has changes not saved into the strip
+    Picture base_;                     // the working glyph at the last undo step
+    std::map<int, PictureHistory> histories_; // per strip entry
     Picture working_;
     QFont characterFont_;
 
@@ -63,6 +81,7 @@ class PixelFontEditWindow : public QWidget {
     QWidget* stripArea_ = nullptr;
     QStackedWidget* stripStack_ = nullptr;
     QWidget* stripRow_ = nullptr;
+    QWidget* highlight_ = nullptr; // behind the selected strip entry
     QLabel* codeLabel_ = nullptr;
     QLabel* charLabel_ = nullptr;
     QLabel* widthLabel_ = nullptr;

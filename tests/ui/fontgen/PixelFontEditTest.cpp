@@ -6,7 +6,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,103 @@ TEST_F(PixelFontEdit, CharacterLabelShowsAnAmpersandLiterally) {
     window.selectGlyph(0);
     EXPECT_EQ(test::child<QLabel>(window, "lbChar")->text(), QStringLiteral("&"));
     EXPECT_EQ(test::child<QLabel>(window, "lbWidth")->text(), QStringLiteral("width = 1"));
+}
+
+
+TEST_F(PixelFontEdit, LeavingAnEditedGlyphAsksAndTheChosenEntryIsMarked) {
+    test::MessageRecorder recorder;
+    window.addGlyph(Picture(2, 2), 'a');
+    window.addGlyph(Picture(2, 2), ' ');
+    window.addGlyph(Picture(2, 2), 'c');
+    auto entry = [&](int i) { return test::child<GlyphPictureBox>(window, ("glyph" + std::to_string(i)).c_str()); };
+    auto* mark = test::child<QWidget>(window, "stripHighlight");
+    QTest::mouseClick(entry(0), Qt::LeftButton);
+    EXPECT_TRUE(mark->isVisible() || !window.isVisible());
+    EXPECT_TRUE(mark->geometry().contains(entry(0)->geometry()));
+
+    // Yes writes the edit into the strip before the other glyph is shown.
+    click("btnSet");
+    QTest::mouseClick(entry(1), Qt::LeftButton);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].form, MessageForm::Question);
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Save char (  [ a ]  -  ascii: 97  ) ?   "));
+    EXPECT_EQ(window.strip()[0].picture, Picture(2, 2, kBlack));
+    EXPECT_EQ(window.selectedIndex(), 1);
+    EXPECT_TRUE(mark->geometry().contains(entry(1)->geometry()));
+
+    // No leaves the strip as it was; a glyph left unchanged asks nothing.
+    recorder.questionAnswer = QMessageBox::No;
+    click("btnSet");
+    QTest::mouseClick(entry(2), Qt::LeftButton);
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[1].text, QStringLiteral("Save char (  [ space ]  -  ascii: 32  ) ?   "));
+    EXPECT_EQ(window.strip()[1].picture, Picture(2, 2, kWhite));
+    QTest::mouseClick(entry(0), Qt::LeftButton);
+    EXPECT_EQ(recorder.messages.size(), 2u);
+}
+
+TEST_F(PixelFontEdit, EveryKindOfEditUndoesToTheStartAndRedoesToTheEndAcrossSave) {
+    window.addGlyph(glyphFrom({"#..", "...", "..."}), 'a');
+    window.selectGlyph(0);
+    auto* grid = test::child<GlyphGridWidget>(window, "imgGrid");
+    std::vector<Picture> states{window.workingGlyph()};
+    const QPoint cell22(2 * grid->pitch() + 2, 2 * grid->pitch() + 2);
+    QTest::mousePress(grid, Qt::LeftButton, {}, cell22); // draw
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, cell22);
+    QTest::qWait(60);
+    states.push_back(window.workingGlyph());
+    click("btnRight"); // move
+    states.push_back(window.workingGlyph());
+    click("btnSave");
+    click("btnInvert");
+    states.push_back(window.workingGlyph());
+    PictureClipboard::instance().set(glyphFrom({"##", "##"}));
+    test::child<GlyphPictureBox>(window, "imgPreview")->pasteRequested(); // paste
+    states.push_back(window.workingGlyph());
+    for (std::size_t i = 1; i < states.size(); ++i)
+        ASSERT_NE(states[i], states[i - 1]) << i;
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(window.workingGlyph(), states[i - 1]) << i;
+    }
+    EXPECT_EQ(test::child<GlyphGridWidget>(window, "imgGrid")->glyph(), states[0]);
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        window.redo();
+        EXPECT_EQ(window.workingGlyph(), states[i]) << i;
+    }
+    EXPECT_TRUE(window.hasUnsavedEdit());
+    window.hide();
+}
+
+TEST_F(PixelFontEdit, BigGlyphFitsTheGridAndCtrlWheelZooms) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.beginStrip(96, QStringLiteral("Big 72pt"));
+    window.addGlyph(Picture(90, 96), 'W');
+    window.selectGlyph(0);
+    QTest::qWait(20); // the layout settles
+    auto* grid = test::child<GlyphGridWidget>(window, "imgGrid");
+    auto* area = test::child<QWidget>(window, "sbGrid");
+    EXPECT_LT(grid->cellSize(), 10);
+    EXPECT_LE(grid->height(), area->height());
+    // Nothing overlaps: the preview stands clear of the move buttons.
+    auto* preview = test::child<QWidget>(window, "imgPreview");
+    for (const char* name : {"btnUp", "btnLeft", "btnRight", "btnDown"}) {
+        auto* button = test::child<QWidget>(window, name);
+        const QRect previewRect(preview->mapTo(&window, QPoint(0, 0)), preview->size());
+        const QRect buttonRect(button->mapTo(&window, QPoint(0, 0)), button->size());
+        EXPECT_FALSE(previewRect.intersects(buttonRect)) << name;
+    }
+    const int before = grid->cellSize();
+    QWheelEvent wheel(QPointF(5, 5), grid->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid, &wheel);
+    EXPECT_GT(grid->cellSize(), before);
+    EXPECT_EQ(grid->width(), 90 * grid->pitch() + 1);
+    window.hide();
 }
 
 } // namespace
