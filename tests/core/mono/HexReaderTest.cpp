@@ -137,3 +137,34 @@ TEST(HexReader, ReadsBackWhatPackingWrote) {
         EXPECT_EQ(back, image) << int(pair.packed);
     }
 }
+
+TEST(HexTableBody, WholeDeclarationsReadLikeTheirBodyAndOffsetsHold) {
+    const struct {
+        const char* pasted;
+        int bytes;
+        bool error;
+    } cases[] = {
+        {"const uint8_t logo[] PROGMEM = { 0x01, 0x02 };", 2, false},
+        {"/* a { brace } */ x[] = {\r\n 0x01, // one\r\n 0x02, /* two */ 0x03,\r\n};\r\n", 3, false},
+        {"0x01, 0x02\r\n", 2, false},
+        {"0x01, 0x02 };", 2, false},
+        {"0x01, 0x02;", 2, false},
+        {"{ 0x01, zz, 0x02 }", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        const std::string body = hexTableBody(c.pasted);
+        ASSERT_EQ(body.size(), std::string(c.pasted).size());
+        Picture picture(8, 8, kBlack);
+        const auto result = readHexTable(body, 8, HexOrientation::Horizontal, picture, kWhite, kBlack);
+        EXPECT_EQ(result.bytesRead, c.bytes);
+        EXPECT_EQ(result.error, c.error);
+    }
+    // The bad token is found in the text as pasted.
+    const std::string pasted = "0x01,\n  0xG2 ,0x03";
+    Picture picture(8, 8, kBlack);
+    const auto result = readHexTable(hexTableBody(pasted), 8, HexOrientation::Horizontal, picture, kWhite, kBlack);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(pasted.substr(result.errorOffset, result.errorLength), "0xG2");
+    EXPECT_EQ(result.errorToken, "0xG2");
+}
