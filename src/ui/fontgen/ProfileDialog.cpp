@@ -87,6 +87,7 @@ ProfileDialog::ProfileDialog(OutputProfile& activeProfile, std::function<void(co
     heightMode_->addItems(modeNames());
     heightLabel->setEnabled(false);
     heightMode_->setEnabled(false);
+    heightMode_->setToolTip(QStringLiteral("Characters always keep the font's common height"));
     widthMode_ = new QComboBox(padding);
     widthMode_->setObjectName(QStringLiteral("cbWidthMode"));
     widthMode_->addItems(modeNames());
@@ -129,6 +130,7 @@ ProfileDialog::ProfileDialog(OutputProfile& activeProfile, std::function<void(co
     clear->setToolTip(QStringLiteral("Wyczyść wszystkie znaki"));
     auto* defaults = new QPushButton(QStringLiteral("load defaults"), includes);
     defaults->setObjectName(QStringLiteral("btnLoadDefaults"));
+    defaults->setToolTip(QStringLiteral("Replace the include block with the default one"));
     // Enter in a field must never empty the include block: only "Apply" may be the default button.
     for (auto* button : {clear, defaults}) {
         button->setAutoDefault(false);

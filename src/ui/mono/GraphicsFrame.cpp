@@ -151,6 +151,7 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
     layout->setContentsMargins(2, 2, 2, 2);
     openButton_ = toolButton(QStringLiteral("btnOpen"), QStringLiteral("Open"), QString(), bar);
     openButton_->setEnabled(false); // the picture import comes with its own window later
+    openButton_->setToolTip(QStringLiteral("Opening pictures is not available in this version"));
     layout->addWidget(openButton_);
 
     QStringList sizes;
@@ -176,6 +177,7 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
     scaleSlider_->setRange(1, 20);
     scaleSlider_->setValue(4); // the scale starts at 5; the first change takes the slider's position
     scaleSlider_->setMinimumWidth(80);
+    scaleSlider_->setToolTip(QStringLiteral("Size of one picture pixel on the screen"));
     scaleLabel_ = new QLabel(QStringLiteral("x 5"), bar);
     scaleLabel_->setObjectName(QStringLiteral("Label14"));
     layout->addWidget(new QLabel(QStringLiteral("pixel"), bar));
@@ -195,6 +197,7 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
     brushLayout->setSpacing(1);
     brushLayout->addWidget(smallCaption(QStringLiteral("rozmiar"), brushBox));
     brushLayout->addWidget(brush_);
+    brush_->setToolTip(QStringLiteral("Brush size in pixels"));
     brushLayout->addWidget(smallCaption(QStringLiteral("narzędzia"), brushBox));
     layout->addWidget(brushBox);
 
@@ -258,7 +261,8 @@ QWidget* GraphicsFrame::buildTextBar() {
         fontSize_->addItem(QString::number(size));
     fontSize_->setEditText(QStringLiteral("8"));
     second->addWidget(fontSize_);
-    auto* insert = toolButton(QStringLiteral("btnWstaw"), QStringLiteral("Wstaw"), QString(), bar);
+    auto* insert = toolButton(QStringLiteral("btnWstaw"), QStringLiteral("Wstaw"),
+                              QStringLiteral("Wstaw tekst do obrazka (Ctrl + lewy przycisk wybiera miejsce)"), bar);
     layout->addWidget(insert);
     connect(insert, &QPushButton::clicked, this, &GraphicsFrame::insertText);
     auto* hints = new QWidget(bar);
@@ -354,8 +358,15 @@ QWidget* GraphicsFrame::buildLowerPanel() {
                         {"B2T", ByteOrientation::B2T, 2, 0},
                         {"L2R", ByteOrientation::L2R, 1, 1},
                         {"R2L", ByteOrientation::R2L, 2, 1}};
+    const char* const orientationHints[] = {
+        "Top to bottom: a byte is a column of 8 rows, top row in bit 0",
+        "Bottom to top: a byte is a column of 8 rows, top row in bit 7",
+        "Left to right: a byte is 8 pixels of a row, leftmost pixel in bit 0",
+        "Right to left: a byte is 8 pixels of a row, leftmost pixel in bit 7"};
+    int hint = 0;
     for (const auto& o : orientations) {
         auto* button = new QRadioButton(QString::fromLatin1(o.text), orientationGroup_);
+        button->setToolTip(QString::fromLatin1(orientationHints[hint++]));
         button->setObjectName(QStringLiteral("rb") + QString::fromLatin1(o.text));
         orientationButtons_->addButton(button, int(o.value));
         orientationLayout->addWidget(button, o.row, o.column);

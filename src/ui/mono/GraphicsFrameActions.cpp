@@ -340,6 +340,12 @@ void GraphicsFrame::updateDisplayControls() {
     blue_->setEnabled(!whiteBackground);
     white_->setEnabled(!whiteBackground);
     twoColour_->setEnabled(!whiteBackground && blue_->isChecked());
+    const QString inkHint = whiteBackground ? QStringLiteral(" (not with \"mono - white background\")") : QString();
+    blue_->setToolTip(QStringLiteral("Blue display: cyan ink") + inkHint);
+    white_->setToolTip(QStringLiteral("White ink on black") + inkHint);
+    twoColour_->setToolTip(QStringLiteral("Yellow top 16 rows, as on two-colour OLED modules") +
+                           (twoColour_->isEnabled() ? QString()
+                                                    : QStringLiteral(" (only with \"blue\" on a dark background)")));
 }
 
 // ---- output
@@ -357,13 +363,21 @@ MonoOutputSettings GraphicsFrame::outputSettings() const {
 }
 
 void GraphicsFrame::outputFormatChanged() {
+    // Options that do not apply are disabled, not hidden, so that no control moves; their hints say why.
     const bool bmp = bmpFile_->isChecked();
+    const QString forBmp = bmp ? QStringLiteral(" (not for a BMP file)") : QString();
     includeSize_->setEnabled(!bmp);
-    previewButton_->setVisible(avrGcc_->isChecked());
-    orientationGroup_->setVisible(!bmp);
-    statistics_->setVisible(!bmp);
+    includeSize_->setToolTip(QStringLiteral("Start the data with the picture's size") + forBmp);
+    previewButton_->setEnabled(avrGcc_->isChecked());
+    previewButton_->setToolTip(avrGcc_->isChecked() ? QStringLiteral(" C Source Preview ")
+                                                    : QStringLiteral("C Source Preview: only for an AVR GCC file"));
+    orientationGroup_->setEnabled(!bmp);
+    orientationGroup_->setToolTip(bmp ? QStringLiteral("A BMP file keeps the picture as it is") : QString());
+    statistics_->setEnabled(!bmp);
     rle_->setEnabled(!bmp);
+    rle_->setToolTip(QStringLiteral("Run-length compress the bytes") + forBmp);
     inverted_->setEnabled(!bmp);
+    inverted_->setToolTip(QStringLiteral("Every bit the opposite of its pixel") + forBmp);
 }
 
 void GraphicsFrame::tableNameChanged() {

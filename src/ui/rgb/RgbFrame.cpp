@@ -108,6 +108,7 @@ void RgbFrame::buildWidgets() {
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(4, 4, 4, 4);
     auto* open = named(new QPushButton(QStringLiteral("Open"), top), "btnOpen");
+    open->setToolTip(QStringLiteral("Open a picture (JPEG, BMP, PNG, ICO, GIF, .rg8, .rg5)"));
     comment_ = named(new QLineEdit(top), "edtComment");
     QFont bold = comment_->font();
     bold.setBold(true);
@@ -140,6 +141,7 @@ void RgbFrame::buildWidgets() {
     zoomLabel_ = named(new QLabel(zoomStrip), "lblZoom");
     zoomLabel_->setMinimumWidth(40);
     auto* originalSize = named(new QPushButton(QStringLiteral("org size"), zoomStrip), "btnOrgSize");
+    originalSize->setToolTip(QStringLiteral("Show the opened picture at its original size"));
     sizeLabel_ = named(new QLabel(QStringLiteral("x"), zoomStrip), "lblSize");
     zoomRow->addWidget(named(new QLabel(QStringLiteral("ZOOM"), zoomStrip), "lblZoomCaption"));
     zoomRow->addWidget(named(new QLabel(QStringLiteral("min"), zoomStrip), "lblMin"));
@@ -207,6 +209,7 @@ QWidget* RgbFrame::buildRightBottom() {
     }
     asOriginal_ = named(new QCheckBox(QStringLiteral("jak oryginał"), panel), "chkAsOriginal");
     auto* fit = named(new QPushButton(QStringLiteral("dopasuj"), panel), "btnFit");
+    fit->setToolTip(QStringLiteral("Dopasuj obraz do rozmiaru wyświetlacza (Width x Height)"));
 
     byteOrder_ = named(new QGroupBox(panel), "grpByteOrder");
     auto* orderRow = new QHBoxLayout(byteOrder_);

@@ -31,6 +31,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     contact->setAlignment(Qt::AlignCenter);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
+    close->setToolTip(QStringLiteral("Close this window"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     // Clicks on the labels count as clicks on the window.

@@ -242,6 +242,7 @@ QWidget* MainWindow::buildTextTab() {
     auto* refresh = named(new QPushButton(QStringLiteral("odśwież"), page), "BitBtn2");
     w_.refresh = refresh;
     refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    refresh->setToolTip(QStringLiteral("Rasteryzuj znaki ponownie wybraną czcionką"));
     auto* clear = named(new QPushButton(QStringLiteral("clear"), page), "Button1");
     clear->setToolTip(QStringLiteral("Wyczyść wszystkie znaki"));
     rangeRow->addWidget(w_.rangeCombo, 1);
@@ -277,9 +278,11 @@ QWidget* MainWindow::buildTextTab() {
     w_.zorGo = named(new QPushButton(QStringLiteral("ZOR Go !"), zor), "Button3");
     w_.zorGo->setToolTip(QStringLiteral("Start  Davud Ezev Azodovudo"));
     w_.zorGo->setEnabled(false); // the editor window is not part of this build yet
+    w_.zorGo->setToolTip(QStringLiteral("Davud Ezev Azodovudo is not available in this version"));
     zorLayout->addWidget(w_.zorGo);
     auto* openFile = named(new QPushButton(QStringLiteral("open file"), zor), "btnZorOpenFile");
     openFile->setEnabled(false);
+    openFile->setToolTip(QStringLiteral("Davud Ezev Azodovudo is not available in this version"));
     zorLayout->addWidget(openFile);
     w_.importControls = {charSizeLabel, xLabel, yLabel, openFile};
     zorLayout->addStretch(1);
@@ -339,6 +342,7 @@ QWidget* MainWindow::buildOptionsArea() {
     auto* left = new QVBoxLayout;
     left->setSpacing(0);
     w_.quickSettings = named(new QCheckBox(QStringLiteral("Quick settings"), area), "CheckBox3");
+    w_.quickSettings->setToolTip(QStringLiteral("Use these spacing values instead of the profile's when generating"));
     left->addWidget(w_.quickSettings);
     auto* group = named(new QGroupBox(area), "GroupBox1");
     quickGroup_ = group;
@@ -355,11 +359,18 @@ QWidget* MainWindow::buildOptionsArea() {
     addRow(0, QStringLiteral("down space in pixels"), w_.downSpace, "Edit2", QStringLiteral("1"));
     addRow(1, QStringLiteral("pixexls of char interspace"), w_.interspace, "Edit7", QStringLiteral("2"));
     addRow(2, QStringLiteral("pixexls of SPACE char"), w_.space, "Edit1", QStringLiteral("3"));
+    // The group is disabled until "Quick settings" is ticked; the hints say so.
+    const QString untilTicked = QStringLiteral(" (tick \"Quick settings\" to change it)");
+    w_.downSpace->setToolTip(QStringLiteral("Empty rows below each character") + untilTicked);
+    w_.interspace->setToolTip(QStringLiteral("Pixels between two characters") + untilTicked);
+    w_.space->setToolTip(QStringLiteral("Width of the space character in pixels") + untilTicked);
     auto* widthRow = new QHBoxLayout;
     widthRow->addWidget(new QLabel(QStringLiteral("Width (X):"), group));
     w_.widthMode = named(new QComboBox(group), "ComboBox3");
     w_.widthMode->addItems({QStringLiteral("Fixed"), QStringLiteral("Tighest")});
     w_.widthMode->setCurrentIndex(1);
+    w_.widthMode->setToolTip(QStringLiteral("Fixed: every character as wide as the widest; Tighest: each as narrow "
+                                            "as its ink") + untilTicked);
     widthRow->addWidget(w_.widthMode, 1);
     grid->addLayout(widthRow, 3, 0, 1, 2);
     left->addWidget(group, 1);
@@ -379,6 +390,8 @@ QWidget* MainWindow::buildOptionsArea() {
     w_.horizontal = named(new QRadioButton(QStringLiteral("horizontal"), area), "RadioButton1");
     w_.vertical = named(new QRadioButton(QStringLiteral("vertical"), area), "RadioButton2");
     w_.horizontal->setChecked(true);
+    w_.horizontal->setToolTip(QStringLiteral("Glyph bytes hold 8 pixels of a row, first pixel in bit 7"));
+    w_.vertical->setToolTip(QStringLiteral("Glyph bytes hold 8 pixels of a column, first pixel in bit 7"));
     orientation->addWidget(w_.horizontal);
     orientation->addWidget(w_.vertical);
     right->addLayout(orientation);

@@ -329,7 +329,7 @@ TEST_F(GraphicsTab, PreviewSavesAndClipboardAgree) {
     EXPECT_FALSE(CSourceView::instance().isVisible());
 
     child<QRadioButton>("rbBinFile")->click();
-    EXPECT_FALSE(child<QPushButton>("btnPrev")->isVisible());
+    EXPECT_FALSE(child<QPushButton>("btnPrev")->isEnabled());
     const auto bin = folder.file("logo.bin");
     frame->chooseSaveFile = [&](const QString&) { return fromPath(bin); };
     child<QPushButton>("btnSave")->click();
