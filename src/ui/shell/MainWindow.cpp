@@ -15,6 +15,11 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -308,6 +313,11 @@ QWidget* MainWindow::buildTextTab() {
     bottom->addWidget(w_.showBitmap);
     layout->addLayout(bottom);
 
+    // Font files dropped anywhere on the tab, the text included, are added as fonts, not as text.
+    page->setAcceptDrops(true);
+    page->installEventFilter(this);
+    w_.memo->viewport()->installEventFilter(this);
+
     connect(addRange, &QToolButton::clicked, this, [this] { textTab_->addRange(); });
     connect(refresh, &QPushButton::clicked, this, [this] {
         textTab_->rasterise();
@@ -489,6 +499,50 @@ QWidget* MainWindow::buildOutputPanel() {
         menu.exec(w_.sourcePane->mapToGlobal(at));
     });
     return outputPanel_;
+}
+
+namespace {
+QString droppedFontFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls()) return {};
+    for (const QUrl& url : mime->urls()) {
+        const QString path = url.toLocalFile();
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (!path.isEmpty() && (suffix == QLatin1String("ttf") || suffix == QLatin1String("otf"))) return path;
+    }
+    return {};
+}
+} // namespace
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!droppedFontFile(drag->mimeData()).isEmpty()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+    } else if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = droppedFontFile(drop->mimeData());
+        if (!path.isEmpty()) {
+            drop->acceptProposedAction();
+            addFontFile(path);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::addFontFile(const QString& path) {
+    const int id = QFontDatabase::addApplicationFont(path);
+    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+    if (families.isEmpty()) {
+        showError(QStringLiteral("No font could be read from ") + path);
+        return false;
+    }
+    fillFontList();
+    w_.fontCombo->setCurrentIndex(w_.fontCombo->findText(families.constFirst()));
+    w_.memo->setFocus();
+    return true;
 }
 
 void MainWindow::buildStatusBar() {

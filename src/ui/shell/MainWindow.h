@@ -49,6 +49,9 @@ public:
     void openSettings();    // "Ustawienia"
     void showAbout();       // "About"
     void clearAllPanes();   // "clear all"
+    // A font file dropped on the text tab: added to the program's fonts and chosen. False when the
+    // file holds no font.
+    bool addFontFile(const QString& path);
 
 signals:
     // The window has closed: the program ends.
@@ -56,6 +59,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
