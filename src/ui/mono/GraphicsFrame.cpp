@@ -118,13 +118,13 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     pictureLayout->addWidget(previewArea_, 1);
     rightSplitter_->addWidget(picturePanel_);
     // The lower panel scrolls, so the picture box can take any height the user gives it.
-    auto* lowerArea = new QScrollArea(rightSplitter_);
-    lowerArea->setObjectName(QStringLiteral("ScrollBox3"));
-    lowerArea->setWidgetResizable(true);
-    lowerArea->setFrameShape(QFrame::NoFrame);
-    lowerArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lowerArea->setWidget(buildLowerPanel());
-    rightSplitter_->addWidget(lowerArea);
+    lowerArea_ = new QScrollArea(rightSplitter_);
+    lowerArea_->setObjectName(QStringLiteral("ScrollBox3"));
+    lowerArea_->setWidgetResizable(true);
+    lowerArea_->setFrameShape(QFrame::NoFrame);
+    lowerArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lowerArea_->setWidget(buildLowerPanel());
+    rightSplitter_->addWidget(lowerArea_);
     rightLayout->addWidget(rightSplitter_);
     mainSplitter_->addWidget(rightPanel_);
     mainSplitter_->setStretchFactor(0, 1);
@@ -211,6 +211,16 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
     layout->addWidget(captioned(QStringLiteral("clear"), clear, bar));
     layout->addWidget(captioned(QStringLiteral("set"), set, bar));
     layout->addWidget(captioned(QStringLiteral("invert"), invert, bar));
+    undoButton_ = toolButton(QStringLiteral("btnUndo"), QStringLiteral("↶"), QStringLiteral("Undo (Ctrl+Z)"), bar);
+    redoButton_ = toolButton(QStringLiteral("btnRedo"), QStringLiteral("↷"), QStringLiteral("Redo (Ctrl+Y)"), bar);
+    for (auto* button : {undoButton_, redoButton_}) {
+        button->setMaximumWidth(40);
+        button->setEnabled(false);
+    }
+    layout->addWidget(captioned(QStringLiteral("undo"), undoButton_, bar));
+    layout->addWidget(captioned(QStringLiteral("redo"), redoButton_, bar));
+    connect(undoButton_, &QPushButton::clicked, this, &GraphicsFrame::undo);
+    connect(redoButton_, &QPushButton::clicked, this, &GraphicsFrame::redo);
     layout->addStretch(1);
     connect(clear, &QPushButton::clicked, this, [this] {
         picture_.clearAll();
@@ -288,9 +298,15 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     panel->setObjectName(QStringLiteral("Panel4"));
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    // Compact groups: at the window's start size every output control shows without scrolling.
+    const auto tight = [](QLayout* l) {
+        l->setContentsMargins(6, 2, 6, 2);
+        l->setSpacing(1);
+    };
 
     auto* tools = new QHBoxLayout;
-    auto* hex = toolButton(QStringLiteral("btnHex"), QStringLiteral("HEX\nLoad"),
+    auto* hex = toolButton(QStringLiteral("btnHex"), QStringLiteral("HEX Load"),
                            QStringLiteral("Load HEX from *.c table/file"), panel);
     tools->addWidget(hex);
     connect(hex, &QPushButton::clicked, this, &GraphicsFrame::openHexReader);
@@ -314,21 +330,12 @@ QWidget* GraphicsFrame::buildLowerPanel() {
             finishAction();
         });
     }
-    tools->addSpacing(6);
-    undoButton_ = toolButton(QStringLiteral("btnUndo"), QStringLiteral("↶"), QStringLiteral("Undo (Ctrl+Z)"), panel);
-    redoButton_ = toolButton(QStringLiteral("btnRedo"), QStringLiteral("↷"), QStringLiteral("Redo (Ctrl+Y)"), panel);
-    for (auto* button : {undoButton_, redoButton_}) {
-        button->setMaximumWidth(32);
-        button->setEnabled(false);
-        tools->addWidget(button);
-    }
-    connect(undoButton_, &QPushButton::clicked, this, &GraphicsFrame::undo);
-    connect(redoButton_, &QPushButton::clicked, this, &GraphicsFrame::redo);
     tools->addStretch(1);
     layout->addLayout(tools);
 
     auto* settings = new QGroupBox(QStringLiteral(" settings "), panel);
     auto* settingsLayout = new QGridLayout(settings);
+    tight(settingsLayout);
     twoColour_ = new QCheckBox(QStringLiteral("two color display"), settings);
     twoColour_->setObjectName(QStringLiteral("CheckBox1"));
     twoColour_->setChecked(true);
@@ -347,17 +354,18 @@ QWidget* GraphicsFrame::buildLowerPanel() {
 
     orientationGroup_ = new QGroupBox(QStringLiteral(" byte / bits orientation "), panel);
     auto* orientationLayout = new QGridLayout(orientationGroup_);
-    orientationLayout->addWidget(new QLabel(QStringLiteral("vertical"), orientationGroup_), 0, 0);
-    orientationLayout->addWidget(new QLabel(QStringLiteral("horizontal"), orientationGroup_), 0, 1);
+    tight(orientationLayout);
+    orientationLayout->addWidget(new QLabel(QStringLiteral("vertical"), orientationGroup_), 0, 0, 1, 2);
+    orientationLayout->addWidget(new QLabel(QStringLiteral("horizontal"), orientationGroup_), 0, 2, 1, 2);
     orientationButtons_ = new QButtonGroup(this);
     const struct {
         const char* text;
         ByteOrientation value;
         int row, column;
     } orientations[] = {{"T2B", ByteOrientation::T2B, 1, 0},
-                        {"B2T", ByteOrientation::B2T, 2, 0},
-                        {"L2R", ByteOrientation::L2R, 1, 1},
-                        {"R2L", ByteOrientation::R2L, 2, 1}};
+                        {"B2T", ByteOrientation::B2T, 1, 1},
+                        {"L2R", ByteOrientation::L2R, 1, 2},
+                        {"R2L", ByteOrientation::R2L, 1, 3}};
     const char* const orientationHints[] = {
         "Top to bottom: a byte is a column of 8 rows, top row in bit 0",
         "Bottom to top: a byte is a column of 8 rows, top row in bit 7",
@@ -376,6 +384,7 @@ QWidget* GraphicsFrame::buildLowerPanel() {
 
     auto* format = new QGroupBox(QStringLiteral(" output format "), panel);
     auto* formatLayout = new QGridLayout(format);
+    tight(formatLayout);
     avrGcc_ = new QRadioButton(QStringLiteral("AVR GCC file"), format);
     avrGcc_->setObjectName(QStringLiteral("rbAvrGCC"));
     avrGcc_->setChecked(true);
@@ -402,6 +411,7 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     includeSize_->setObjectName(QStringLiteral("cbxIncludeSize"));
     includeSize_->setChecked(true);
     auto* checks = new QGridLayout;
+    checks->setVerticalSpacing(0);
     checks->addWidget(rle_, 0, 0);
     checks->addWidget(inverted_, 0, 1);
     checks->addWidget(includeSize_, 1, 0, 1, 2);
@@ -410,6 +420,7 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     statistics_ = new QWidget(panel);
     auto* statsLayout = new QGridLayout(statistics_);
     statsLayout->setContentsMargins(0, 0, 0, 0);
+    statsLayout->setVerticalSpacing(0);
     normalSize_ = new QLabel(QStringLiteral("---"), statistics_);
     normalSize_->setObjectName(QStringLiteral("lbRleIN"));
     compressedSize_ = new QLabel(QStringLiteral("---"), statistics_);
@@ -430,10 +441,12 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     statsLayout->addWidget(percent_, 2, 2);
     layout->addWidget(statistics_);
 
-    layout->addWidget(new QLabel(QStringLiteral("table name:"), panel));
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(QStringLiteral("table name:"), panel));
     tableName_ = new QLineEdit(QStringLiteral("picture"), panel);
     tableName_->setObjectName(QStringLiteral("Edit2"));
-    layout->addWidget(tableName_);
+    nameRow->addWidget(tableName_, 1);
+    layout->addLayout(nameRow);
     declaration_ = new QLabel(QStringLiteral("const uint8_t picture[] PROGMEM ="), panel);
     declaration_->setObjectName(QStringLiteral("lbDeclaration"));
     layout->addWidget(declaration_);
@@ -534,6 +547,10 @@ void GraphicsFrame::applyPanelSizes() {
     const int rightHeight = rightSplitter_->height();
     int pictureHeight = pendingPictureHeight_;
     if (pictureHeight > rightHeight - 10) pictureHeight = rightHeight / 2;
+    // The output controls come first: the picture box gives up height (down to a small box) so
+    // that they all show without scrolling.
+    const int controlsHeight = lowerArea_->widget()->sizeHint().height() + rightSplitter_->handleWidth();
+    pictureHeight = std::max(std::min(pictureHeight, rightHeight - controlsHeight), std::min(pictureHeight, 60));
     rightSplitter_->setSizes({pictureHeight, std::max(0, rightHeight - pictureHeight)});
     pendingPanelWidth_ = pendingPictureHeight_ = -1;
 }

@@ -145,6 +145,7 @@ class GraphicsFrame : public QWidget {
     QWidget* rightPanel_ = nullptr;
     QWidget* picturePanel_ = nullptr;
     QScrollArea* previewArea_ = nullptr;
+    QScrollArea* lowerArea_ = nullptr;
     QLabel* previewBox_ = nullptr;
     QCheckBox* twoColour_ = nullptr;
     QCheckBox* whiteBackground_ = nullptr;

@@ -24,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
@@ -489,7 +491,10 @@ TEST_F(GraphicsTab, StoredPanelSizesAndAFailedSave) {
     // Applied once the shown frame has been laid out.
     EXPECT_TRUE(waitUntil([&] { return frame->rightPanelWidth() == 340; })) << frame->rightPanelWidth();
     const int rightHeight = frame->findChild<QWidget*>(QStringLiteral("Panel2"))->height();
-    EXPECT_NEAR(frame->picturePanelHeight(), rightHeight / 2, 8);
+    EXPECT_LE(frame->picturePanelHeight(), rightHeight / 2 + 8);
+    // The picture box leaves the output controls room enough to show without scrolling.
+    auto* controls = frame->findChild<QScrollArea*>(QStringLiteral("ScrollBox3"));
+    EXPECT_TRUE(waitUntil([&] { return controls->verticalScrollBar()->maximum() == 0; }));
 
     test::TempFolder folder;
     const auto target = folder.file("missing") / "logo.c";
