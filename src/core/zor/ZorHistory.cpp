@@ -38,8 +38,8 @@ void ZorHistory::apply(const Step& step, ZorModel& model) {
     for (const auto& c : step.chars)
         font.chars.push_back(*c);
     ZorEditor editor = step.editor;
-    // Going back or forth changes the font against what was saved: closing must ask again.
-    if (!(font == model.font())) editor.fontUnsaved = true;
+    // Going back or forth never makes the font count as saved: closing asks rather than loses work.
+    if (model.editor().fontUnsaved || !(font == model.font())) editor.fontUnsaved = true;
     model.restore(step.hasFont, std::move(font), editor);
 }
 

@@ -135,13 +135,13 @@ ZorWindow::ZorWindow(QWidget* mainWindow, const ZorHandOver& handOver)
     splitter->addWidget(listPanel);
     splitter->addWidget(centre);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({185, 545});
     outer->addWidget(splitter, 1);
     outer->addWidget(buildRightPanel());
     setCentralWidget(central);
     buildStatusBar();
     setMinimumSize(930, 650 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 60);
     resize(minimumSize());
+    splitter->setSizes({185, width() - 185 - 200});
 
     connect(grid_, &ZorGridWidget::strokeStarting, this, [this] { history_.record(model_); });
     connect(grid_, &ZorGridWidget::edited, this, [this](bool) {
@@ -244,6 +244,7 @@ void ZorWindow::buildActions() {
         mouseHelpBox_->setChecked(on);
     });
     actMouseHelp_->setCheckable(true);
+    actMouseHelp_->setChecked(true);
 }
 
 void ZorWindow::buildMenus() {
@@ -316,34 +317,42 @@ QWidget* ZorWindow::buildToolBarTitle() {
 }
 
 QWidget* ZorWindow::buildFields() {
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(new QLabel(QStringLiteral("Font range - from:"), row));
-    fromField_ = spinField(row, "seFrom", 0, 255, 33);
-    layout->addWidget(fromField_);
-    layout->addWidget(new QLabel(QStringLiteral("to:"), row));
-    toField_ = spinField(row, "seTo", 1, 255, 128);
-    layout->addWidget(toField_);
-    layout->addSpacing(6);
-    layout->addWidget(new QLabel(QStringLiteral("Font size - width:"), row));
-    widthField_ = spinField(row, "seWidth", 1, 64, 8);
-    layout->addWidget(widthField_);
-    layout->addWidget(new QLabel(QStringLiteral("height:"), row));
-    heightField_ = spinField(row, "seHeight", 5, 64, 8);
-    layout->addWidget(heightField_);
-    layout->addSpacing(6);
-    layout->addWidget(new QLabel(QStringLiteral("Font name:"), row));
-    nameField_ = named(new QLineEdit(QStringLiteral("Untitled"), row), "edName");
-    nameField_->setMinimumWidth(80);
-    layout->addWidget(nameField_, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Grid size:"), row));
-    gridField_ = spinField(row, "seGrid", 6, 100, 25);
-    layout->addWidget(gridField_);
-    mouseHelpBox_ = named(new QCheckBox(QStringLiteral("Show mouse help"), row), "cbMouseHelp");
+    auto* fields = new QWidget(this);
+    auto* rows = new QVBoxLayout(fields);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(4);
+    first->addWidget(new QLabel(QStringLiteral("Font range - from:"), fields));
+    fromField_ = spinField(fields, "seFrom", 0, 255, 33);
+    first->addWidget(fromField_);
+    first->addWidget(new QLabel(QStringLiteral("to:"), fields));
+    toField_ = spinField(fields, "seTo", 1, 255, 128);
+    first->addWidget(toField_);
+    first->addSpacing(12);
+    first->addWidget(new QLabel(QStringLiteral("Font size - width:"), fields));
+    widthField_ = spinField(fields, "seWidth", 1, 64, 8);
+    first->addWidget(widthField_);
+    first->addWidget(new QLabel(QStringLiteral("height:"), fields));
+    heightField_ = spinField(fields, "seHeight", 5, 64, 8);
+    first->addWidget(heightField_);
+    first->addStretch(1);
+    rows->addLayout(first);
+    auto* second = new QHBoxLayout;
+    second->setSpacing(4);
+    second->addWidget(new QLabel(QStringLiteral("Font name:"), fields));
+    nameField_ = named(new QLineEdit(QStringLiteral("Untitled"), fields), "edName");
+    nameField_->setMinimumWidth(120);
+    second->addWidget(nameField_, 1);
+    second->addSpacing(12);
+    second->addWidget(new QLabel(QStringLiteral("Grid size:"), fields));
+    gridField_ = spinField(fields, "seGrid", 6, 100, 25);
+    second->addWidget(gridField_);
+    second->addSpacing(12);
+    mouseHelpBox_ = named(new QCheckBox(QStringLiteral("Show mouse help"), fields), "cbMouseHelp");
     mouseHelpBox_->setChecked(true);
-    layout->addWidget(mouseHelpBox_);
+    second->addWidget(mouseHelpBox_);
+    rows->addLayout(second);
 
     for (QSpinBox* field : {fromField_, toField_, widthField_, heightField_})
         connect(field, &QSpinBox::valueChanged, this, [this, field] { fieldEdited(field); });
@@ -360,7 +369,7 @@ QWidget* ZorWindow::buildFields() {
         mouseHelpBar_->setVisible(on);
         actMouseHelp_->setChecked(on);
     });
-    return row;
+    return fields;
 }
 
 QWidget* ZorWindow::buildMouseHelp() {
