@@ -437,3 +437,28 @@ TEST(ZorHandOver, ZorGoOpensTheWindowWithTheMainWindowsCharacters) {
 
 } // namespace
 } // namespace dotwerk
+
+namespace dotwerk {
+namespace {
+
+TEST_F(ZorWindowTest, CommandLineImportGivesTheWindowsFont) {
+    test::TempFolder folder;
+    const std::string font = folder.file("f.lxf").string();
+    ASSERT_EQ(test::runCli({"zor", "new", "--range", "33-126", "--cell", "7x10", "-o", font}).exitCode, 0);
+    ASSERT_EQ(test::runCli({"zor", "import", font, "--font", "DejaVu Sans", "--size", "9", "-o",
+                            folder.file("cli.lxf").string()})
+                  .exitCode,
+              0);
+
+    appSettings().writeText("importfont", "DejaVu Sans");
+    appSettings().writeInt("fontimportsize", 9);
+    ASSERT_TRUE(window->openFontFile(fromPath(folder.file("f.lxf"))));
+    action("actImport")->trigger();
+    child<QPushButton>(*window->importWindow(), "btnImportAll")->click();
+    window->setSaveChooser([&](const QString&, const QString&) { return fromPath(folder.file("window.lxf")); });
+    action("actSaveFont")->trigger();
+    EXPECT_EQ(test::readBytes(folder.file("window.lxf")), test::readBytes(folder.file("cli.lxf")));
+}
+
+} // namespace
+} // namespace dotwerk
