@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -458,6 +459,37 @@ TEST_F(ZorWindowTest, CommandLineImportGivesTheWindowsFont) {
     window->setSaveChooser([&](const QString&, const QString&) { return fromPath(folder.file("window.lxf")); });
     action("actSaveFont")->trigger();
     EXPECT_EQ(test::readBytes(folder.file("window.lxf")), test::readBytes(folder.file("cli.lxf")));
+}
+
+} // namespace
+} // namespace dotwerk
+
+namespace dotwerk {
+namespace {
+
+// Records the areas the grid repaints.
+class PaintSpy : public QObject {
+  public:
+    std::vector<QRect> rects;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+TEST_F(ZorWindowTest, AStrokeRepaintsOnlyTheCellsItTouches) {
+    newFont(33, 40, 32, 32);
+    ZorGridWidget* grid = window->grid();
+    QApplication::processEvents();
+    PaintSpy spy;
+    grid->installEventFilter(&spy);
+    mouse(grid, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton, Qt::LeftButton);
+    mouse(grid, QEvent::MouseMove, QPoint(55, 30), Qt::NoButton, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(spy.rects.empty());
+    for (const QRect& r : spy.rects)
+        EXPECT_LE(r.width() * r.height(), 2 * 26 * 26) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    grid->removeEventFilter(&spy);
 }
 
 } // namespace
