@@ -152,7 +152,7 @@ QWidget* ZorWindow::buildToolPanel() {
         return [this, tool] {
             const bool one = oneChar_->isChecked();
             edit([this, tool, one] { (model_.*tool)(one ? ColumnScope::OneChar : ColumnScope::AllChars); },
-                 FontShape | ListPattern);
+                 FontShape | ListPattern | NewScale);
             fontShapeChangedForExport(one);
         };
     };

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -172,7 +173,8 @@ void ZorWindow::newFont() {
     handOverPending_ = false;
     if (!handOver && !askToLoseFont()) return;
     if (!handOver) sourceTextPanel_->hide();
-    history_.record(model_);
+    // Only a font that existed can be taken back; an empty window is no step.
+    if (model_.hasFont()) history_.record(model_);
     try {
         if (handOver)
             model_.newFont(fromField_->value(), toField_->value(), widthField_->value(), heightField_->value(),
@@ -230,7 +232,7 @@ bool ZorWindow::openFontFile(const QString& path) {
         showError(QString::fromLatin1(zor::kOpenFileProblem));
         return false;
     }
-    history_.record(before);
+    if (before.hasFont()) history_.record(before);
     setFontActionsEnabled(true);
     actPaste_->setEnabled(true);
     fontCreated_ = true;
@@ -247,7 +249,7 @@ void ZorWindow::saveFont() {
     const QString start = storedFolder("savefontdialog");
     const QString proposed = fromCp1250(zor::proposedFileName(model_.font()));
     QString path = saveChooser_ ? saveChooser_(start, proposed)
-                                : QFileDialog::getSaveFileName(this, QStringLiteral("Save font"), start + proposed,
+                                : QFileDialog::getSaveFileName(this, QStringLiteral("Save font"), QDir(start).filePath(proposed),
                                                                QStringLiteral("( lxFont file *.LXF ) (*.lxf)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".lxf");
