@@ -325,7 +325,11 @@ void ZorWindow::importChar() {
     import_ = new CharImportWindow(importState_, this);
     connect(import_, &CharImportWindow::renderRequested, this, [this] { renderCurrentChar(); });
     connect(import_, &CharImportWindow::importAllRequested, this, [this] { importAll(); });
+    // Over the lower right of the editing area, where it hides neither the fields nor the tools.
+    const QRect frame = frameGeometry();
+    import_->move(frame.right() - 210 - import_->width(), frame.bottom() - 60 - import_->height());
     import_->show();
+    import_->activateWindow();
 }
 
 void ZorWindow::renderCurrentChar() {
