@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -490,6 +491,57 @@ TEST_F(ZorWindowTest, AStrokeRepaintsOnlyTheCellsItTouches) {
     for (const QRect& r : spy.rects)
         EXPECT_LE(r.width() * r.height(), 2 * 26 * 26) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
     grid->removeEventFilter(&spy);
+}
+
+} // namespace
+} // namespace dotwerk
+
+namespace dotwerk {
+namespace {
+
+TEST_F(ZorWindowTest, WaitSignShowsWhileAFileIsRead) {
+    test::TempFolder folder;
+    zor::ZorModel saved;
+    saved.newFont(65, 66, 3, 5, "W");
+    zor::writeFontFile(saved, folder.file("w.lxf"));
+    window->setWaitSignMs(60);
+    QSize during;
+    QTimer::singleShot(10, window, [&] { during = window->grid()->size(); });
+    ASSERT_TRUE(window->openFontFile(fromPath(folder.file("w.lxf"))));
+    EXPECT_EQ(during, QSize(48 * 15 + 1, 14 * 15 + 1));
+    EXPECT_EQ(window->grid()->size(), QSize(3 * 25 + 1, 5 * 25 + 1));
+}
+
+TEST(ZorHandOver, AnOpenWindowKeptByTheUserEndsTheHandOver) {
+    test::startAfresh();
+    test::MessageRecorder recorder;
+    QWidget main;
+    ZorWindow* first = openZorWindow(&main);
+    first->newFont();
+    child<QAction>(*first, "actWrite")->trigger(); // the font now holds unsaved work
+
+    recorder.questionAnswer = QMessageBox::No;
+    ZorHandOver handOver;
+    handOver.extRange = true;
+    handOver.firstCode = 65;
+    handOver.lastCode = 70;
+    handOver.cellWidth = 5;
+    handOver.cellHeight = 7;
+    handOver.unsortedText = "ABCDEF";
+    handOver.sortedText = "ABCDEF";
+    EXPECT_EQ(openZorWindow(&main, handOver), first);
+    EXPECT_EQ(recorder.messages.back().text,
+              QStringLiteral("There is unsaved data, would you like to EXIT without save ?   "));
+    EXPECT_EQ(first->model().font().firstCode, 33);
+
+    recorder.questionAnswer = QMessageBox::Yes;
+    ZorWindow* second = openZorWindow(&main, handOver);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->model().font().firstCode, 65);
+    EXPECT_EQ(second->model().font().cellHeight, 7);
+    EXPECT_TRUE(second->model().font().extRange);
+    second->close();
+    QApplication::processEvents();
 }
 
 } // namespace
