@@ -113,6 +113,7 @@ class ZorWindow : public QMainWindow {
     void applyColours();
     void fontShapeChangedForExport(bool nameToo); // the export window follows the font's shape
     void showWaitSign();
+    void afterHistoryStep();
     bool askToLoseFont(); // the question of New font and Open Font; true to go on
     std::string fieldName() const;
 

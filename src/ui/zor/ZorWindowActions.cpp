@@ -362,16 +362,20 @@ void ZorWindow::importAll() {
 
 void ZorWindow::undo() {
     if (!history_.undo(model_)) return;
-    setFontActionsEnabled(model_.hasFont());
-    patternWidth_ = std::max(1, model_.maxCharWidth());
-    refreshAll(FontShape);
+    afterHistoryStep();
 }
 
 void ZorWindow::redo() {
     if (!history_.redo(model_)) return;
+    afterHistoryStep();
+}
+
+void ZorWindow::afterHistoryStep() {
     setFontActionsEnabled(model_.hasFont());
     patternWidth_ = std::max(1, model_.maxCharWidth());
-    refreshAll(FontShape);
+    // A step may change the font's height: the preview scales anew.
+    refreshAll(FontShape | NewScale);
+    fontShapeChangedForExport(false);
 }
 
 void ZorWindow::useWallpaperToggled(bool on) {

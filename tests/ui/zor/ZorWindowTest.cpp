@@ -546,3 +546,31 @@ TEST(ZorHandOver, AnOpenWindowKeptByTheUserEndsTheHandOver) {
 
 } // namespace
 } // namespace dotwerk
+
+namespace dotwerk {
+namespace {
+
+TEST(ZorHandOver, ClosingTheMainWindowAsksForAnUnsavedZorFont) {
+    test::startAfresh();
+    test::MessageRecorder recorder;
+    MainWindow main;
+    main.show();
+    bool ended = false;
+    QObject::connect(&main, &MainWindow::closed, &main, [&] { ended = true; });
+    ZorWindow* zorWindow = openZorWindow(&main);
+    zorWindow->newFont();
+    child<QAction>(*zorWindow, "actWrite")->trigger();
+
+    recorder.questionAnswer = QMessageBox::No;
+    EXPECT_FALSE(main.close());
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(currentZorWindow(), zorWindow);
+
+    recorder.questionAnswer = QMessageBox::Yes;
+    EXPECT_TRUE(main.close());
+    EXPECT_TRUE(ended);
+    QApplication::processEvents();
+}
+
+} // namespace
+} // namespace dotwerk
