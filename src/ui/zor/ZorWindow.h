@@ -22,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QRadioButton;
 class QScrollArea;
 class QSpinBox;
 class QWidget;
@@ -182,7 +183,7 @@ class ZorWindow : public QMainWindow {
     QComboBox* pixelColour_ = nullptr;
     QComboBox* backgroundColour_ = nullptr;
     QComboBox* frameColour_ = nullptr;
-    class QRadioButton* oneChar_ = nullptr;
+    QRadioButton* oneChar_ = nullptr;
     QLabel* status_[11] = {};
 };
 

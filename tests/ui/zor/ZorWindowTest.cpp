@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -570,6 +571,36 @@ TEST(ZorHandOver, ClosingTheMainWindowAsksForAnUnsavedZorFont) {
     EXPECT_TRUE(main.close());
     EXPECT_TRUE(ended);
     QApplication::processEvents();
+}
+
+} // namespace
+} // namespace dotwerk
+
+namespace dotwerk {
+namespace {
+
+TEST_F(ZorWindowTest, GridIsDrawnInTheChosenColoursWithItsFrameLines) {
+    newFont(65, 66, 3, 5);
+    mouse(window->grid(), QEvent::MouseButtonPress, QPoint(30, 5), Qt::LeftButton, Qt::LeftButton);
+    const auto pixelAt = [&](int x, int y) { return window->grid()->grab().toImage().pixelColor(x, y); };
+    const int g = 25;
+    EXPECT_EQ(pixelAt(0, 0), QColor(192, 192, 192)) << "frame line";
+    EXPECT_EQ(pixelAt(3 * g, 5 * g), QColor(192, 192, 192)) << "closing line at the right and bottom";
+    EXPECT_EQ(pixelAt(g + 1, 1), QColor(0, 0, 0)) << "ink";
+    EXPECT_EQ(pixelAt(2 * g - 1, g - 1), QColor(0, 0, 0));
+    EXPECT_EQ(pixelAt(1, 1), QColor(255, 255, 255)) << "no ink";
+
+    find<QComboBox>("cbPixelColour")->setCurrentIndex(1);      // clRed
+    find<QComboBox>("cbFrameColour")->setCurrentIndex(4);      // clOlive
+    find<QComboBox>("cbBackgroundColour")->setCurrentIndex(1); // clYellow
+    EXPECT_EQ(pixelAt(g + 1, 1), QColor(255, 0, 0));
+    EXPECT_EQ(pixelAt(0, 0), QColor(128, 128, 0));
+    EXPECT_EQ(pixelAt(1, 1), QColor(255, 255, 0));
+    find<QPushButton>("btnSetDefaults")->click();
+    EXPECT_EQ(pixelAt(g + 1, 1), QColor(0, 0, 0));
+    EXPECT_EQ(pixelAt(0, 0), QColor(192, 192, 192));
+    EXPECT_EQ(find<QComboBox>("cbPixelColour")->currentIndex(), 1) << "the lists keep their selections";
+    EXPECT_EQ(window->model().font().chars[0].pixels, BitImage(3, 5)) << "colours never change the font";
 }
 
 } // namespace
