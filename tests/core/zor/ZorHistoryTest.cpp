@@ -57,7 +57,7 @@ TEST(ZorHistory, NewChangeDropsTheRedoStepsAndTheCopyBufferIsNotUndone) {
     EXPECT_FALSE(history.canRedo());
 }
 
-TEST(ZorHistory, KeepsAtLeastAHundredStepsOfTheLargestFontWithinItsBudget) {
+TEST(ZorHistory, KeepsAtLeastAHundredStepsWithinItsBudget) {
     ZorModel model;
     ZorHistory history;
     model.newFont(1, 255, 64, 64, "Big");
@@ -68,19 +68,24 @@ TEST(ZorHistory, KeepsAtLeastAHundredStepsOfTheLargestFontWithinItsBudget) {
     }
     EXPECT_EQ(history.undoSteps(), 300u);
     EXPECT_LT(history.bytes(), 8u * 1024u * 1024u);
-    // Steps that change every character cost a whole font: the oldest go once the budget is full.
-    model.newFont(1, 255, 32, 32, "Big");
-    for (int i = 0; i < 250; ++i) {
-        history.record(model);
-        ZorFont font = model.font();
-        for (auto& c : font.chars)
-            c.pixels.setPixel(i % 32, i / 32, true);
-        model.replaceFont(font);
+
+    // Steps that change every character cost a whole font: the oldest go once the budget is full,
+    // but never below a hundred steps.
+    for (const std::size_t budget : {std::size_t(4) << 20, std::size_t(1) << 20}) {
+        ZorHistory small(budget);
+        model.newFont(1, 255, 32, 32, "Big");
+        for (int i = 0; i < 250; ++i) {
+            small.record(model);
+            ZorFont font = model.font();
+            for (auto& c : font.chars)
+                c.pixels.setPixel(i % 32, i / 32, true);
+            model.replaceFont(font);
+        }
+        EXPECT_GE(small.undoSteps(), ZorHistory::kMinSteps) << budget;
+        EXPECT_LT(small.undoSteps(), 250u) << budget;
+        if (small.undoSteps() > ZorHistory::kMinSteps) EXPECT_LE(small.bytes(), budget);
+        ASSERT_TRUE(small.undo(model));
+        EXPECT_TRUE(model.font().chars[0].pixels.pixel(248 % 32, 248 / 32));
+        EXPECT_FALSE(model.font().chars[0].pixels.pixel(249 % 32, 249 / 32));
     }
-    EXPECT_GE(history.undoSteps(), ZorHistory::kMinSteps);
-    EXPECT_LT(history.undoSteps(), 250u);
-    EXPECT_LE(history.bytes(), ZorHistory::kByteBudget);
-    ASSERT_TRUE(history.undo(model));
-    EXPECT_TRUE(model.font().chars[0].pixels.pixel(248 % 32, 248 / 32));
-    EXPECT_FALSE(model.font().chars[0].pixels.pixel(249 % 32, 249 / 32));
 }
