@@ -605,3 +605,20 @@ TEST_F(ZorWindowTest, GridIsDrawnInTheChosenColoursWithItsFrameLines) {
 
 } // namespace
 } // namespace dotwerk
+
+namespace dotwerk {
+namespace {
+
+TEST_F(ZorWindowTest, NewFontWithAnUpsideDownRangeShowsAnErrorAndKeepsTheFont) {
+    newFont(33, 40, 8, 8);
+    setField("seFrom", 200);
+    setField("seTo", 50);
+    action("actNewFont")->trigger();
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_EQ(recorder.messages.back().form, MessageForm::Error);
+    EXPECT_EQ(window->model().font().firstCode, 33);
+    EXPECT_EQ(window->model().font().lastCode(), 40);
+}
+
+} // namespace
+} // namespace dotwerk
