@@ -9,6 +9,7 @@
 #include "ui/zor/ZorCharList.h"
 #include "ui/zor/ZorGridWidget.h"
 #include "ui/zor/ZorLauncher.h"
+#include "ui/zor/ZorWallpaper.h"
 #include "ui/zor/ZorWindow.h"
 
 #include <QAction>
@@ -284,6 +285,15 @@ TEST_F(ZorWindowTest, WallpaperAndHideOptionsAreStored) {
     window->setWallpaperChooser([](const QString&, const QString&) { return QString(); });
     action("actLoadWallpaper")->trigger();
     EXPECT_FALSE(action("actUseWallpaper")->isChecked()) << "cancelling removes the tick";
+    test::TempFolder folder;
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(picture.save(fromPath(folder.file("wall.png"))));
+    window->setWallpaperChooser([&](const QString&, const QString&) { return fromPath(folder.file("wall.png")); });
+    action("actLoadWallpaper")->trigger();
+    EXPECT_TRUE(action("actUseWallpaper")->isChecked());
+    EXPECT_EQ(appSettings().readText("wallpaper_fname", ""), toCp1250(fromPath(folder.file("wall.png"))));
+    EXPECT_EQ(find<ZorWallpaper>("imgWallpaper")->picture().size(), QSize(16, 8));
 
     action("actHideDotwerk")->trigger();
     EXPECT_TRUE(appSettings().readBool("hidedotwerkonstart", false));
