@@ -163,7 +163,7 @@ void MainWindow::buildMenus() {
     // The pixel-font editor, also without a character set from "ZOR Go !".
     auto* zor = file->addAction(QStringLiteral("Davud Ezev Azodovudo (ZOR)"), this, [this] { openZorWindow(this); });
     zor->setObjectName(QStringLiteral("actOpenZor"));
-    zor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    zor->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)); // Ctrl+D deletes a character in text fields
     file->addSeparator();
     auto* quit = file->addAction(QStringLiteral("Zakończ"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
