@@ -71,6 +71,7 @@ QTimer* oneShot(int ms, QObject* parent) {
 
 GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frameGrafika"));
+    setAcceptDrops(true);
     chooseSaveFile = [this](const QString& startFolder) {
         return QFileDialog::getSaveFileName(this, QString(), startFolder, QString(), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
@@ -151,7 +152,6 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
     layout->setSpacing(4);
     layout->setContentsMargins(2, 2, 2, 2);
     openButton_ = toolButton(QStringLiteral("btnOpen"), QStringLiteral("Open"), QString(), bar);
-    openButton_->setEnabled(false); // the picture import comes with its own window later
     layout->addWidget(openButton_);
 
     QStringList sizes;
@@ -291,6 +291,7 @@ QWidget* GraphicsFrame::buildLowerPanel() {
                            QStringLiteral("Load HEX from *.c table/file"), panel);
     tools->addWidget(hex);
     connect(hex, &QPushButton::clicked, this, &GraphicsFrame::openHexReader);
+    connect(openButton_, &QPushButton::clicked, this, [this] { openPicturePreview(); });
     const struct {
         const char* name;
         const char* text;

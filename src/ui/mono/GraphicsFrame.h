@@ -27,6 +27,7 @@ class QTimer;
 namespace dotwerk {
 
 class HexReaderWindow;
+class MonoPreviewWindow;
 class PixelGridView;
 
 // The content of the "Grafika" tab: created when the tab is shown, destroyed when another is.
@@ -49,6 +50,10 @@ class GraphicsFrame : public QWidget {
     // Draws a pasted table into the picture in ink and background, then repaints it.
     HexReadResult drawHexTable(const std::string& text, int width, HexOrientation orientation);
     HexReaderWindow* hexReader() const;
+    // "Open": the "Picture preview" window, modal, with the size fields as the target; with a file
+    // (a dropped one) that file is loaded at once.
+    MonoPreviewWindow* openPicturePreview(const QString& file = QString());
+    MonoPreviewWindow* picturePreview() const;
 
     // The output settings as the controls show them.
     MonoOutputSettings outputSettings() const;
@@ -58,6 +63,8 @@ class GraphicsFrame : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void applyPanelSizes();
@@ -154,6 +161,7 @@ class GraphicsFrame : public QWidget {
     QTimer* rebuildTimer_ = nullptr;
     QTimer* textTimer_ = nullptr;
     QPointer<HexReaderWindow> hexReader_;
+    QPointer<MonoPreviewWindow> picturePreview_;
 };
 
 } // namespace dotwerk
