@@ -2,6 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "core/mono/Dithering.h"
 #include "core/mono/HexReader.h"
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
@@ -26,6 +27,8 @@ const char* const kMonoHelp =
     "\n"
     "  --size WxH              stretch the picture to W x H first (nearest neighbour)\n"
     "  --level 0xBBGGRR        black/white level, blue in the high byte (default 0x8F8F8F)\n"
+    "  --dither none|fs|atkinson|bayer4   dithering by luminance with the level as threshold: Floyd-Steinberg,\n"
+    "                          Atkinson or Bayer 4x4 (default none: the level rule alone)\n"
     "  --white-background      mono - white background: light pixels become black ink on white\n"
     "  --orientation T2B|B2T|L2R|R2L   byte orientation (default T2B)\n"
     "  --inverted              every bit the opposite of its pixel\n"
@@ -101,6 +104,7 @@ int runMono(const std::vector<std::string>& args) {
     }
     const auto size = parser.value("--size");
     const auto level = parser.value("--level");
+    const auto dither = parser.value("--dither");
     const bool whiteBackground = parser.flag("--white-background");
     const auto orientation = parser.value("--orientation");
     const bool inverted = parser.flag("--inverted");
@@ -126,6 +130,8 @@ int runMono(const std::vector<std::string>& args) {
         if (!ok) throw UsageError("--name holds a character that Windows-1250 cannot write");
     }
     const std::uint32_t levelBgr = level ? parseLevel(*level) : kDefaultLevelBgr;
+    const auto method = dither ? ditherMethodFromName(*dither) : DitherMethod::Level;
+    if (!method) throw UsageError("--dither takes none, fs, atkinson or bayer4, not \"" + *dither + "\"");
     std::pair<int, int> target{0, 0};
     if (size) {
         target = parseSizeArg("--size", *size);
@@ -135,7 +141,7 @@ int runMono(const std::vector<std::string>& args) {
     Picture picture = readInputPicture(inputs[0]);
     if (size) stretchPicture(picture, target.first, target.second);
     checkPictureSize(picture.width(), picture.height());
-    convertToBlackWhite(picture, levelBgr);
+    convertToMono(picture, levelBgr, *method);
 
     WorkingPicture working;
     if (whiteBackground) working.setWhiteBackground(true);

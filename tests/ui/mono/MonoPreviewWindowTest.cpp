@@ -1,4 +1,5 @@
 #include "ui/mono/MonoPreviewWindow.h"
+#include "core/mono/MonoOutput.h"
 #include "core/rgb/RgbFormat.h"
 #include "core/shell/PictureOps.h"
 #include "platform/Paths.h"
@@ -292,4 +293,20 @@ TEST_F(GraphicsTabImport, DroppedFileOpensThePreviewWithIt) {
     QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(frame, &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(GraphicsTabImport, DitheredResultPacksAsTheCommandLineDoes) {
+    openTab("64", "32");
+    const QString file = save(numbered(64, 32), "shades.png");
+    MonoPreviewWindow* preview = pressOpen();
+    preview->openFile(file);
+    preview->findChild<QPushButton*>(QStringLiteral("btnCrop"))->click();
+    preview->findChild<QComboBox*>(QStringLiteral("cbDither"))->setCurrentText(QStringLiteral("Floyd-Steinberg"));
+    preview->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+
+    const BitImage bits = toMonoBitmap(frame->workingPicture().picture());
+    const auto bytes = buildMonoOutput(bits.view(), frame->outputSettings()).bytes;
+    const auto run = test::runCli({"mono", file.toStdString(), "--dither", "fs", "--format", "bin"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(bytes.begin(), bytes.end()));
 }
