@@ -3,27 +3,14 @@
 
 #include "ui/mono/GraphicsFrame.h"
 #include "ui/mono/MonoPreviewWindow.h"
+#include "ui/shell/DroppedFile.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QSignalBlocker>
-#include <QUrl>
 
 namespace dotwerk {
-
-namespace {
-
-// The first local file of a drag, or nothing.
-QString droppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls()) return QString();
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return url.toLocalFile();
-    return QString();
-}
-
-} // namespace
 
 MonoPreviewWindow* GraphicsFrame::openPicturePreview(const QString& file) {
     delete picturePreview_.data();
