@@ -119,6 +119,24 @@ TEST_F(DesktopCapture, CapturesWhatLiesUnderTheHoleAndFollowsMoves) {
     EXPECT_TRUE(capture->isVisible());
 }
 
+TEST_F(DesktopCapture, ClosingThePreviewShowsTheMainWindowAndEndsTheCapture) {
+    QWidget main;
+    main.setGeometry(700, 400, 200, 100);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    preview = std::make_unique<MonoPreviewWindow>(32, 16, &main);
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
+    QPointer<DesktopCaptureWindow> capture = startCapture();
+    ASSERT_TRUE(capture);
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(preview->preview().view().width(), 32);
+    preview->show();
+    preview->reject(); // Escape or the title bar's close
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(capture);
+}
+
 TEST_F(DesktopCapture, ShiftResizesToASquareAndANewCaptureReplacesTheOld) {
     QPointer<DesktopCaptureWindow> capture = startCapture();
     ASSERT_TRUE(capture);

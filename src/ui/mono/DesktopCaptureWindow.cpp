@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -141,17 +142,22 @@ void DesktopCaptureWindow::start() {
     aim_->show();
     show();
     raise();
-    for (int i = 0; i < 11 && isVisible(); ++i) {
+    // The window may be closed (and deleted) while the blink lets events run.
+    const QPointer<DesktopCaptureWindow> alive(this);
+    for (int i = 0; i < 11; ++i) {
         paintArea(Qt::yellow);
         waitPumping(blinkMs);
+        if (!alive || !isVisible()) return;
         paintArea(Qt::red);
         waitPumping(blinkMs);
+        if (!alive || !isVisible()) return;
     }
     paintArea(kKey);
     aim_->hide();
     setHoleOpen(true);
     // What lies under the hole repaints once it is uncovered.
     waitPumping(50);
+    if (!alive || !isVisible()) return;
     captureScreen();
 }
 
