@@ -28,10 +28,10 @@ Rgb patternAt(int x, int y) {
 
 class PatternWindow : public QWidget {
   public:
-    PatternWindow() : QWidget(nullptr, Qt::FramelessWindowHint) {
+    explicit PatternWindow(bool black = false) : QWidget(nullptr, Qt::FramelessWindowHint) {
         image_ = QImage(640, 480, QImage::Format_RGB32);
         for (int y = 0; y < image_.height(); ++y)
-            for (int x = 0; x < image_.width(); ++x) image_.setPixel(x, y, 0xFF000000u | patternAt(x, y));
+            for (int x = 0; x < image_.width(); ++x) image_.setPixel(x, y, black ? 0xFF000000u : 0xFF000000u | patternAt(x, y));
         setGeometry(0, 0, image_.width(), image_.height());
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -160,4 +160,18 @@ TEST_F(DesktopCapture, ShiftResizesToASquareAndANewCaptureReplacesTheOld) {
     QTest::mouseClick(second->findChild<QLabel*>(QStringLiteral("Panel5")), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return second.isNull(); }));
     EXPECT_TRUE(preview->isVisible());
+}
+
+TEST_F(DesktopCapture, AllBlackCopyInAWaylandSessionIsSaidNotTaken) {
+    // What a Wayland session gives through XWayland: black where other programs' windows are.
+    PatternWindow black(true);
+    black.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&black));
+    QTest::qWait(100);
+    qputenv("WAYLAND_DISPLAY", "wayland-test");
+    DesktopCaptureWindow* capture = startCapture();
+    qunsetenv("WAYLAND_DISPLAY");
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture->shotCaption(), QStringLiteral("no screen copy here"));
+    EXPECT_EQ(preview->preview().view(), Picture(128, 64, kWhite)); // the blank view stays
 }

@@ -45,6 +45,17 @@ bool screenCopyRefused() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// Through XWayland the copy of anything but X11 windows comes back black: in a Wayland session an
+// all-black copy is a refusal, not a picture.
+bool refusedAsBlack(const Picture& picture) {
+    const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+                         qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    if (!wayland) return false;
+    for (Rgb c : picture.pixels())
+        if (c != kBlack) return false;
+    return true;
+}
+
 } // namespace
 
 DesktopCaptureWindow::DesktopCaptureWindow(int width, int height, QWidget* parent)
@@ -166,8 +177,7 @@ void DesktopCaptureWindow::captureScreen() {
     if (onHideMainWindow) onHideMainWindow();
     const QSize size = holeSize();
     if (screenCopyRefused()) {
-        shot_->setText(QStringLiteral("no screen copy here"));
-        shot_->setToolTip(QStringLiteral("This window system does not allow programs to copy the screen."));
+        showRefusal();
         return;
     }
     const QPoint at = holePosition();
@@ -178,11 +188,14 @@ void DesktopCaptureWindow::captureScreen() {
                                     size.height())
                : QPixmap();
     if (copy.isNull()) {
-        shot_->setText(QStringLiteral("no screen copy here"));
-        shot_->setToolTip(QStringLiteral("This window system does not allow programs to copy the screen."));
+        showRefusal();
         return;
     }
     Picture picture = fromQImage(copy.toImage());
+    if (refusedAsBlack(picture)) {
+        showRefusal();
+        return;
+    }
     // A copy cut at the screen's edge is filled up with white to the hole's size.
     if (picture.width() != size.width() || picture.height() != size.height()) {
         Picture full(size.width(), size.height(), kWhite);
@@ -192,6 +205,12 @@ void DesktopCaptureWindow::captureScreen() {
     }
     shot_->setText(QString::fromStdString(captureCaption(size.width(), size.height(), true)));
     if (onCapture) onCapture(picture);
+}
+
+void DesktopCaptureWindow::showRefusal() {
+    shot_->setText(QStringLiteral("no screen copy here"));
+    shot_->setToolTip(QStringLiteral("This window system does not let programs copy the screen; open the picture "
+                                     "from a file instead."));
 }
 
 void DesktopCaptureWindow::scheduleCapture() {

@@ -46,6 +46,8 @@ class DesktopCaptureWindow : public QWidget {
     void paintArea(const QColor& colour);
     void setHoleOpen(bool open);
     void scheduleCapture();
+    // Where the window system gives no screen copy the shot button says so.
+    void showRefusal();
     void takeShot();
     void closeCapture();
 

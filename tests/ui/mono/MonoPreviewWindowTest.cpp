@@ -310,3 +310,14 @@ TEST_F(GraphicsTabImport, DitheredResultPacksAsTheCommandLineDoes) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, std::string(bytes.begin(), bytes.end()));
 }
+
+TEST_F(GraphicsTabImport, OpenRefusesASizeFieldThatIsNoSize) {
+    openTab("64", "32");
+    for (const char* text : {"abc", "0"}) {
+        frame->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setEditText(QString::fromLatin1(text));
+        messages.messages.clear();
+        EXPECT_EQ(pressOpen(), nullptr) << text;
+        ASSERT_EQ(messages.messages.size(), 1u) << text;
+        EXPECT_EQ(messages.messages[0].form, MessageForm::Error);
+    }
+}
