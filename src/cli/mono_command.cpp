@@ -2,6 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "core/mono/DisplayPresets.h"
 #include "core/mono/HexReader.h"
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
@@ -20,10 +21,14 @@ namespace {
 
 const char* const kMonoHelp =
     "Usage: dotwerk-cli mono INPUT [OPTIONS] [-o OUT]\n"
+    "       dotwerk-cli mono --list-displays\n"
     "\n"
     "Writes a picture (BMP, JPEG, PNG, GIF, ICO, .rg8, .rg5) as a packed monochrome table, as the graphics "
     "tab does.\n"
     "\n"
+    "  --display NAME          the size, orientation, inversion and header a display or library wants\n"
+    "                          (see --list-displays); --size and --orientation given as well win\n"
+    "  --list-displays         list the display presets with the addressing mode each assumes\n"
     "  --size WxH              stretch the picture to W x H first (nearest neighbour)\n"
     "  --level 0xBBGGRR        black/white level, blue in the high byte (default 0x8F8F8F)\n"
     "  --white-background      mono - white background: light pixels become black ink on white\n"
@@ -99,7 +104,15 @@ int runMono(const std::vector<std::string>& args) {
         std::fputs(kMonoHelp, stdout);
         return 0;
     }
-    const auto size = parser.value("--size");
+    if (parser.flag("--list-displays")) {
+        if (!parser.positionals().empty()) throw UsageError("--list-displays takes no INPUT");
+        std::string list;
+        for (const auto& preset : displayPresets()) list += describeDisplayPreset(preset) + "\n";
+        std::fputs(list.c_str(), stdout);
+        return 0;
+    }
+    const auto displayName = parser.value("--display");
+    auto size = parser.value("--size");
     const auto level = parser.value("--level");
     const bool whiteBackground = parser.flag("--white-background");
     const auto orientation = parser.value("--orientation");
@@ -115,10 +128,21 @@ int runMono(const std::vector<std::string>& args) {
         throw UsageError("--format takes c, bin or bmp, not \"" + format + "\"");
     if (format == "bmp" && (out.empty() || out == "-")) throw UsageError("--format bmp needs -o FILE");
 
+    std::optional<DisplayPreset> display;
+    if (displayName) {
+        display = findDisplayPreset(*displayName);
+        if (!display)
+            throw UsageError("--display: no preset \"" + *displayName + "\"; dotwerk-cli mono --list-displays lists them");
+        if (!size && display->width > 0)
+            size = std::to_string(display->width) + "x" + std::to_string(display->height);
+    }
+
     MonoOutputSettings settings;
-    settings.orientation = orientation ? parseOrientation(*orientation) : ByteOrientation::T2B;
-    settings.inverted = inverted;
-    settings.includeHeader = !noHeader;
+    settings.orientation = orientation ? parseOrientation(*orientation)
+                           : display   ? display->orientation
+                                       : ByteOrientation::T2B;
+    settings.inverted = inverted || (display && display->inverted);
+    settings.includeHeader = !noHeader && (!display || display->header);
     settings.rle = rle;
     if (name) {
         bool ok = true;
