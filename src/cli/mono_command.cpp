@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "core/mono/DisplayPresets.h"
+#include "core/mono/FormatGuess.h"
 #include "core/mono/HexReader.h"
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
@@ -43,6 +44,7 @@ const char* const kMonoHelp =
 
 const char* const kHexHelp =
     "Usage: dotwerk-cli hex INPUT --width W --height H [--orientation horizontal|vertical] -o OUT.png\n"
+    "       dotwerk-cli hex INPUT --guess [--candidates N] [-o BEST.png]\n"
     "\n"
     "Draws a byte table pasted from C source (0x.. values separated by commas) into a blank W x H\n"
     "picture and writes it as PNG, ink white on black. INPUT is a file, or - for stdin.\n"
@@ -52,6 +54,11 @@ const char* const kHexHelp =
     "  --orientation           horizontal (rows, bit 7 first; default) or vertical (8-row pages, bit 0 on "
     "top)\n"
     "  -o OUT.png              the PNG to write\n"
+    "  --guess                 find the layout from the table alone: our five-byte header (plain or RLE)\n"
+    "                          gives the width, otherwise every width the byte count allows is tried in\n"
+    "                          all four orientations; prints the best candidates, best first, and\n"
+    "                          writes the best as PNG with -o. A whole declaration may be pasted.\n"
+    "  --candidates N          how many candidates to print (default 5)\n"
     "  --help                  this text\n";
 
 ByteOrientation parseOrientation(const std::string& text) {
@@ -180,12 +187,38 @@ int runMono(const std::vector<std::string>& args) {
     return 0;
 }
 
+namespace {
+
+// hex --guess: the candidates, best first, one a line; the best drawn as PNG.
+int runHexGuess(ArgParser& parser) {
+    const auto count = parser.intValue("--candidates", 1, 100);
+    const std::string out = parser.value("-o").value_or("");
+    const auto inputs = parser.positionals();
+    if (inputs.size() != 1) throw UsageError("hex takes one INPUT file (or - for stdin)");
+    const auto candidates = guessFormat(parseTableBytes(readInput(inputs[0])), std::size_t(count.value_or(5)));
+    std::string list;
+    for (const auto& c : candidates) list += c.describe() + "\n";
+    std::fputs(list.c_str(), stdout);
+    if (!out.empty() && out != "-") {
+        const BitImage best = candidates.front().picture();
+        Picture picture(best.width(), best.height(), kBlack);
+        for (int y = 0; y < best.height(); ++y)
+            for (int x = 0; x < best.width(); ++x)
+                if (best.pixel(x, y)) picture.setPixel(x, y, kWhite);
+        savePicturePng(picture, QString::fromStdString(out));
+    }
+    return 0;
+}
+
+} // namespace
+
 int runHex(const std::vector<std::string>& args) {
     ArgParser parser(args);
     if (parser.helpRequested()) {
         std::fputs(kHexHelp, stdout);
         return 0;
     }
+    if (parser.flag("--guess")) return runHexGuess(parser);
     const auto width = parser.intValue("--width", 1, kMaxPictureSide);
     const auto height = parser.intValue("--height", 1, kMaxPictureSide);
     const std::string orientation = parser.value("--orientation").value_or("horizontal");
