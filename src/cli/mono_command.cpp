@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "core/mono/DisplayPresets.h"
 #include "core/mono/FormatGuess.h"
+#include "core/mono/FrameTables.h"
 #include "core/mono/HexReader.h"
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
@@ -11,6 +12,7 @@
 #include "core/shell/Error.h"
 #include "core/shell/PictureOps.h"
 #include "core/shell/Text.h"
+#include "platform/PictureFrames.h"
 #include "platform/QtPicture.h"
 #include "platform/TextCodec.h"
 
@@ -38,6 +40,9 @@ const char* const kMonoHelp =
     "  --no-header             leave out the five-byte header\n"
     "  --rle                   RLE-compress the bytes (c and bin)\n"
     "  --format c|bin|bmp      C table text (default), raw bytes, or the picture as BMP\n"
+    "  --frames                every frame of an animated GIF with the same settings: C text with one\n"
+    "                          table per frame (NAME_0, NAME_1, ...), a pointer table NAME and NAME_count;\n"
+    "                          with bin or bmp one file per frame, -o OUT.bin giving OUT_0.bin, OUT_1.bin, ...\n"
     "  --name NAME             the C table's name (default picture)\n"
     "  -o OUT                  output file; C text and bytes go to stdout without it\n"
     "  --help                  this text\n";
@@ -103,6 +108,45 @@ std::string toText(const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// OUT.bin and frame 2 give OUT_2.bin.
+std::string framePath(const std::string& out, std::size_t frame) {
+    const auto slash = out.find_last_of("/\\");
+    const auto dot = out.rfind('.');
+    const bool hasEnding = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    const std::string stem = hasEnding ? out.substr(0, dot) : out;
+    return stem + "_" + std::to_string(frame) + (hasEnding ? out.substr(dot) : std::string());
+}
+
+// mono --frames: every frame packed with the same settings.
+template <typename Prepare>
+int writeFrames(const std::string& input, const std::string& out, const std::string& format,
+                MonoOutputSettings settings, const Prepare& prepare) {
+    std::vector<WorkingPicture> pictures;
+    for (auto& frame : loadPictureFrames(QString::fromStdString(input))) pictures.push_back(prepare(std::move(frame)));
+    for (const auto& p : pictures)
+        if (p.width() != pictures.front().width() || p.height() != pictures.front().height())
+            throw DotwerkError("The frames of " + input + " differ in size; give --size WxH");
+    settings.widthText = std::to_string(pictures.front().width());
+    settings.heightText = std::to_string(pictures.front().height());
+    std::vector<BitImage> bits;
+    for (const auto& p : pictures) bits.push_back(toMonoBitmap(p.picture()));
+    if (format == "c") {
+        writeOutput(out, joinCrlf(buildFrameTables(bits, settings)));
+        return 0;
+    }
+    // Build every output first, so that a frame that cannot be packed leaves no files behind.
+    std::vector<std::string> outputs;
+    if (format == "bin")
+        for (const auto& b : bits) outputs.push_back(toText(buildMonoOutput(b.view(), settings).bytes));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (format == "bmp")
+            savePictureBmp(pictures[i].picture(), QString::fromStdString(framePath(out, i)));
+        else
+            writeOutput(framePath(out, i), outputs[i]);
+    }
+    return 0;
+}
+
 } // namespace
 
 int runMono(const std::vector<std::string>& args) {
@@ -126,6 +170,7 @@ int runMono(const std::vector<std::string>& args) {
     const bool inverted = parser.flag("--inverted");
     const bool noHeader = parser.flag("--no-header");
     const bool rle = parser.flag("--rle");
+    const bool frames = parser.flag("--frames");
     const std::string format = parser.value("--format").value_or("c");
     const auto name = parser.value("--name");
     const std::string out = parser.value("-o").value_or("");
@@ -134,6 +179,8 @@ int runMono(const std::vector<std::string>& args) {
     if (format != "c" && format != "bin" && format != "bmp")
         throw UsageError("--format takes c, bin or bmp, not \"" + format + "\"");
     if (format == "bmp" && (out.empty() || out == "-")) throw UsageError("--format bmp needs -o FILE");
+    if (frames && format == "bin" && (out.empty() || out == "-"))
+        throw UsageError("--frames --format bin needs -o FILE (one file per frame)");
 
     std::optional<DisplayPreset> display;
     if (displayName) {
@@ -163,14 +210,19 @@ int runMono(const std::vector<std::string>& args) {
         checkPictureSize(target.first, target.second);
     }
 
-    Picture picture = readInputPicture(inputs[0]);
-    if (size) stretchPicture(picture, target.first, target.second);
-    checkPictureSize(picture.width(), picture.height());
-    convertToBlackWhite(picture, levelBgr);
+    // The same steps for every picture: size, black and white, the display colours of the tab.
+    const auto prepare = [&](Picture picture) {
+        if (size) stretchPicture(picture, target.first, target.second);
+        checkPictureSize(picture.width(), picture.height());
+        convertToBlackWhite(picture, levelBgr);
+        WorkingPicture working;
+        if (whiteBackground) working.setWhiteBackground(true);
+        working.setPicture(picture);
+        return working;
+    };
+    if (frames) return writeFrames(inputs[0], out, format, settings, prepare);
 
-    WorkingPicture working;
-    if (whiteBackground) working.setWhiteBackground(true);
-    working.setPicture(picture);
+    const WorkingPicture working = prepare(readInputPicture(inputs[0]));
     settings.widthText = std::to_string(working.width());
     settings.heightText = std::to_string(working.height());
 
