@@ -76,7 +76,9 @@ GuessPanel::GuessPanel(const std::vector<GuessCandidate>& candidates, GraphicsFr
     layout->addWidget(caption);
     layout->addWidget(list_, 1);
     layout->addWidget(buttons);
-    resize(4 * (kThumbWidth + 24) + 40, 2 * (kThumbHeight + 48) + 110);
+    // Four thumbnails a row; as many rows as the candidates need, two at most before scrolling.
+    const int rows = std::clamp((int(candidates_.size()) + 3) / 4, 1, 2);
+    resize(4 * (kThumbWidth + 24) + 40, rows * (kThumbHeight + 48) + 110);
 
     connect(drawButton_, &QPushButton::clicked, this, &GuessPanel::drawSelected);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -36,7 +36,7 @@ HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText,
     height_->setObjectName(QStringLiteral("Edit2"));
     auto* convertButton = new QPushButton(QStringLiteral("convert"), this);
     convertButton->setObjectName(QStringLiteral("BitBtn1"));
-    auto* guessButton = new QPushButton(QStringLiteral("Guess"), this);
+    auto* guessButton = new QPushButton(QStringLiteral("&Guess"), this);
     guessButton->setObjectName(QStringLiteral("btnGuess"));
     guessButton->setToolTip(QStringLiteral("Find the width and byte orientation from the table alone"));
 
@@ -111,6 +111,7 @@ void HexReaderWindow::guess() {
     // The fields then say what was drawn, where "convert" can read that layout.
     connect(panel, &GuessPanel::drawn, this, [this](const GuessCandidate& c) {
         width_->setText(QString::number(c.width));
+        height_->setText(QString::number(c.height));
         if (c.orientation == ByteOrientation::T2B) vertical_->setChecked(true);
         if (c.orientation == ByteOrientation::R2L) horizontal_->setChecked(true);
     });

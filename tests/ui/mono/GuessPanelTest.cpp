@@ -91,6 +91,7 @@ TEST_F(GuessWindow, PickedCandidateIsDrawnAndTheFieldsFollow) {
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(drawn(), art);
     EXPECT_EQ(inReader<QLineEdit>("Edit1")->text(), QStringLiteral("96"));
+    EXPECT_EQ(inReader<QLineEdit>("Edit2")->text(), QStringLiteral("48"));
     EXPECT_TRUE(inReader<QRadioButton>("rbVerical")->isChecked());
     EXPECT_EQ(reader->findChild<GuessPanel*>(), panel); // closed, deleted later
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
