@@ -102,6 +102,8 @@ namespace dotwerk {
 void HexReaderWindow::guess() {
     std::vector<GuessCandidate> candidates;
     try {
+        // Lengths with many divisors mean hundreds of layouts to score: up to a second for the largest.
+        const BusyCursor busy;
         candidates = guessFormat(parseTableBytes(toCp1250(text_->toPlainText())), 8);
     } catch (const DotwerkError& e) {
         showError(QString::fromStdString(e.what()));
