@@ -71,8 +71,9 @@ void DisplayPresetBox::chosen(int index) {
         else
             emit targets_.height->editTextChanged(h);
     }
-    if (auto* button = targets_.orientation->button(int(preset.orientation))) button->click();
-    if (targets_.inverted->isChecked() != preset.inverted) targets_.inverted->click();
+    // Set, not clicked: "Inverted" is disabled while "BMP file" is chosen, and a preset still sets it.
+    if (auto* button = targets_.orientation->button(int(preset.orientation))) button->setChecked(true);
+    targets_.inverted->setChecked(preset.inverted);
     applying_ = false;
     combo_->setToolTip(presetToolTip(preset));
 }

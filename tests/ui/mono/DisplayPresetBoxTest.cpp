@@ -72,7 +72,10 @@ TEST_F(DisplayDropDown, SetsSizeOrientationAndInversionAndCustomChangesNothing) 
     EXPECT_EQ(state(), "128x64 o" + r2l + " i0 h1 r0 pic128x64");
     EXPECT_TRUE(child<QRadioButton>("rbR2L")->isChecked());
 
+    // Even while "BMP file" has "Inverted" disabled.
+    child<QRadioButton>("rbBMPfile")->click();
     choose("SSD1680 250x122 e-paper");
+    child<QRadioButton>("rbAvrGCC")->click();
     EXPECT_EQ(state(), "250x122 o" + r2l + " i1 h1 r0 pic250x122");
     EXPECT_TRUE(child<QCheckBox>("cbxInverted")->isChecked());
 
