@@ -119,6 +119,7 @@ TEST(FormatGuess, FindsTheTrueLayoutOfLineArt) {
                                             ByteOrientation::R2L};
     const Wrap wraps[] = {Wrap::Plain, Wrap::Header, Wrap::RleHeader, Wrap::Rle};
     int cases = 0, right = 0;
+    std::string missed;
     std::uint32_t seed = 15;
     for (const auto& [w, h] : sizes)
         for (const auto o : orientations)
@@ -144,14 +145,16 @@ TEST(FormatGuess, FindsTheTrueLayoutOfLineArt) {
                 for (std::size_t i = 0; i < std::min<std::size_t>(3, guesses.size()); ++i)
                     seen += "\n  " + guesses[i].describe();
                 EXPECT_TRUE(sizeInTop3) << w << "x" << h << " " << nameOf(o) << " wrap " << int(wrap) << seen;
-                if (!ok) std::printf("missed: %dx%d %s wrap %d:%s\n", w, h, nameOf(o).c_str(), int(wrap), seen.c_str());
+                if (!ok)
+                    missed += "\n" + std::to_string(w) + "x" + std::to_string(h) + " " + nameOf(o) + " wrap " +
+                              std::to_string(int(wrap)) + ":" + seen;
                 if (ok && header) {
                     // A header gives back the exact picture.
                     EXPECT_EQ(best.picture(), art);
                 }
             }
     EXPECT_GE(cases, 40);
-    EXPECT_GE(right * 100, cases * 95) << right << " of " << cases;
+    EXPECT_GE(right * 100, cases * 95) << right << " of " << cases << missed;
 }
 
 TEST(FormatGuess, ReadsWholeDeclarationsAndRefusesWhatIsNoTable) {
