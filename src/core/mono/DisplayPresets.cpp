@@ -88,7 +88,7 @@ std::string describeDisplayPreset(const DisplayPreset& preset) {
     std::string size = preset.width > 0 ? std::to_string(preset.width) + "x" + std::to_string(preset.height)
                                         : std::string("any size");
     return preset.name + ": " + size + ", " + orientationName(preset.orientation) +
-           (preset.inverted ? ", inverted" : "") + (preset.header ? ", header" : ", no header") + ". " +
+           (preset.inverted ? ", inverted" : "") + (preset.header ? ", header" : ", no header") + " - " +
            preset.notes;
 }
 
