@@ -269,6 +269,9 @@ std::vector<GuessCandidate> guessFormat(const std::vector<std::uint8_t>& bytes, 
             addEveryWidth(candidates, std::make_shared<const std::vector<std::uint8_t>>(bytes), GuessSource::Plain);
     }
 
+    // A prime count above the largest side (65,537 bytes) fits no picture at all.
+    if (candidates.empty())
+        throw DotwerkError("No picture size fits a table of " + std::to_string(bytes.size()) + " bytes");
     const double density = onesShare(*candidates.front().data);
     for (auto& c : candidates) c.score = coherence(c.picture(), density);
     std::stable_sort(candidates.begin(), candidates.end(), [](const GuessCandidate& a, const GuessCandidate& b) {

@@ -181,6 +181,7 @@ TEST(FormatGuess, ReadsWholeDeclarationsAndRefusesWhatIsNoTable) {
         }
     }
     EXPECT_THROW(guessFormat({}), DotwerkError);
+    EXPECT_THROW(guessFormat(std::vector<std::uint8_t>(65537, 0x55)), DotwerkError);
 }
 
 TEST(FormatGuess, DecodesOnlyWhatTheEncoderCouldHaveWritten) {
