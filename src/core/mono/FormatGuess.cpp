@@ -174,23 +174,48 @@ double entropyBits(double p) {
 // lines, outlines, letters and filled areas continue into their neighbours only when the rows line
 // up, so the right layout leaves the least to chance. The score compares the bits a pixel needs in
 // that context with the bits of noise of the same density: 0 is noise, 100 a fully foretold picture.
-double coherence(const BitImage& picture, double density) {
-    const int w = picture.width(), h = picture.height();
-    const auto& bits = picture.bits();
+double coherence(const GuessCandidate& c, double density) {
+    const int w = c.width, h = c.height;
+    const auto& data = *c.data;
+    // The picture with two blank rows above and two blank columns left, one right, so that every
+    // context reads without a bounds check.
+    const std::size_t stride = std::size_t(w) + 3;
+    std::vector<std::uint8_t> pad((std::size_t(h) + 2) * stride, 0);
+    const auto cell = [&](int x, int y) -> std::uint8_t& { return pad[(std::size_t(y) + 2) * stride + std::size_t(x) + 2]; };
+    if (isVertical(c.orientation)) {
+        const bool topBit0 = c.orientation == ByteOrientation::T2B;
+        for (int page = 0; page * 8 < h; ++page)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = std::size_t(page) * std::size_t(w) + std::size_t(x);
+                const unsigned b = i < data.size() ? data[i] : 0u;
+                for (int k = 0; k < 8 && page * 8 + k < h; ++k) cell(x, page * 8 + k) = (b >> (topBit0 ? k : 7 - k)) & 1u;
+            }
+    } else {
+        const bool leftBit0 = c.orientation == ByteOrientation::L2R;
+        const std::size_t rowBytes = std::size_t((w + 7) / 8);
+        for (int y = 0; y < h; ++y)
+            for (std::size_t j = 0; j < rowBytes; ++j) {
+                const std::size_t i = std::size_t(y) * rowBytes + j;
+                const unsigned b = i < data.size() ? data[i] : 0u;
+                for (int k = 0; k < 8 && int(j) * 8 + k < w; ++k)
+                    cell(int(j) * 8 + k, y) = (b >> (leftBit0 ? k : 7 - k)) & 1u;
+            }
+    }
     std::uint32_t counts[64][2] = {};
-    const auto at = [&](int x, int y) -> unsigned {
-        return x >= 0 && y >= 0 && x < w ? bits[std::size_t(y) * std::size_t(w) + std::size_t(x)] : 0u;
-    };
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = &cell(0, y);
+        const std::uint8_t* up = row - stride;
+        const std::uint8_t* up2 = up - stride;
         for (int x = 0; x < w; ++x) {
-            const unsigned context = at(x - 1, y) | at(x - 2, y) << 1 | at(x - 1, y - 1) << 2 | at(x, y - 1) << 3 |
-                                     at(x + 1, y - 1) << 4 | at(x, y - 2) << 5;
-            ++counts[context][bits[std::size_t(y) * std::size_t(w) + std::size_t(x)]];
+            const unsigned context = row[x - 1] | row[x - 2] << 1 | up[x - 1] << 2 | up[x] << 3 | up[x + 1] << 4 |
+                                     up2[x] << 5;
+            ++counts[context][row[x]];
         }
+    }
     double needed = 0;
-    for (const auto& c : counts) {
-        const double n = double(c[0]) + double(c[1]);
-        if (n > 0) needed += n * entropyBits(double(c[1]) / n);
+    for (const auto& n01 : counts) {
+        const double n = double(n01[0]) + double(n01[1]);
+        if (n > 0) needed += n * entropyBits(double(n01[1]) / n);
     }
     const double noise = double(w) * double(h) * entropyBits(density);
     if (noise <= 0) return 100.0;
@@ -273,7 +298,7 @@ std::vector<GuessCandidate> guessFormat(const std::vector<std::uint8_t>& bytes, 
     if (candidates.empty())
         throw DotwerkError("No picture size fits a table of " + std::to_string(bytes.size()) + " bytes");
     const double density = onesShare(*candidates.front().data);
-    for (auto& c : candidates) c.score = coherence(c.picture(), density);
+    for (auto& c : candidates) c.score = coherence(c, density);
     std::stable_sort(candidates.begin(), candidates.end(), [](const GuessCandidate& a, const GuessCandidate& b) {
         if (a.score != b.score) return a.score > b.score;
         return preference(a.orientation) < preference(b.orientation);
