@@ -4,6 +4,7 @@
 
 #include "platform/Paths.h"
 #include "ui/mono/DemoPicture.h"
+#include "ui/mono/DisplayPresetBox.h"
 #include "ui/mono/HexReaderWindow.h"
 #include "ui/mono/PixelGridView.h"
 
@@ -387,6 +388,8 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     checks->addWidget(inverted_, 0, 1);
     checks->addWidget(includeSize_, 1, 0, 1, 2);
     layout->addLayout(checks);
+    layout->insertWidget(layout->indexOf(orientationGroup_),
+                         new DisplayPresetBox({width_, height_, orientationButtons_, inverted_, &picture_}, panel));
 
     statistics_ = new QWidget(panel);
     auto* statsLayout = new QGridLayout(statistics_);

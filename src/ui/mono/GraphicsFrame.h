@@ -49,6 +49,9 @@ class GraphicsFrame : public QWidget {
     void recolourPicture();
     // Draws a pasted table into the picture in ink and background, then repaints it.
     HexReadResult drawHexTable(const std::string& text, int width, HexOrientation orientation);
+    // Draws a one-bit picture (a guessed table) at the top left in ink and background, as the HEX
+    // reader draws its bytes: pixels beyond the picture are skipped, the rest keep their colours.
+    void drawBits(const BitImage& bits);
     HexReaderWindow* hexReader() const;
     // "Open": the "Picture preview" window, modal, with the size fields as the target; with a file
     // (a dropped one) that file is loaded at once.
