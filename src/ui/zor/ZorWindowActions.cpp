@@ -71,8 +71,12 @@ std::string ZorWindow::fieldName() const {
 
 void ZorWindow::edit(const std::function<void()>& operation, int refresh) {
     if (!model_.hasFont()) return;
-    history_.record(model_);
+    const zor::ZorModel before = model_;
     operation();
+    // A tool at its limit changes nothing: no undo step that would seem to do nothing.
+    const bool changed = !(before.font() == model_.font()) || !(before.editImage() == model_.editImage()) ||
+                         before.editor().current != model_.editor().current;
+    if (changed) history_.record(before);
     refreshAll(refresh);
 }
 

@@ -632,3 +632,18 @@ TEST_F(ZorWindowTest, NewFontWithAnUpsideDownRangeShowsAnErrorAndKeepsTheFont) {
 
 } // namespace
 } // namespace dotwerk
+
+namespace dotwerk {
+namespace {
+
+TEST_F(ZorWindowTest, AToolThatChangesNothingLeavesNoUndoStep) {
+    newFont(65, 66, 8, 5);
+    find<QPushButton>("btnRowDelLast")->click(); // a font 5 high keeps its rows
+    find<QPushButton>("btnSnapLeft")->click();   // an empty character stays where it is
+    EXPECT_FALSE(action("actUndo")->isEnabled());
+    find<QPushButton>("btnInvert")->click();
+    EXPECT_TRUE(action("actUndo")->isEnabled());
+}
+
+} // namespace
+} // namespace dotwerk
