@@ -4,6 +4,7 @@
 
 #include "platform/Paths.h"
 #include "ui/mono/DemoPicture.h"
+#include "ui/mono/DisplayPresetBox.h"
 #include "ui/mono/HexReaderWindow.h"
 #include "ui/mono/PixelGridView.h"
 #include "ui/shell/SaveDialog.h"
@@ -72,6 +73,7 @@ QTimer* oneShot(int ms, QObject* parent) {
 
 GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frameGrafika"));
+    setAcceptDrops(true);
     chooseSaveFile = [this](const QString& startFolder) { return askSaveFileName(this, saveRequest(startFolder)); };
 
     auto* layout = new QVBoxLayout(this);
@@ -150,8 +152,7 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
     layout->setSpacing(4);
     layout->setContentsMargins(2, 2, 2, 2);
     openButton_ = toolButton(QStringLiteral("btnOpen"), QStringLiteral("Open"), QString(), bar);
-    openButton_->setEnabled(false); // the picture import comes with its own window later
-    openButton_->setToolTip(QStringLiteral("Opening pictures is not available in this version"));
+    openButton_->setToolTip(QStringLiteral("Open a picture or drop one on the tab"));
     layout->addWidget(openButton_);
 
     QStringList sizes;
@@ -310,6 +311,7 @@ QWidget* GraphicsFrame::buildLowerPanel() {
                            QStringLiteral("Load HEX from *.c table/file"), panel);
     tools->addWidget(hex);
     connect(hex, &QPushButton::clicked, this, &GraphicsFrame::openHexReader);
+    connect(openButton_, &QPushButton::clicked, this, [this] { openPicturePreview(); });
     const struct {
         const char* name;
         const char* text;
@@ -416,6 +418,8 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     checks->addWidget(inverted_, 0, 1);
     checks->addWidget(includeSize_, 1, 0, 1, 2);
     layout->addLayout(checks);
+    layout->insertWidget(layout->indexOf(orientationGroup_),
+                         new DisplayPresetBox({width_, height_, orientationButtons_, inverted_, &picture_, [this] { applySize(); }}, panel));
 
     statistics_ = new QWidget(panel);
     auto* statsLayout = new QGridLayout(statistics_);

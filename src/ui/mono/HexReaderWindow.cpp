@@ -1,9 +1,11 @@
 #include "ui/mono/HexReaderWindow.h"
 
 #include "core/mono/HexReader.h"
+#include "core/shell/Error.h"
 #include "core/shell/Text.h"
 #include "platform/TextCodec.h"
 #include "ui/mono/GraphicsFrame.h"
+#include "ui/mono/GuessPanel.h"
 #include "ui/shell/Utilities.h"
 
 #include <QCheckBox>
@@ -43,6 +45,9 @@ HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText,
     height_->setObjectName(QStringLiteral("Edit2"));
     auto* convertButton = new QPushButton(QStringLiteral("convert"), this);
     convertButton->setObjectName(QStringLiteral("BitBtn1"));
+    auto* guessButton = new QPushButton(QStringLiteral("&Guess"), this);
+    guessButton->setObjectName(QStringLiteral("btnGuess"));
+    guessButton->setToolTip(QStringLiteral("Find the width and byte orientation from the table alone"));
 
     auto* group = new QGroupBox(QStringLiteral(" byte orientation "), this);
     vertical_ = new QRadioButton(QStringLiteral("vertical"), group);
@@ -75,6 +80,7 @@ HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText,
     top->addWidget(height_);
     top->addWidget(group);
     top->addWidget(convertButton);
+    top->addWidget(guessButton);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("lbStatus"));
     status_->setTextFormat(Qt::PlainText);
@@ -91,6 +97,7 @@ HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText,
     // A file dropped on the text reaches the window, which loads it, instead of its path landing in the text.
     setAcceptDrops(true);
     text_->setAcceptDrops(false);
+    connect(guessButton, &QPushButton::clicked, this, &HexReaderWindow::guess);
 }
 
 void HexReaderWindow::showEvent(QShowEvent* event) {
@@ -166,6 +173,32 @@ void HexReaderWindow::dropEvent(QDropEvent* event) {
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     loadFile(path);
+}
+
+} // namespace dotwerk
+
+namespace dotwerk {
+
+void HexReaderWindow::guess() {
+    std::vector<GuessCandidate> candidates;
+    try {
+        // Lengths with many divisors mean hundreds of layouts to score: up to a second for the largest.
+        const BusyCursor busy;
+        candidates = guessFormat(parseTableBytes(toCp1250(text_->toPlainText())), 8);
+    } catch (const DotwerkError& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
+    auto* panel = new GuessPanel(candidates, frame_, this);
+    // The fields then say what was drawn, where "convert" can read that layout.
+    connect(panel, &GuessPanel::drawn, this, [this](const GuessCandidate& c) {
+        width_->setText(QString::number(c.width));
+        height_->setText(QString::number(c.height));
+        if (c.orientation == ByteOrientation::T2B) vertical_->setChecked(true);
+        if (c.orientation == ByteOrientation::R2L) horizontal_->setChecked(true);
+    });
+    panel->setWindowFlag(Qt::Window);
+    panel->show();
 }
 
 } // namespace dotwerk

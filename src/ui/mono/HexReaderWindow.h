@@ -22,6 +22,8 @@ class HexReaderWindow : public QWidget {
     void convert();
     // Puts a C file's text into the window (a dropped .c or .h file).
     bool loadFile(const QString& path);
+    // Opens the guess panel for the pasted table (a message when it holds no table).
+    void guess();
 
   protected:
     void showEvent(QShowEvent* event) override;
