@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -75,7 +76,7 @@ void PixelFontEditWindow::buildWidgets() {
 
     // The left panel scrolls when a big glyph's preview needs more height than the window has, so
     // the preview never covers the buttons.
-    auto* leftScroll = new QScrollArea(this);
+    auto* leftScroll = leftScroll_ = new QScrollArea(this);
     leftScroll->setObjectName(QStringLiteral("sbLeft"));
     leftScroll->setFrameShape(QFrame::NoFrame);
     leftScroll->setWidgetResizable(true);
@@ -234,6 +235,7 @@ void PixelFontEditWindow::selectGlyph(int index) {
     selectedIndex_ = index;
     base_ = working_;
     dirty_ = false;
+    growForContent();
     layout()->activate(); // the strip's height may just have changed the editing area
     // A new glyph is shown whole: 10-pixel cells, smaller when the glyph would not fit the editing
     // area (Ctrl + wheel zooms from there).
@@ -264,8 +266,12 @@ void PixelFontEditWindow::updateHighlight() {
 }
 
 void PixelFontEditWindow::growForContent() {
+    // A wide preview widens the left panel, so no button is cut off.
+    const QWidget* left = leftScroll_->widget();
+    const int scrollBar = leftScroll_->verticalScrollBar()->sizeHint().width();
+    leftScroll_->setFixedWidth(std::max(220, left->sizeHint().width() + scrollBar + 4));
     // A tall font needs a taller window: grow up to the screen, never shrink what the user chose.
-    const int wanted = layout()->totalSizeHint().height();
+    const int wanted = topBar_->sizeHint().height() + stripArea_->height() + left->sizeHint().height() + 12;
     int limit = wanted;
     if (const QScreen* shown = screen()) limit = std::min(wanted, shown->availableGeometry().height() - 60);
     if (limit > height()) resize(width(), limit);

@@ -89,6 +89,7 @@ class PixelFontEditWindow : public QWidget {
     GlyphPictureBox* preview_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QScrollArea* gridArea_ = nullptr;
+    QScrollArea* leftScroll_ = nullptr;
     GlyphGridWidget* grid_ = nullptr;
 };
 
