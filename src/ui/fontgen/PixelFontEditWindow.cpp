@@ -279,7 +279,8 @@ void PixelFontEditWindow::growForContent() {
 
 void PixelFontEditWindow::checkpoint() {
     if (selectedIndex_ < 0) return;
-    histories_[selectedIndex_].record(base_, working_);
+    // 200 steps or 8 MB a glyph: a 72-point glyph inverted whole costs about 70 KB a step.
+    histories_.try_emplace(selectedIndex_, 200, std::size_t(8) << 20).first->second.record(base_, working_);
     base_ = working_;
 }
 
