@@ -46,6 +46,19 @@ std::optional<TextRenderer::InkReach> QtTextRenderer::inkReach(std::string_view 
     return InkReach{box.left() - 4, box.right() + 5};
 }
 
+void QtTextRenderer::renderInk(InkMap& map, int x, int y, std::string_view text) {
+    if (map.width() == 0 || map.height() == 0 || text.empty()) return;
+    // Paint straight into the map's bytes: without smoothing the pen leaves pure black (0) on the
+    // white (255), the same pixels as on a colour canvas, at a quarter of the memory traffic.
+    QImage canvas(map.data(), map.width(), map.height(), map.stride(), QImage::Format_Grayscale8);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(font_);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(x, y + metrics_->ascent()), fromCp1250(text));
+}
+
 void QtTextRenderer::renderText(Picture& picture, int x, int y, std::string_view text) {
     if (picture.isEmpty() || text.empty()) return;
     // A canvas (and its paint engine) is costly to make, but painting on one much bigger than the

@@ -17,6 +17,7 @@ class QtTextRenderer : public TextRenderer {
 
     void setFont(const FontChoice& font) override;
     void renderText(Picture& picture, int x, int y, std::string_view text) override;
+    void renderInk(InkMap& map, int x, int y, std::string_view text) override;
     int textWidth(std::string_view text) override;
     int textHeight() override;
     std::optional<InkReach> inkReach(std::string_view text) override;
