@@ -145,7 +145,9 @@ int runFont(const std::vector<std::string>& args) {
     FontCodeInput input;
     input.names = makeNameParts(fontName, sizeText, style);
     input.charList = charList;
-    input.widths = measureGlyphWidths(renderer, text, charList, options);
+    // Nobody edits the glyphs here, so each width is that of its glyph as cut.
+    for (const GlyphRaster& glyph : strip)
+        input.widths.push_back(glyph.picture.width());
     input.strip = &strip;
     input.glyphHeight = band.glyphHeight();
     input.downSpaceText = std::to_string(downSpace);

@@ -91,15 +91,15 @@ const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
     int width = boxUsable ? marginL + std::max(0, box.right()) + 5
                           : 2 * cell + std::max(0, textWidth(std::string(1, char(code))));
     int height = boxUsable ? marginT + std::max(0, box.bottom() + metrics_->ascent()) + 5 : 3 * cell;
-    QImage canvas;
+    InkMap& canvas = maskCanvas_;
     int left = 0, right = -1, top = 0, bottom = -1;
     for (int round = 0;; ++round) {
-        canvas = QImage(width, height, QImage::Format_Grayscale8);
-        canvas.fill(255);
-        paint(canvas, marginL, marginT, c);
+        canvas.reset(width, height);
+        QImage image(canvas.data(), width, height, canvas.stride(), QImage::Format_Grayscale8);
+        paint(image, marginL, marginT, c);
         left = width, right = -1, top = height, bottom = -1;
         for (int y = 0; y < height; ++y) {
-            const uchar* row = canvas.constScanLine(y);
+            const std::uint8_t* row = canvas.row(y);
             for (int x = 0; x < width; ++x)
                 if (row[x] != 255) {
                     left = std::min(left, x), right = std::max(right, x);
@@ -120,7 +120,7 @@ const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
         m.height = bottom - top + 1;
         m.ink.resize(std::size_t(m.width) * std::size_t(m.height));
         for (int y = 0; y < m.height; ++y) {
-            const uchar* row = canvas.constScanLine(top + y) + left;
+            const std::uint8_t* row = canvas.row(top + y) + left;
             for (int x = 0; x < m.width; ++x)
                 m.ink[std::size_t(y) * std::size_t(m.width) + std::size_t(x)] = row[x] != 255;
         }

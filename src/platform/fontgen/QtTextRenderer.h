@@ -45,6 +45,7 @@ class QtTextRenderer : public TextRenderer {
 
     QFont font_;
     std::array<std::optional<GlyphMask>, 256> masks_;
+    InkMap maskCanvas_; // reused: fresh storage for every character costs more than painting it
     std::optional<QFontMetrics> metrics_;
     QImage canvas_; // reused between drawings
 };
