@@ -13,8 +13,13 @@ QImage toQImage(const Picture& picture) {
     QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) line[x] = 0xFF000000u | picture.pixel(x, y);
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = 0xFF000000u | picture.pixel(x, y);
     }
+    // 96 dpi, as the screens the pictures are made for; left alone, the resolution written into BMP
+    // and PNG files would depend on whether the process started the GUI application.
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
     return image;
 }
 
@@ -27,10 +32,12 @@ Picture fromQImage(const QImage& source) {
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = image.constScanLine(y);
         if (image.format() == QImage::Format_RGB888) {
-            for (int x = 0; x < image.width(); ++x, line += 3) *out++ = rgb(line[0], line[1], line[2]);
+            for (int x = 0; x < image.width(); ++x, line += 3)
+                *out++ = rgb(line[0], line[1], line[2]);
         } else {
             const auto* px = reinterpret_cast<const QRgb*>(line);
-            for (int x = 0; x < image.width(); ++x) *out++ = px[x] & 0xFFFFFFu;
+            for (int x = 0; x < image.width(); ++x)
+                *out++ = px[x] & 0xFFFFFFu;
         }
     }
     return picture;
@@ -43,7 +50,8 @@ Picture loadPictureFile(const QString& path) {
     QImageReader::setAllocationLimit(512);
     const QImage image = reader.read();
     if (image.isNull())
-        throw DotwerkError("Cannot read the picture " + path.toStdString() + ": " + reader.errorString().toStdString());
+        throw DotwerkError("Cannot read the picture " + path.toStdString() + ": " +
+                           reader.errorString().toStdString());
     return fromQImage(image);
 }
 
@@ -59,8 +67,12 @@ void saveAs(const Picture& picture, const QString& path, const char* format) {
 }
 } // namespace
 
-void savePictureBmp(const Picture& picture, const QString& path) { saveAs(picture, path, "BMP"); }
+void savePictureBmp(const Picture& picture, const QString& path) {
+    saveAs(picture, path, "BMP");
+}
 
-void savePicturePng(const Picture& picture, const QString& path) { saveAs(picture, path, "PNG"); }
+void savePicturePng(const Picture& picture, const QString& path) {
+    saveAs(picture, path, "PNG");
+}
 
 } // namespace dotwerk
