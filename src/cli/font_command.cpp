@@ -159,7 +159,7 @@ int runFont(const std::vector<std::string>& args) {
     input.timestamp = generationTimestamp();
     const FontCodeOutput out = GenerujKodC(input);
 
-    if (sdCard) writeFileAtomically(*sdCard, out.binaryFile);
+    if (sdCard) writeOutput(*sdCard, std::string(out.binaryFile.begin(), out.binaryFile.end()));
     if (outH) writeOutput(*outH, joinLines(out.header));
     if (outCompanion) writeOutput(*outCompanion, joinLines(out.companion));
     writeOutput(outC, joinLines(out.source));

@@ -29,6 +29,7 @@ const char* const kHelp =
     "  rgb       a picture as RGB 888 / 565 data (data file or C array)\n"
     "  rgb-read  an .rg8 / .rg5 data file back into a picture (PNG)\n"
     "  zor       pixel fonts (.lxf): new, show, export\n"
+    "  build     every asset listed in a manifest (dotwerk.ini), rewriting only what changed\n"
     "\n"
     "Options:\n"
     "  --help     this text; COMMAND --help tells the options of a command\n"
@@ -49,14 +50,16 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"font", dotwerk::cli::runFont}, {"mono", dotwerk::cli::runMono},        {"hex", dotwerk::cli::runHex},
-    {"rgb", dotwerk::cli::runRgb},   {"rgb-read", dotwerk::cli::runRgbRead}, {"zor", dotwerk::cli::runZor},
+    {"font", dotwerk::cli::runFont},   {"mono", dotwerk::cli::runMono},        {"hex", dotwerk::cli::runHex},
+    {"rgb", dotwerk::cli::runRgb},     {"rgb-read", dotwerk::cli::runRgbRead}, {"zor", dotwerk::cli::runZor},
+    {"build", dotwerk::cli::runBuild},
 };
 
 // Only text rendering needs the GUI platform plugin and the system's font configuration, which cost
 // more than most conversions; pictures decode and encode with the core application alone.
 bool needsTextRendering(const std::string& command, const std::vector<std::string>& args) {
     if (command == "font") return true;
+    if (command == "build") return dotwerk::cli::buildNeedsTextRendering(args);
     if (command == "mono")
         for (const auto& a : args)
             if (a.rfind("--text", 0) == 0) return true;

@@ -144,7 +144,7 @@ int runMono(const std::vector<std::string>& args) {
     settings.heightText = std::to_string(working.height());
 
     if (format == "bmp") {
-        savePictureBmp(working.picture(), QString::fromStdString(out));
+        writeOutput(out, encodePictureBmp(working.picture()));
         return 0;
     }
     const BitImage bits = toMonoBitmap(working.picture());

@@ -47,7 +47,9 @@ Picture loadPictureFile(const QString& path) {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     // A picture larger than this is certainly no display picture; refuse it before decoding.
-    QImageReader::setAllocationLimit(512);
+    // Set once: pictures may be read on several threads at a time.
+    static const bool limited = (QImageReader::setAllocationLimit(512), true);
+    (void)limited;
     const QImage image = reader.read();
     if (image.isNull())
         throw DotwerkError("Cannot read the picture " + path.toStdString() + ": " +
@@ -56,16 +58,26 @@ Picture loadPictureFile(const QString& path) {
 }
 
 namespace {
-void saveAs(const Picture& picture, const QString& path, const char* format) {
+QByteArray encode(const Picture& picture, const char* format, const QString& path) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImage image = toQImage(picture);
     if (std::string_view(format) == "BMP") image = image.convertToFormat(QImage::Format_RGB888);
     if (!image.save(&buffer, format)) throw DotwerkError("Unable to write to " + path.toStdString());
+    return bytes;
+}
+
+void saveAs(const Picture& picture, const QString& path, const char* format) {
+    const QByteArray bytes = encode(picture, format, path);
     writeFileAtomically(toPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 } // namespace
+
+std::string encodePictureBmp(const Picture& picture) {
+    const QByteArray bytes = encode(picture, "BMP", QStringLiteral("a BMP picture"));
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
 
 void savePictureBmp(const Picture& picture, const QString& path) {
     saveAs(picture, path, "BMP");
