@@ -83,3 +83,51 @@ if [ -f photo.png ]; then
         "$CLI" rgb photo.png --size 320x240 --format 565 -o r.rg5 -- \
         ffmpeg -v error -y -i photo.png -vf scale=320:240:flags=neighbor -pix_fmt rgb565le -f rawvideo r.raw
 fi
+
+# A firmware project's assets: 30 fonts (6 families, sizes 8 to 32, range 0) and 50 pictures (25 mono,
+# 25 RGB 565) built by one `build` run from cold, again with nothing changed, and as 80 separate commands.
+if command -v convert >/dev/null; then
+    mkdir -p project/art project/gen
+    : >project/dotwerk.ini
+    n=0
+    for family in "DejaVu Sans" "DejaVu Serif" "DejaVu Sans Mono" "Liberation Sans" "Liberation Serif" \
+        "Liberation Mono"; do
+        for size in 8 12 16 24 32; do
+            n=$((n + 1))
+            printf '[font:f%d]\nfont = %s\nsize = %d\nrange = 0\nout-c = gen/f%d.c\nout-h = gen/h%d.h\n\n' \
+                "$n" "$family" "$size" "$n" "$n" >>project/dotwerk.ini
+        done
+    done
+    for i in $(seq 1 25); do
+        convert -seed "$i" -size 320x240 plasma:fractal -depth 8 "project/art/p$i.png"
+        printf '[mono:m%d]\ninput = art/p%d.png\nsize = 128x64\nrle = true\nout = gen/m%d.c\n\n' \
+            "$i" "$i" "$i" >>project/dotwerk.ini
+        printf '[rgb:r%d]\ninput = art/p%d.png\nsize = 160x128\nformat = 565\nout = gen/r%d.rg5\n\n' \
+            "$i" "$i" "$i" >>project/dotwerk.ini
+    done
+    separate() {
+        local n=0
+        for family in "DejaVu Sans" "DejaVu Serif" "DejaVu Sans Mono" "Liberation Sans" "Liberation Serif" \
+            "Liberation Mono"; do
+            for size in 8 12 16 24 32; do
+                n=$((n + 1))
+                "$CLI" font --font "$family" --size "$size" --range 0 --out-c "s/f$n.c" --out-h "s/h$n.h"
+            done
+        done
+        for i in $(seq 1 25); do
+            "$CLI" mono "project/art/p$i.png" --size 128x64 --rle -o "s/m$i.c"
+            "$CLI" rgb "project/art/p$i.png" --size 160x128 --format 565 -o "s/r$i.rg5"
+        done
+    }
+    mkdir -p s
+    cold=() warm=() apart=()
+    for ((i = 0; i < 5; i++)); do
+        rm -f project/gen/*
+        cold+=("$(run_ms "$CLI" build project/dotwerk.ini)")
+        warm+=("$(run_ms "$CLI" build project/dotwerk.ini)")
+        apart+=("$(run_ms separate)")
+    done
+    printf '%-44s cold %8s ms   unchanged %8s ms   80 separate commands %8s ms\n' \
+        "build: 30 fonts + 50 pictures" "$(printf '%s\n' "${cold[@]}" | median)" \
+        "$(printf '%s\n' "${warm[@]}" | median)" "$(printf '%s\n' "${apart[@]}" | median)"
+fi

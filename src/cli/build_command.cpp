@@ -269,16 +269,23 @@ int runBuild(const std::vector<std::string>& args) {
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<Result> results(assets.size());
-    std::atomic<std::size_t> next{0};
-    auto worker = [&] {
-        for (std::size_t i; (i = next++) < assets.size();)
-            results[i] = buildAsset(assets[i], folder, dryRun);
+    // Fonts are rendered on this thread only: Qt keeps its font engines per thread, and threads
+    // rendering fonts at once mostly wait on each other. Pictures go to every thread.
+    std::vector<std::size_t> fonts, pictures;
+    for (std::size_t i = 0; i < assets.size(); ++i)
+        (assets[i].kind == "font" ? fonts : pictures).push_back(i);
+    std::atomic<std::size_t> nextPicture{0};
+    auto pictureWorker = [&] {
+        for (std::size_t k; (k = nextPicture++) < pictures.size();)
+            results[pictures[k]] = buildAsset(assets[pictures[k]], folder, dryRun);
     };
     std::vector<std::thread> threads;
-    const std::size_t extra = std::min<std::size_t>(std::size_t(jobs), assets.size());
-    for (std::size_t t = 1; t < extra; ++t)
-        threads.emplace_back(worker);
-    worker();
+    const std::size_t helpers = std::min<std::size_t>(std::size_t(jobs) - 1, pictures.size());
+    for (std::size_t t = 0; t < helpers; ++t)
+        threads.emplace_back(pictureWorker);
+    for (std::size_t i : fonts)
+        results[i] = buildAsset(assets[i], folder, dryRun);
+    pictureWorker();
     for (auto& t : threads)
         t.join();
 
