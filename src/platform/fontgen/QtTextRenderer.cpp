@@ -47,8 +47,9 @@ std::optional<TextRenderer::InkReach> QtTextRenderer::inkReach(std::string_view 
     return InkReach{box.left() - 4, box.right() + 5};
 }
 
-void QtTextRenderer::paint(QImage& canvas, int x, int y, const QString& text) {
+void QtTextRenderer::paint(QImage& canvas, int x, int y, const QString& text, const QRect& clip) {
     QPainter painter(&canvas);
+    if (!clip.isNull()) painter.setClipRect(clip);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(font_);
@@ -82,7 +83,7 @@ const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
     auto& slot = masks_[code];
     if (slot) return *slot;
     const QString c = fromCp1250(std::string(1, char(code)));
-    // Room around the font's own ink box; when ink still touches an edge, the room doubles.
+    // Room around the font's own ink box; while ink still touches an edge, the room grows.
     const QRect box = metrics_->boundingRect(c);
     const int cell = textHeight() + 16;
     bool boxUsable = box.isValid() && box.width() < 16 * cell && box.height() < 16 * cell;
@@ -161,7 +162,7 @@ void QtTextRenderer::renderText(Picture& picture, int x, int y, std::string_view
         canvas_.width() > 2 * picture.width() + 256 || canvas_.height() > 2 * picture.height() + 64;
     if (!fits || farTooBig) canvas_ = QImage(picture.width() + 64, picture.height(), QImage::Format_RGB32);
     QPainter(&canvas_).fillRect(0, 0, picture.width(), picture.height(), Qt::white);
-    paint(canvas_, x, y, fromCp1250(text));
+    paint(canvas_, x, y, fromCp1250(text), QRect(0, 0, picture.width(), picture.height()));
     // Only what was drawn changes the picture: drawing puts black on what was there.
     for (int row = 0; row < picture.height(); ++row) {
         const auto* line = reinterpret_cast<const QRgb*>(canvas_.constScanLine(row));

@@ -41,7 +41,9 @@ class QtTextRenderer : public TextRenderer {
         std::vector<std::uint8_t> ink; // width x height, 1 = ink
     };
     const GlyphMask& mask(std::uint8_t code);
-    void paint(QImage& canvas, int x, int y, const QString& text);
+    // Draws the text with its first character cell's top-left corner at (x, y), inside `clip` when
+    // that is not null.
+    void paint(QImage& canvas, int x, int y, const QString& text, const QRect& clip = {});
 
     QFont font_;
     std::array<std::optional<GlyphMask>, 256> masks_;
