@@ -71,7 +71,7 @@ done
 
 # A 1024 x 768 picture with detail everywhere, as a PNG both sides decode.
 if command -v convert >/dev/null; then
-    convert -seed 1 -size 1024x768 plasma:fractal photo.png
+    convert -seed 1 -size 1024x768 plasma:fractal -depth 8 photo.png
 else
     "$CLI" --version >/dev/null # no peer to make it either: the picture comparisons skip
 fi
