@@ -218,8 +218,11 @@ Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
     for (int y = 0; y < out.height(); ++y) {
         const int ry = band.top + y;
         if (ry < 0 || ry >= pictureHeight_) continue;
+        const std::uint8_t* in = r.ink.bits().data() + std::size_t(ry) * std::size_t(r.ink.width());
+        const int from = b.x() - shift; // own column of output column 0
+        Rgb* line = out.pixels().data() + std::size_t(y) * std::size_t(out.width());
         for (int x = xBegin; x < xEnd; ++x)
-            if (r.ink.pixel(b.x() + x - shift, ry)) out.setPixel(x, y, kBlack);
+            if (in[from + x]) line[x] = kBlack;
     }
     return out;
 }
