@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,7 +48,7 @@ const char* const kBuildHelp =
     "or # are comments. Paths are relative to the manifest's folder.\n"
     "\n"
     "A font's generated files carry their generation time; a file that differs only in that line counts\n"
-    "as unchanged.\n";
+    "as unchanged. Each output belongs to one asset: a second asset writing the same file fails.\n";
 
 struct Asset {
     std::string kind;
@@ -188,11 +188,12 @@ struct Result {
     Outcome outcome = Outcome::Failed;
     std::string reason;
     double milliseconds = 0;
+    std::vector<std::string> outputs;                         // every file the asset makes
+    std::vector<std::pair<std::string, std::string>> changed; // those whose bytes differ: path, bytes
 };
 
-std::mutex writeMutex; // FileIo's temporary names are made one at a time
-
-Result buildAsset(const Asset& asset, const std::filesystem::path& folder, bool dryRun) {
+// Converts the asset and compares its outputs with the files on disk; writes nothing.
+Result convertAsset(const Asset& asset, const std::filesystem::path& folder) {
     const auto start = std::chrono::steady_clock::now();
     Result result;
     OutputCollector collector;
@@ -204,13 +205,11 @@ Result buildAsset(const Asset& asset, const std::filesystem::path& folder, bool 
         if (code != 0) throw DotwerkError("the conversion failed");
         if (collector.files.empty()) throw DotwerkError("it has no output file to write");
         result.outcome = Outcome::Unchanged;
-        for (const auto& [path, bytes] : collector.files) {
-            if (unchanged(path, bytes)) continue;
-            result.outcome = Outcome::Written;
-            if (dryRun) continue;
-            const std::lock_guard lock(writeMutex);
-            writeFileAtomically(path, bytes);
+        for (auto& [path, bytes] : collector.files) {
+            result.outputs.push_back(std::filesystem::path(path).lexically_normal().string());
+            if (!unchanged(path, bytes)) result.changed.emplace_back(path, std::move(bytes));
         }
+        if (!result.changed.empty()) result.outcome = Outcome::Written;
     } catch (const std::exception& e) {
         setOutputCollector(nullptr);
         result.outcome = Outcome::Failed;
@@ -277,17 +276,40 @@ int runBuild(const std::vector<std::string>& args) {
     std::atomic<std::size_t> nextPicture{0};
     auto pictureWorker = [&] {
         for (std::size_t k; (k = nextPicture++) < pictures.size();)
-            results[pictures[k]] = buildAsset(assets[pictures[k]], folder, dryRun);
+            results[pictures[k]] = convertAsset(assets[pictures[k]], folder);
     };
     std::vector<std::thread> threads;
     const std::size_t helpers = std::min<std::size_t>(std::size_t(jobs) - 1, pictures.size());
     for (std::size_t t = 0; t < helpers; ++t)
         threads.emplace_back(pictureWorker);
     for (std::size_t i : fonts)
-        results[i] = buildAsset(assets[i], folder, dryRun);
+        results[i] = convertAsset(assets[i], folder);
     pictureWorker();
     for (auto& t : threads)
         t.join();
+
+    // Written here, in manifest order: an output that two assets make would otherwise flip between
+    // them on every run, so the later asset fails instead.
+    std::map<std::string, std::string> owners;
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+        Result& r = results[i];
+        if (r.outcome == Outcome::Failed) continue;
+        const std::string id = assets[i].kind + ":" + assets[i].name;
+        for (const auto& out : r.outputs)
+            if (const auto [owner, fresh] = owners.emplace(out, id); !fresh) {
+                r.outcome = Outcome::Failed;
+                r.reason = out + " is an output of " + owner->second + " as well";
+                break;
+            }
+        if (r.outcome == Outcome::Failed || dryRun) continue;
+        try {
+            for (const auto& [path, bytes] : r.changed)
+                writeFileAtomically(path, bytes);
+        } catch (const std::exception& e) {
+            r.outcome = Outcome::Failed;
+            r.reason = e.what();
+        }
+    }
 
     int written = 0, same = 0, failed = 0;
     for (std::size_t i = 0; i < assets.size(); ++i) {

@@ -177,6 +177,21 @@ TEST_F(BuildCli, BadManifestsAreRefusedWithTheirLine) {
     EXPECT_EQ(test::runCli({"build", path("missing.ini")}).exitCode, 1);
 }
 
+// Two fonts writing one header would rewrite it on every run, each with its own declarations.
+TEST_F(BuildCli, AnOutputOfTwoAssetsFailsTheSecond) {
+    std::string manifest = kManifest;
+    manifest += "[font:Sans10]\r\nfont = DejaVu Sans\r\nsize = 10\r\nrange = 1\r\nout-c = gen/Sans10.c\r\n"
+                "out-h = gen/lx_fonts.h\r\n";
+    test::writeBytes(folder.file("dotwerk.ini"), manifest);
+    const auto result = build();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("failed     font:Sans10"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("lx_fonts.h is an output of font:Sans9 as well"), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(folder.file("gen/Sans10.c")));
+    EXPECT_EQ(test::readBytes(folder.file("gen/lx_fonts.h")), expectedOutputs().at("gen/lx_fonts.h"));
+}
+
 TEST_F(BuildCli, TwoBuildsAtOnceLeaveWholeFiles) {
     const auto expected = expectedOutputs();
     for (int round = 0; round < 3; ++round) {
