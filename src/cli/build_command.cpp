@@ -140,7 +140,9 @@ Plan planFor(const Asset& asset, const std::filesystem::path& folder) {
             plan.args.push_back(value);
         }
     }
-    if (asset.kind != "font") {
+    if (asset.kind == "font") {
+        if (input) throw DotwerkError("a font takes no input: name it with font = FAMILY");
+    } else {
         if (!input) throw DotwerkError("it needs input = FILE");
         plan.args.insert(plan.args.begin() + (asset.kind == "zor" ? 1 : 0), *input);
     }
