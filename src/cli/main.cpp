@@ -60,6 +60,7 @@ const Command kCommands[] = {
 bool needsTextRendering(const std::string& command, const std::vector<std::string>& args) {
     if (command == "font") return true;
     if (command == "build") return dotwerk::cli::buildNeedsTextRendering(args);
+    if (command == "zor") return !args.empty() && args[0] == "import";
     if (command == "mono")
         for (const auto& a : args)
             if (a.rfind("--text", 0) == 0) return true;
