@@ -26,7 +26,10 @@ QFont QtTextRenderer::makeFont(const FontChoice& choice) {
 }
 
 void QtTextRenderer::setFont(const FontChoice& choice) {
-    font_ = makeFont(choice);
+    QFont font = makeFont(choice);
+    // "odśwież" sets the same font again and again: keep the characters painted for it.
+    if (metrics_ && font == font_) return;
+    font_ = font;
     metrics_.emplace(font_);
     masks_ = {};
 }

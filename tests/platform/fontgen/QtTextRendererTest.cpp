@@ -84,8 +84,9 @@ TEST(QtTextRenderer, InkMapEqualsAPlainDrawing) {
     } cases[] = {{"DejaVu Sans", 12, FontStyle::Regular},
                  {"DejaVu Sans", 72, FontStyle::Regular},
                  {"Liberation Serif", 60, FontStyle::BoldItalic}};
+    // One renderer for every case: what it keeps of one font must not leak into the next.
+    QtTextRenderer r;
     for (const auto& c : cases) {
-        QtTextRenderer r;
         r.setFont({c.font, c.size, c.style});
         const std::string list = normaliseChars(rangeCharacters(8));
         auto check = [&](const std::string& text, int width, int height, int x) {
