@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench compare clean
 
 all: build
 
@@ -31,6 +31,10 @@ test: build
 
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/dotwerk_bench $(BENCH_ARGS)
+
+# Our commands beside lv_font_conv, ImageMagick and ffmpeg (each skipped when not installed).
+compare: build
+	bash bench/compare.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -24,3 +24,18 @@ void rasteriseRange8(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(rasteriseRange8)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The band alone: one rendering of the whole list in a picture as wide as the list.
+void measureBandRange8(benchmark::State& state) {
+    const std::string list = dotwerk::normaliseChars(dotwerk::rangeCharacters(8));
+    dotwerk::QtTextRenderer renderer;
+    renderer.setFont({"DejaVu Sans", int(state.range(0)), dotwerk::FontStyle::Regular});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dotwerk::measureBand(renderer, list));
+}
+
+} // namespace
+
+BENCHMARK(measureBandRange8)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond);

@@ -32,7 +32,8 @@ bool ArgParser::flag(const std::string& name) {
 
 std::optional<std::string> ArgParser::value(const std::string& name) {
     std::optional<std::string> result;
-    for (const auto& [n, v] : ordered({name})) result = v;
+    for (const auto& [n, v] : ordered({name}))
+        result = v;
     return result;
 }
 
@@ -75,8 +76,8 @@ std::vector<std::string> ArgParser::positionals() {
 int parseIntArg(const std::string& option, const std::string& text, int min, int max) {
     const auto number = parseInt32(text);
     if (!number || *number < min || *number > max)
-        throw UsageError(option + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                         ", not \"" + text + "\"");
+        throw UsageError(option + " takes a whole number from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", not \"" + text + "\"");
     return *number;
 }
 
@@ -86,7 +87,20 @@ std::pair<int, int> parseSizeArg(const std::string& option, const std::string& t
     return {parseIntArg(option, text.substr(0, x), 1, max), parseIntArg(option, text.substr(x + 1), 1, max)};
 }
 
+namespace {
+thread_local OutputCollector* collector_ = nullptr;
+}
+
+void setOutputCollector(OutputCollector* collector) {
+    collector_ = collector;
+}
+
 void writeOutput(const std::string& path, const std::string& bytes) {
+    if (collector_) {
+        if (path.empty() || path == "-") throw DotwerkError("it has no output file to write");
+        collector_->files.emplace_back(path, bytes);
+        return;
+    }
     if (path.empty() || path == "-") {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         std::fflush(stdout);

@@ -10,13 +10,13 @@ namespace dotwerk::cli {
 
 // Bad usage: the command prints the message and its usage, and exits 2.
 class UsageError : public std::runtime_error {
-public:
+  public:
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
 // A small option reader: options are taken out one by one, whatever is left over is an error.
 class ArgParser {
-public:
+  public:
     explicit ArgParser(std::vector<std::string> args) : args_(std::move(args)) {}
 
     bool helpRequested() const;
@@ -31,7 +31,7 @@ public:
     // What is left that is no option; any unknown option left over is a UsageError.
     std::vector<std::string> positionals();
 
-private:
+  private:
     std::vector<std::string> args_;
 };
 
@@ -40,7 +40,15 @@ int parseIntArg(const std::string& option, const std::string& text, int min, int
 std::pair<int, int> parseSizeArg(const std::string& option, const std::string& text, int max = 65535);
 
 // Writes the bytes to the file (atomically) or, for an empty path or "-", to stdout.
+// While an OutputCollector is active on the thread, files are collected instead of written.
 void writeOutput(const std::string& path, const std::string& bytes);
+
+// Holds a command's output files so that `build` can compare them with what is on disk first.
+struct OutputCollector {
+    std::vector<std::pair<std::string, std::string>> files; // path, bytes
+};
+// The collector of the calling thread (none: nullptr).
+void setOutputCollector(OutputCollector* collector);
 // Reads a file, or stdin for "-". Throws DotwerkError.
 std::string readInput(const std::string& path);
 

@@ -145,7 +145,9 @@ int runFont(const std::vector<std::string>& args) {
     FontCodeInput input;
     input.names = makeNameParts(fontName, sizeText, style);
     input.charList = charList;
-    input.widths = measureGlyphWidths(renderer, text, charList, options);
+    // Nobody edits the glyphs here, so each width is that of its glyph as cut.
+    for (const GlyphRaster& glyph : strip)
+        input.widths.push_back(glyph.picture.width());
     input.strip = &strip;
     input.glyphHeight = band.glyphHeight();
     input.downSpaceText = std::to_string(downSpace);
@@ -157,7 +159,7 @@ int runFont(const std::vector<std::string>& args) {
     input.timestamp = generationTimestamp();
     const FontCodeOutput out = GenerujKodC(input);
 
-    if (sdCard) writeFileAtomically(*sdCard, out.binaryFile);
+    if (sdCard) writeOutput(*sdCard, std::string(out.binaryFile.begin(), out.binaryFile.end()));
     if (outH) writeOutput(*outH, joinLines(out.header));
     if (outCompanion) writeOutput(*outCompanion, joinLines(out.companion));
     writeOutput(outC, joinLines(out.source));

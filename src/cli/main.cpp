@@ -5,11 +5,13 @@
 #include "core/shell/Error.h"
 #include "core/shell/Version.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ const char* const kHelp =
     "  rgb       a picture as RGB 888 / 565 data (data file or C array)\n"
     "  rgb-read  an .rg8 / .rg5 data file back into a picture (PNG)\n"
     "  zor       pixel fonts (.lxf): new, show, export\n"
+    "  build     every asset listed in a manifest (dotwerk.ini), rewriting only what changed\n"
     "\n"
     "Options:\n"
     "  --help     this text; COMMAND --help tells the options of a command\n"
@@ -47,9 +50,22 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"font", dotwerk::cli::runFont}, {"mono", dotwerk::cli::runMono},         {"hex", dotwerk::cli::runHex},
-    {"rgb", dotwerk::cli::runRgb},   {"rgb-read", dotwerk::cli::runRgbRead}, {"zor", dotwerk::cli::runZor},
+    {"font", dotwerk::cli::runFont},   {"mono", dotwerk::cli::runMono},        {"hex", dotwerk::cli::runHex},
+    {"rgb", dotwerk::cli::runRgb},     {"rgb-read", dotwerk::cli::runRgbRead}, {"zor", dotwerk::cli::runZor},
+    {"build", dotwerk::cli::runBuild},
 };
+
+// Only text rendering needs the GUI platform plugin and the system's font configuration, which cost
+// more than most conversions; pictures decode and encode with the core application alone.
+bool needsTextRendering(const std::string& command, const std::vector<std::string>& args) {
+    if (command == "font") return true;
+    if (command == "build") return dotwerk::cli::buildNeedsTextRendering(args);
+    if (command == "zor") return !args.empty() && args[0] == "import";
+    if (command == "mono")
+        for (const auto& a : args)
+            if (a.rfind("--text", 0) == 0) return true;
+    return false;
+}
 
 } // namespace
 
@@ -75,10 +91,14 @@ int main(int argc, char** argv) {
     for (const auto& command : kCommands) {
         if (args[0] != command.name) continue;
         qInstallMessageHandler(quietQtMessages);
-        // Fonts and pictures need the GUI module; no window is ever shown.
-        int qtArgc = 1;
-        QGuiApplication app(qtArgc, argv);
         const std::vector<std::string> rest(args.begin() + 1, args.end());
+        // No window is ever shown; fonts need the GUI application, everything else the core one.
+        int qtArgc = 1;
+        std::unique_ptr<QCoreApplication> app;
+        if (needsTextRendering(command.name, rest))
+            app = std::make_unique<QGuiApplication>(qtArgc, argv);
+        else
+            app = std::make_unique<QCoreApplication>(qtArgc, argv);
         try {
             return command.run(rest);
         } catch (const dotwerk::cli::UsageError& e) {

@@ -143,7 +143,7 @@ int writeFrames(const std::string& input, const std::string& out, const std::str
         for (const auto& b : bits) outputs.push_back(toText(buildMonoOutput(b.view(), settings).bytes));
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (format == "bmp")
-            savePictureBmp(pictures[i].picture(), QString::fromStdString(framePath(out, i)));
+            writeOutput(framePath(out, i), encodePictureBmp(pictures[i].picture()));
         else
             writeOutput(framePath(out, i), outputs[i]);
     }
@@ -233,7 +233,7 @@ int runMono(const std::vector<std::string>& args) {
     settings.heightText = std::to_string(working.height());
 
     if (format == "bmp") {
-        savePictureBmp(working.picture(), QString::fromStdString(out));
+        writeOutput(out, encodePictureBmp(working.picture()));
         return 0;
     }
     const BitImage bits = toMonoBitmap(working.picture());

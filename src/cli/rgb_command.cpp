@@ -91,7 +91,7 @@ int runRgb(const std::vector<std::string>& args) {
                     joinCrlf(buildRgbHeaderText(picture, format, order, comment, !noHeader, arrayName)));
         return 0;
     }
-    writeRgbFile(*out, picture, format, order, comment);
+    writeOutput(rgbFileName(*out, format), encodeRgbFile(picture, format, order, comment));
     return 0;
 }
 

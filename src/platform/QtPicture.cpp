@@ -13,8 +13,13 @@ QImage toQImage(const Picture& picture) {
     QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) line[x] = 0xFF000000u | picture.pixel(x, y);
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = 0xFF000000u | picture.pixel(x, y);
     }
+    // 96 dpi, as the screens the pictures are made for; left alone, the resolution written into BMP
+    // and PNG files would depend on whether the process started the GUI application.
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
     return image;
 }
 
@@ -27,10 +32,12 @@ Picture fromQImage(const QImage& source) {
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = image.constScanLine(y);
         if (image.format() == QImage::Format_RGB888) {
-            for (int x = 0; x < image.width(); ++x, line += 3) *out++ = rgb(line[0], line[1], line[2]);
+            for (int x = 0; x < image.width(); ++x, line += 3)
+                *out++ = rgb(line[0], line[1], line[2]);
         } else {
             const auto* px = reinterpret_cast<const QRgb*>(line);
-            for (int x = 0; x < image.width(); ++x) *out++ = px[x] & 0xFFFFFFu;
+            for (int x = 0; x < image.width(); ++x)
+                *out++ = px[x] & 0xFFFFFFu;
         }
     }
     return picture;
@@ -40,27 +47,44 @@ Picture loadPictureFile(const QString& path) {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     // A picture larger than this is certainly no display picture; refuse it before decoding.
-    QImageReader::setAllocationLimit(512);
+    // Set once: pictures may be read on several threads at a time.
+    static const bool limited = (QImageReader::setAllocationLimit(512), true);
+    (void)limited;
     const QImage image = reader.read();
     if (image.isNull())
-        throw DotwerkError("Cannot read the picture " + path.toStdString() + ": " + reader.errorString().toStdString());
+        throw DotwerkError("Cannot read the picture " + path.toStdString() + ": " +
+                           reader.errorString().toStdString());
     return fromQImage(image);
 }
 
 namespace {
-void saveAs(const Picture& picture, const QString& path, const char* format) {
+QByteArray encode(const Picture& picture, const char* format, const QString& path) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImage image = toQImage(picture);
     if (std::string_view(format) == "BMP") image = image.convertToFormat(QImage::Format_RGB888);
     if (!image.save(&buffer, format)) throw DotwerkError("Unable to write to " + path.toStdString());
+    return bytes;
+}
+
+void saveAs(const Picture& picture, const QString& path, const char* format) {
+    const QByteArray bytes = encode(picture, format, path);
     writeFileAtomically(toPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 } // namespace
 
-void savePictureBmp(const Picture& picture, const QString& path) { saveAs(picture, path, "BMP"); }
+std::string encodePictureBmp(const Picture& picture) {
+    const QByteArray bytes = encode(picture, "BMP", QStringLiteral("a BMP picture"));
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
 
-void savePicturePng(const Picture& picture, const QString& path) { saveAs(picture, path, "PNG"); }
+void savePictureBmp(const Picture& picture, const QString& path) {
+    saveAs(picture, path, "BMP");
+}
+
+void savePicturePng(const Picture& picture, const QString& path) {
+    saveAs(picture, path, "PNG");
+}
 
 } // namespace dotwerk

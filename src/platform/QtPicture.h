@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <string>
+
 namespace dotwerk {
 
 QImage toQImage(const Picture& picture);
@@ -15,6 +17,8 @@ Picture fromQImage(const QImage& image);
 Picture loadPictureFile(const QString& path);
 // Writes a 24-bit BMP (whole file or nothing). Throws DotwerkError on failure.
 void savePictureBmp(const Picture& picture, const QString& path);
+// The bytes savePictureBmp writes.
+std::string encodePictureBmp(const Picture& picture);
 // Writes a PNG (whole file or nothing). Throws DotwerkError on failure.
 void savePicturePng(const Picture& picture, const QString& path);
 

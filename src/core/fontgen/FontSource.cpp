@@ -58,9 +58,9 @@ std::string styleIndexText(const std::array<const char*, 4>& table, FontStyle st
 }
 
 std::string hexByte(std::uint8_t b) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "0x%02X, ", unsigned(b));
-    return buf;
+    // A large font writes millions of these; formatting each with printf showed in the profile.
+    constexpr char digits[] = "0123456789ABCDEF";
+    return {'0', 'x', digits[b >> 4], digits[b & 15], ',', ' '};
 }
 
 bool isInk(Rgb c) {
@@ -145,6 +145,8 @@ PackedGlyph packGlyphBytes(const Picture& picture, GlyphPacking packing) {
     const int length = horizontal ? picture.width() : picture.height();
     for (int line = 0; line < lines; ++line) {
         std::string hex, pixels;
+        hex.reserve(std::size_t(length / 8 + 1) * 6);
+        pixels.reserve(std::size_t(length));
         std::uint8_t byte = 0;
         for (int i = 0; i < length; ++i) {
             const bool ink = horizontal ? isInk(picture.pixel(i, line)) : isInk(picture.pixel(line, i));

@@ -22,7 +22,32 @@ bool rowHasInk(const Picture& p, int y) {
     return false;
 }
 
+bool rowHasInk(const InkMap& map, int y) {
+    const std::uint8_t* row = map.row(y);
+    for (int x = 0; x < map.width(); ++x)
+        if (row[x] != 255) return true;
+    return false;
+}
+
 } // namespace
+
+void InkMap::reset(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    stride_ = (width_ + 3) & ~3;
+    const std::size_t size = std::size_t(stride_) * std::size_t(height_);
+    if (bytes_.size() < size) bytes_.resize(size);
+    std::fill_n(bytes_.begin(), size, std::uint8_t(255));
+}
+
+void TextRenderer::renderInk(InkMap& map, int x, int y, std::string_view text) {
+    Picture picture(map.width(), map.height());
+    renderText(picture, x, y, text);
+    for (int row = 0; row < map.height(); ++row)
+        for (int col = 0; col < map.width(); ++col)
+            if (isInk(picture.pixel(col, row)))
+                map.data()[std::size_t(row) * std::size_t(map.stride()) + std::size_t(col)] = 0;
+}
 
 FontStyle fontStyleFromIndex(int index) {
     return (index >= 0 && index <= 3) ? FontStyle(index) : FontStyle::Regular;
@@ -53,10 +78,22 @@ InkSpan findInkRows(const Picture& picture, int startRow) {
 Band measureBand(TextRenderer& renderer, std::string_view charList, const RasterOptions& options) {
     const int w = renderer.textWidth(charList);
     const int h = renderer.textHeight();
-    Picture picture(std::max(0, w) + 100, std::max(0, h) + 4);
-    renderer.renderText(picture, 10, 0, charList);
-    const InkSpan rows = findInkRows(picture, h - 1);
-    Band band{rows.first, rows.end};
+    InkMap map;
+    map.reset(std::max(0, w) + 100, std::max(0, h) + 4);
+    renderer.renderInk(map, 10, 0, charList);
+    // findInkRows with start row h - 1, on the grey map.
+    Band band{1, 2};
+    for (int y = 0; y < map.height(); ++y)
+        if (rowHasInk(map, y)) {
+            band.top = y;
+            band.bottom = y + 1;
+            for (int b = std::min(h + 2, map.height() - 1); b > y; --b)
+                if (rowHasInk(map, b)) {
+                    band.bottom = b + 1;
+                    break;
+                }
+            break;
+        }
     if (options.importCell) band.bottom = band.top + options.importCell->height;
     return band;
 }
@@ -87,20 +124,17 @@ const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
     rightMargin = std::min(rightMargin, widest);
     std::vector<char> inkInColumn;
     for (;; leftMargin = std::min(2 * leftMargin, widest), rightMargin = std::min(2 * rightMargin, widest)) {
-        const int width = leftMargin + std::max(0, r.advance) + rightMargin;
-        if (scratch_.width() < width || scratch_.width() > 4 * width + 64 ||
-            scratch_.height() != pictureHeight_)
-            scratch_ = Picture(width, pictureHeight_);
-        else
-            scratch_.fill(kWhite);
-        renderer_.renderText(scratch_, leftMargin, 0, c);
-        const auto w = std::size_t(scratch_.width());
-        inkInColumn.assign(w, 0);
-        const auto& pixels = scratch_.pixels();
-        for (std::size_t row = 0; row < pixels.size(); row += w)
-            for (std::size_t x = 0; x < w; ++x)
-                if (isInk(pixels[row + x])) inkInColumn[x] = 1;
-        if (!(inkInColumn.front() || inkInColumn.back()) || std::min(leftMargin, rightMargin) >= widest)
+        scratch_.reset(leftMargin + std::max(0, r.advance) + rightMargin, pictureHeight_);
+        renderer_.renderInk(scratch_, leftMargin, 0, c);
+        const int w = scratch_.width();
+        inkInColumn.assign(std::size_t(w), 0);
+        for (int y = 0; y < scratch_.height(); ++y) {
+            const std::uint8_t* row = scratch_.row(y);
+            for (int x = 0; x < w; ++x)
+                inkInColumn[std::size_t(x)] |= char(row[x] != 255);
+        }
+        if (w == 0 || !(inkInColumn.front() || inkInColumn.back()) ||
+            std::min(leftMargin, rightMargin) >= widest)
             break;
     }
     const auto firstInk = std::find(inkInColumn.begin(), inkInColumn.end(), 1);
@@ -109,9 +143,11 @@ const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
         const int last = int(inkInColumn.rend() - std::find(inkInColumn.rbegin(), inkInColumn.rend(), 1)) - 1;
         r.origin = leftMargin - first;
         r.ink = BitImage(last - first + 1, pictureHeight_);
-        for (int y = 0; y < pictureHeight_; ++y)
+        for (int y = 0; y < pictureHeight_; ++y) {
+            const std::uint8_t* row = scratch_.row(y);
             for (int x = first; x <= last; ++x)
-                if (isInk(scratch_.pixel(x, y))) r.ink.setPixel(x - first, y, true);
+                if (row[x] != 255) r.ink.setPixel(x - first, y, true);
+        }
         for (int x = first; x <= last; ++x)
             if (inkInColumn[std::size_t(x)]) r.inkColumns.push_back(x - first);
     }
@@ -182,8 +218,11 @@ Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
     for (int y = 0; y < out.height(); ++y) {
         const int ry = band.top + y;
         if (ry < 0 || ry >= pictureHeight_) continue;
+        const std::uint8_t* in = r.ink.bits().data() + std::size_t(ry) * std::size_t(r.ink.width());
+        const int from = b.x() - shift; // own column of output column 0
+        Rgb* line = out.pixels().data() + std::size_t(y) * std::size_t(out.width());
         for (int x = xBegin; x < xEnd; ++x)
-            if (r.ink.pixel(b.x() + x - shift, ry)) out.setPixel(x, y, kBlack);
+            if (in[from + x]) line[x] = kBlack;
     }
     return out;
 }

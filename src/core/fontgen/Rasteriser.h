@@ -95,7 +95,7 @@ class GlyphMeasurer {
     int pictureHeight_ = 0;
     std::optional<int> maxInkWidth_;
     std::map<std::uint8_t, Rendering> cache_;
-    Picture scratch_; // reused for every rendering: fresh pictures cost more than drawing
+    InkMap scratch_; // reused for every rendering: fresh storage costs more than drawing
 };
 
 // One glyph per character of the list, in list order. The renderer's font must be set.

@@ -2,9 +2,12 @@
 
 #include "core/shell/Picture.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dotwerk {
 
@@ -20,6 +23,28 @@ struct FontChoice {
     FontStyle style = FontStyle::Regular;
 };
 
+// A rendering kept as one grey byte a pixel: 255 is white, anything else is ink. Four times smaller
+// than a colour picture, which is what the ink scans of large sizes spend their time on. Rows start
+// `stride` bytes apart, a multiple of four, so a renderer can paint straight into the bytes.
+class InkMap {
+  public:
+    // Makes the map width x height and all white, keeping the storage when it is big enough.
+    void reset(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int stride() const { return stride_; }
+    std::uint8_t* data() { return bytes_.data(); }
+    const std::uint8_t* row(int y) const { return bytes_.data() + std::size_t(y) * std::size_t(stride_); }
+    bool ink(int x, int y) const { return row(y)[x] != 255; }
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    int stride_ = 0;
+    std::vector<std::uint8_t> bytes_;
+};
+
 // What the rasteriser needs of a font renderer. Texts are Windows-1250 bytes.
 class TextRenderer {
   public:
@@ -29,6 +54,9 @@ class TextRenderer {
     // Draws the text in black, without smoothing, with the top-left corner of its first character
     // cell at (x, y); pixels outside the picture are dropped.
     virtual void renderText(Picture& picture, int x, int y, std::string_view text) = 0;
+    // The same drawing into a white map: exactly the pixels renderText would blacken become ink.
+    // The default goes through a picture; a renderer may draw into the map directly.
+    virtual void renderInk(InkMap& map, int x, int y, std::string_view text);
     // Advance width of the text in pixels.
     virtual int textWidth(std::string_view text) = 0;
     // Height of the character cell (ascent + descent), the same for every text.

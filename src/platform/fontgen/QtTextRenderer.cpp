@@ -26,8 +26,12 @@ QFont QtTextRenderer::makeFont(const FontChoice& choice) {
 }
 
 void QtTextRenderer::setFont(const FontChoice& choice) {
-    font_ = makeFont(choice);
+    QFont font = makeFont(choice);
+    // "odśwież" sets the same font again and again: keep the characters painted for it.
+    if (metrics_ && font == font_) return;
+    font_ = font;
     metrics_.emplace(font_);
+    masks_ = {};
 }
 
 int QtTextRenderer::textWidth(std::string_view text) {
@@ -46,6 +50,112 @@ std::optional<TextRenderer::InkReach> QtTextRenderer::inkReach(std::string_view 
     return InkReach{box.left() - 4, box.right() + 5};
 }
 
+void QtTextRenderer::paint(QImage& canvas, int x, int y, const QString& text, const QRect& clip) {
+    QPainter painter(&canvas);
+    if (!clip.isNull()) painter.setClipRect(clip);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(font_);
+    painter.setPen(Qt::black);
+    const QPoint pen(x, y + metrics_->ascent());
+    // Above 64 pixels Qt fills glyph outlines, and filling one long line of them costs far more
+    // than filling it in pieces. Pieces placed at their exact advances give the same pixels, as
+    // long as cutting the text changes no shaping (their advances add up to the whole).
+    constexpr qsizetype kPiece = 16;
+    if (font_.pixelSize() > 64 && text.size() > kPiece) {
+        const QFontMetricsF metrics(font_, &canvas);
+        std::vector<qreal> advances;
+        qreal sum = 0;
+        for (qsizetype i = 0; i < text.size(); i += kPiece) {
+            advances.push_back(metrics.horizontalAdvance(text.mid(i, kPiece)));
+            sum += advances.back();
+        }
+        if (sum == metrics.horizontalAdvance(text)) {
+            qreal penX = pen.x();
+            for (qsizetype i = 0; i < text.size(); i += kPiece) {
+                painter.drawText(QPointF(penX, pen.y()), text.mid(i, kPiece));
+                penX += advances[std::size_t(i / kPiece)];
+            }
+            return;
+        }
+    }
+    painter.drawText(pen, text);
+}
+
+const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
+    auto& slot = masks_[code];
+    if (slot) return *slot;
+    const QString c = fromCp1250(std::string(1, char(code)));
+    // Room around the font's own ink box; while ink still touches an edge, the room grows.
+    const QRect box = metrics_->boundingRect(c);
+    const int cell = textHeight() + 16;
+    bool boxUsable = box.isValid() && box.width() < 16 * cell && box.height() < 16 * cell;
+    int marginL = boxUsable ? std::max(4, 4 - box.left()) : cell;
+    int marginT = boxUsable ? std::max(4, 4 - (box.top() + metrics_->ascent())) : cell;
+    int width = boxUsable ? marginL + std::max(0, box.right()) + 5
+                          : 2 * cell + std::max(0, textWidth(std::string(1, char(code))));
+    int height = boxUsable ? marginT + std::max(0, box.bottom() + metrics_->ascent()) + 5 : 3 * cell;
+    InkMap& canvas = maskCanvas_;
+    int left = 0, right = -1, top = 0, bottom = -1;
+    for (int round = 0;; ++round) {
+        canvas.reset(width, height);
+        QImage image(canvas.data(), width, height, canvas.stride(), QImage::Format_Grayscale8);
+        paint(image, marginL, marginT, c);
+        left = width, right = -1, top = height, bottom = -1;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = canvas.row(y);
+            for (int x = 0; x < width; ++x)
+                if (row[x] != 255) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        }
+        const bool touches =
+            right >= 0 && (left == 0 || top == 0 || right == width - 1 || bottom == height - 1);
+        if (!touches || round == 6) break;
+        marginL += width, marginT += height;
+        width *= 3, height *= 3;
+    }
+    GlyphMask m;
+    if (right >= 0) {
+        m.left = left - marginL;
+        m.top = top - marginT;
+        m.width = right - left + 1;
+        m.height = bottom - top + 1;
+        m.ink.resize(std::size_t(m.width) * std::size_t(m.height));
+        for (int y = 0; y < m.height; ++y) {
+            const std::uint8_t* row = canvas.row(top + y) + left;
+            for (int x = 0; x < m.width; ++x)
+                m.ink[std::size_t(y) * std::size_t(m.width) + std::size_t(x)] = row[x] != 255;
+        }
+    }
+    slot = std::move(m);
+    return *slot;
+}
+
+void QtTextRenderer::renderInk(InkMap& map, int x, int y, std::string_view text) {
+    if (map.width() == 0 || map.height() == 0 || text.empty()) return;
+    if (text.size() == 1) {
+        // A character alone is its cached drawing moved to the pen.
+        const GlyphMask& m = mask(std::uint8_t(text[0]));
+        const int gx = x + m.left, gy = y + m.top;
+        const int x0 = std::max(0, -gx), x1 = std::min(m.width, map.width() - gx);
+        const int y0 = std::max(0, -gy), y1 = std::min(m.height, map.height() - gy);
+        for (int row = y0; row < y1; ++row) {
+            const std::uint8_t* src = m.ink.data() + std::size_t(row) * std::size_t(m.width);
+            std::uint8_t* dst =
+                map.data() + std::size_t(gy + row) * std::size_t(map.stride()) + std::size_t(gx);
+            for (int col = x0; col < x1; ++col)
+                if (src[col]) dst[col] = 0;
+        }
+        return;
+    }
+    // Paint straight into the map's bytes: without smoothing the pen leaves pure black (0) on the
+    // white (255), the same pixels as on a colour canvas.
+    QImage canvas(map.data(), map.width(), map.height(), map.stride(), QImage::Format_Grayscale8);
+    paint(canvas, x, y, fromCp1250(text));
+}
+
 void QtTextRenderer::renderText(Picture& picture, int x, int y, std::string_view text) {
     if (picture.isEmpty() || text.empty()) return;
     // A canvas (and its paint engine) is costly to make, but painting on one much bigger than the
@@ -54,16 +164,8 @@ void QtTextRenderer::renderText(Picture& picture, int x, int y, std::string_view
     const bool farTooBig =
         canvas_.width() > 2 * picture.width() + 256 || canvas_.height() > 2 * picture.height() + 64;
     if (!fits || farTooBig) canvas_ = QImage(picture.width() + 64, picture.height(), QImage::Format_RGB32);
-    {
-        QPainter painter(&canvas_);
-        painter.setClipRect(0, 0, picture.width(), picture.height());
-        painter.fillRect(0, 0, picture.width(), picture.height(), Qt::white);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setFont(font_);
-        painter.setPen(Qt::black);
-        painter.drawText(QPoint(x, y + metrics_->ascent()), fromCp1250(text));
-    }
+    QPainter(&canvas_).fillRect(0, 0, picture.width(), picture.height(), Qt::white);
+    paint(canvas_, x, y, fromCp1250(text), QRect(0, 0, picture.width(), picture.height()));
     // Only what was drawn changes the picture: drawing puts black on what was there.
     for (int row = 0; row < picture.height(); ++row) {
         const auto* line = reinterpret_cast<const QRgb*>(canvas_.constScanLine(row));

@@ -6,7 +6,10 @@
 #include <QFontMetrics>
 #include <QImage>
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace dotwerk {
 
@@ -17,6 +20,7 @@ class QtTextRenderer : public TextRenderer {
 
     void setFont(const FontChoice& font) override;
     void renderText(Picture& picture, int x, int y, std::string_view text) override;
+    void renderInk(InkMap& map, int x, int y, std::string_view text) override;
     int textWidth(std::string_view text) override;
     int textHeight() override;
     std::optional<InkReach> inkReach(std::string_view text) override;
@@ -27,7 +31,23 @@ class QtTextRenderer : public TextRenderer {
     static QFont makeFont(const FontChoice& font);
 
   private:
+    // One character drawn alone, cut to its ink: drawing it at a whole-pixel pen position gives
+    // these pixels shifted by that position, so each character is painted once per font.
+    struct GlyphMask {
+        int left = 0; // ink box relative to the pen and the top of the character cell
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> ink; // width x height, 1 = ink
+    };
+    const GlyphMask& mask(std::uint8_t code);
+    // Draws the text with its first character cell's top-left corner at (x, y), inside `clip` when
+    // that is not null.
+    void paint(QImage& canvas, int x, int y, const QString& text, const QRect& clip = {});
+
     QFont font_;
+    std::array<std::optional<GlyphMask>, 256> masks_;
+    InkMap maskCanvas_; // reused: fresh storage for every character costs more than painting it
     std::optional<QFontMetrics> metrics_;
     QImage canvas_; // reused between drawings
 };

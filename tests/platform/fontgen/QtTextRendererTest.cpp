@@ -2,6 +2,8 @@
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/Rasteriser.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace dotwerk {
@@ -69,6 +71,51 @@ TEST(QtTextRenderer, MeasuredBoxesEqualThePixelRules) {
                     << c.font << " code " << int(std::uint8_t(ch)) << " mode " << mode;
             }
         }
+    }
+}
+
+// The grey map, with its cached characters and long lines painted in pieces, holds exactly the ink
+// of one plain drawing on a colour canvas, also where the drawing is cut by the edges.
+TEST(QtTextRenderer, InkMapEqualsAPlainDrawing) {
+    struct Case {
+        const char* font;
+        int size;
+        FontStyle style;
+    } cases[] = {{"DejaVu Sans", 12, FontStyle::Regular},
+                 {"DejaVu Sans", 72, FontStyle::Regular},
+                 {"Liberation Serif", 60, FontStyle::BoldItalic}};
+    // One renderer for every case: what it keeps of one font must not leak into the next.
+    QtTextRenderer r;
+    for (const auto& c : cases) {
+        r.setFont({c.font, c.size, c.style});
+        const std::string list = normaliseChars(rangeCharacters(8));
+        auto check = [&](const std::string& text, int width, int height, int x) {
+            QImage reference(width, height, QImage::Format_RGB32);
+            reference.fill(Qt::white);
+            {
+                QPainter painter(&reference);
+                painter.setFont(r.font());
+                painter.setPen(Qt::black);
+                painter.drawText(QPoint(x, QFontMetrics(r.font()).ascent()),
+                                 QString::fromLatin1(text.c_str()));
+            }
+            InkMap map;
+            map.reset(width, height);
+            r.renderInk(map, x, 0, text);
+            for (int py = 0; py < height; ++py)
+                for (int px = 0; px < width; ++px)
+                    ASSERT_EQ(map.ink(px, py), (reference.pixel(px, py) & 0xFFFFFF) != 0xFFFFFF)
+                        << c.font << " " << c.size << " \"" << text << "\" at " << x << ": pixel " << px
+                        << "," << py;
+        };
+        // Latin-1 and Windows-1250 agree on these, so the reference can take the bytes as they are.
+        std::string ascii;
+        for (char ch : list)
+            if (std::uint8_t(ch) < 0x80) ascii += ch;
+        check(ascii, r.textWidth(ascii) + 100, r.textHeight() + 4, 10);
+        for (const char* one : {"g", "W", "j", "@"})
+            for (int x : {0, 3, r.textWidth(one) / 2})
+                check(one, r.textWidth(one) + 2, r.textHeight(), x);
     }
 }
 

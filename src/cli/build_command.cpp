@@ -1,0 +1,340 @@
+// dotwerk-cli build: every asset of a firmware project from one manifest, in one process.
+
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
+#include "core/shell/Text.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace dotwerk::cli {
+
+namespace {
+
+const char* const kBuildHelp =
+    "Usage: dotwerk-cli build [MANIFEST] [--jobs N] [--dry-run] [--only NAME]\n"
+    "\n"
+    "Converts every asset listed in MANIFEST (default dotwerk.ini in the current folder) in one process,\n"
+    "several at a time, and rewrites an output only when its bytes change, so that make rebuilds nothing\n"
+    "for an unchanged asset. Prints one line per asset: written, unchanged or failed, with its time.\n"
+    "Exit 1 when any asset failed; the others are still written.\n"
+    "\n"
+    "Options:\n"
+    "  --jobs N      assets converted at a time (default: the number of processors)\n"
+    "  --dry-run     convert and compare, but write nothing (\"would write\")\n"
+    "  --only NAME   only this asset (its NAME or KIND:NAME); may be given more than once\n"
+    "\n"
+    "Manifest: one section per asset, [KIND:NAME] with KIND font, mono, rgb or zor (zor exports a .lxf\n"
+    "font), then the options of that command without their dashes, one a line:\n"
+    "  [font:DejaVuSans12]          [mono:logo]              [zor:tiny]\n"
+    "  font = DejaVu Sans           input = logo.png         input = tiny.lxf\n"
+    "  size = 12                    size = 128x64            orientation = T2B\n"
+    "  range = 8                    rle = true               single = tiny.c\n"
+    "  out-c = fonts/DejaVuSans12.c out = logo.c\n"
+    "  out-h = fonts/lx_fonts.h\n"
+    "input is the picture or font file, out is -o, a flag is written flag = true. Lines starting with ;\n"
+    "or # are comments. Paths are relative to the manifest's folder.\n"
+    "\n"
+    "A font's generated files carry their generation time; a file that differs only in that line counts\n"
+    "as unchanged. Each output belongs to one asset: a second asset writing the same file fails.\n";
+
+struct Asset {
+    std::string kind;
+    std::string name;
+    int line = 0;
+    std::vector<std::pair<std::string, std::string>> options; // in manifest order
+};
+
+std::string trim(std::string_view text) {
+    return std::string(trimBlanks(text));
+}
+
+std::vector<Asset> parseManifest(const std::string& text, const std::string& path) {
+    std::vector<Asset> assets;
+    std::set<std::string> names;
+    int number = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        line = trim(line);
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        const std::string where = path + ":" + std::to_string(number) + ": ";
+        if (line.front() == '[') {
+            const auto colon = line.find(':');
+            if (line.back() != ']' || colon == std::string::npos)
+                throw DotwerkError(where + "a section is [KIND:NAME], such as [font:DejaVuSans12]");
+            Asset asset;
+            asset.kind = trim(line.substr(1, colon - 1));
+            asset.name = trim(line.substr(colon + 1, line.size() - colon - 2));
+            asset.line = number;
+            if (asset.name.empty()) throw DotwerkError(where + "the section has no name");
+            if (!names.insert(asset.name).second)
+                throw DotwerkError(where + "a second asset named \"" + asset.name + "\"");
+            assets.push_back(std::move(asset));
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) throw DotwerkError(where + "expected KEY = VALUE");
+        if (assets.empty()) throw DotwerkError(where + "an option before the first [KIND:NAME] section");
+        const std::string key = trim(line.substr(0, equals));
+        if (key.empty() || key[0] == '-')
+            throw DotwerkError(where + "an option name without dashes is expected");
+        assets.back().options.emplace_back(key, trim(line.substr(equals + 1)));
+    }
+    return assets;
+}
+
+// Options that name files: relative to the manifest's folder.
+bool isPathOption(const std::string& key) {
+    static const std::set<std::string> keys = {"input",         "out",      "out-c",      "out-h",
+                                               "out-companion", "sd-card",  "chars-file", "profile",
+                                               "single",        "paired-c", "paired-h"};
+    return keys.count(key) != 0;
+}
+
+struct Plan {
+    int (*run)(const std::vector<std::string>&) = nullptr;
+    std::vector<std::string> args;
+};
+
+// The command line the asset stands for.
+Plan planFor(const Asset& asset, const std::filesystem::path& folder) {
+    Plan plan;
+    if (asset.kind == "font")
+        plan.run = runFont;
+    else if (asset.kind == "mono")
+        plan.run = runMono;
+    else if (asset.kind == "rgb")
+        plan.run = runRgb;
+    else if (asset.kind == "zor")
+        plan.run = runZor, plan.args.push_back("export");
+    else
+        throw DotwerkError("unknown kind \"" + asset.kind + "\" (font, mono, rgb or zor)");
+    std::optional<std::string> input;
+    for (const auto& [key, rawValue] : asset.options) {
+        std::string value = rawValue;
+        if (isPathOption(key) && !value.empty()) value = (folder / value).lexically_normal().string();
+        if (key == "input") {
+            input = value;
+        } else if (value == "true") {
+            plan.args.push_back("--" + key);
+        } else if (value != "false") {
+            plan.args.push_back(key == "out" ? "-o" : "--" + key);
+            plan.args.push_back(value);
+        }
+    }
+    if (asset.kind == "font") {
+        if (input) throw DotwerkError("a font takes no input: name it with font = FAMILY");
+    } else {
+        if (!input) throw DotwerkError("it needs input = FILE");
+        plan.args.insert(plan.args.begin() + (asset.kind == "zor" ? 1 : 0), *input);
+    }
+    return plan;
+}
+
+// The generation-time line of a font file: "//", the date and the time (HH:mm:ss), two blanks, the
+// credits. Two such lines that differ only in the date and time count as the same.
+bool sameApartFromStamp(const std::string& line1, const std::string& line2) {
+    struct Parts {
+        std::string before, after;
+    };
+    auto split = [](const std::string& line) -> std::optional<Parts> {
+        const auto slashes = line.find("//");
+        if (slashes == std::string::npos) return std::nullopt;
+        const auto gap = line.find("  ", slashes);
+        if (gap == std::string::npos || gap < slashes + 10) return std::nullopt;
+        const std::string time = line.substr(gap - 8, 8);
+        for (int i = 0; i < 8; ++i)
+            if ((i == 2 || i == 5) ? time[std::size_t(i)] != ':'
+                                   : !std::isdigit(static_cast<unsigned char>(time[std::size_t(i)])))
+                return std::nullopt;
+        return Parts{line.substr(0, slashes), line.substr(gap)};
+    };
+    const auto a = split(line1), b = split(line2);
+    return a && b && a->before == b->before && a->after == b->after;
+}
+
+bool unchanged(const std::string& path, const std::string& bytes) {
+    const auto old = readFileText(path, 512u * 1024u * 1024u);
+    if (!old) return false;
+    if (*old == bytes) return true;
+    // Compare line by line, letting only the generation-time lines differ.
+    const auto oldLines = splitLines(*old), newLines = splitLines(bytes);
+    if (oldLines.size() != newLines.size()) return false;
+    bool stampsOnly = true;
+    for (std::size_t i = 0; i < oldLines.size() && stampsOnly; ++i)
+        stampsOnly = oldLines[i] == newLines[i] || sameApartFromStamp(oldLines[i], newLines[i]);
+    return stampsOnly;
+}
+
+enum class Outcome { Written, Unchanged, Failed };
+
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    std::string reason;
+    double milliseconds = 0;
+    std::vector<std::string> outputs;                         // every file the asset makes
+    std::vector<std::pair<std::string, std::string>> changed; // those whose bytes differ: path, bytes
+};
+
+// Converts the asset and compares its outputs with the files on disk; writes nothing.
+Result convertAsset(const Asset& asset, const std::filesystem::path& folder) {
+    const auto start = std::chrono::steady_clock::now();
+    Result result;
+    OutputCollector collector;
+    try {
+        const Plan plan = planFor(asset, folder);
+        setOutputCollector(&collector);
+        const int code = plan.run(plan.args);
+        setOutputCollector(nullptr);
+        if (code != 0) throw DotwerkError("the conversion failed");
+        if (collector.files.empty()) throw DotwerkError("it has no output file to write");
+        result.outcome = Outcome::Unchanged;
+        for (auto& [path, bytes] : collector.files) {
+            result.outputs.push_back(std::filesystem::path(path).lexically_normal().string());
+            if (!unchanged(path, bytes)) result.changed.emplace_back(path, std::move(bytes));
+        }
+        if (!result.changed.empty()) result.outcome = Outcome::Written;
+    } catch (const std::exception& e) {
+        setOutputCollector(nullptr);
+        result.outcome = Outcome::Failed;
+        result.reason = e.what();
+    }
+    result.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+std::string manifestPath(const std::vector<std::string>& positionals) {
+    if (positionals.size() > 1) throw UsageError("build takes one MANIFEST");
+    return positionals.empty() ? std::string("dotwerk.ini") : positionals[0];
+}
+
+} // namespace
+
+bool buildNeedsTextRendering(const std::vector<std::string>& args) {
+    // A quick look: the manifest is read properly later, and a wrong guess only costs start-up time.
+    std::string path = "dotwerk.ini";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--jobs" || args[i] == "--only")
+            ++i;
+        else if (!args[i].empty() && args[i][0] != '-')
+            path = args[i];
+    }
+    const auto text = readFileText(path, 64u * 1024u * 1024u);
+    return !text || text->find("[font:") != std::string::npos;
+}
+
+int runBuild(const std::vector<std::string>& args) {
+    ArgParser parser(args);
+    if (parser.helpRequested()) {
+        std::fputs(kBuildHelp, stdout);
+        return 0;
+    }
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int jobs = parser.intValue("--jobs", 1, 256).value_or(int(cores));
+    const bool dryRun = parser.flag("--dry-run");
+    std::set<std::string> only;
+    for (const auto& [name, value] : parser.ordered({"--only"}))
+        only.insert(value);
+    const std::string path = manifestPath(parser.positionals());
+
+    const auto text = readFileText(path, 16u * 1024u * 1024u);
+    if (!text) throw DotwerkError("Cannot read the manifest " + path);
+    std::vector<Asset> assets = parseManifest(*text, path);
+    if (!only.empty()) {
+        std::vector<Asset> chosen;
+        for (auto& a : assets)
+            if (only.count(a.name) || only.count(a.kind + ":" + a.name)) chosen.push_back(std::move(a));
+        if (chosen.size() < only.size()) throw UsageError("--only names an asset the manifest does not list");
+        assets = std::move(chosen);
+    }
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<Result> results(assets.size());
+    // Fonts are rendered on this thread only: Qt keeps its font engines per thread, and threads
+    // rendering fonts at once mostly wait on each other. Pictures go to every thread.
+    std::vector<std::size_t> fonts, pictures;
+    for (std::size_t i = 0; i < assets.size(); ++i)
+        (assets[i].kind == "font" ? fonts : pictures).push_back(i);
+    std::atomic<std::size_t> nextPicture{0};
+    auto pictureWorker = [&] {
+        for (std::size_t k; (k = nextPicture++) < pictures.size();)
+            results[pictures[k]] = convertAsset(assets[pictures[k]], folder);
+    };
+    std::vector<std::thread> threads;
+    const std::size_t helpers = std::min<std::size_t>(std::size_t(jobs) - 1, pictures.size());
+    for (std::size_t t = 0; t < helpers; ++t)
+        threads.emplace_back(pictureWorker);
+    for (std::size_t i : fonts)
+        results[i] = convertAsset(assets[i], folder);
+    pictureWorker();
+    for (auto& t : threads)
+        t.join();
+
+    // Written here, in manifest order: an output that two assets make would otherwise flip between
+    // them on every run, so the later asset fails instead.
+    std::map<std::string, std::string> owners;
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+        Result& r = results[i];
+        if (r.outcome == Outcome::Failed) continue;
+        const std::string id = assets[i].kind + ":" + assets[i].name;
+        for (const auto& out : r.outputs)
+            if (const auto [owner, fresh] = owners.emplace(out, id); !fresh) {
+                r.outcome = Outcome::Failed;
+                r.reason = out + " is an output of " + owner->second + " as well";
+                break;
+            }
+        if (r.outcome == Outcome::Failed || dryRun) continue;
+        try {
+            for (const auto& [path, bytes] : r.changed)
+                writeFileAtomically(path, bytes);
+        } catch (const std::exception& e) {
+            r.outcome = Outcome::Failed;
+            r.reason = e.what();
+        }
+    }
+
+    int written = 0, same = 0, failed = 0;
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+        const Result& r = results[i];
+        const std::string id = assets[i].kind + ":" + assets[i].name;
+        char time[32];
+        std::snprintf(time, sizeof time, "%.0f ms", r.milliseconds);
+        if (r.outcome == Outcome::Failed) {
+            ++failed;
+            std::fprintf(stderr, "failed     %s  (%s): %s\n", id.c_str(), time, r.reason.c_str());
+            continue;
+        }
+        const bool w = r.outcome == Outcome::Written;
+        (w ? written : same)++;
+        std::printf("%-10s %s  (%s)\n", w ? (dryRun ? "would write" : "written") : "unchanged", id.c_str(),
+                    time);
+    }
+    const double total =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%zu assets: %d %s, %d unchanged, %d failed (%.0f ms)\n", assets.size(), written,
+                dryRun ? "would be written" : "written", same, failed, total);
+    std::fflush(stdout);
+    return failed ? 1 : 0;
+}
+
+} // namespace dotwerk::cli

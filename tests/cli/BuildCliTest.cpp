@@ -1,0 +1,214 @@
+// dotwerk-cli build: a manifest of assets converted in one process, outputs rewritten only on change.
+
+#include "core/shell/Picture.h"
+#include "platform/QtPicture.h"
+#include "support/TestSupport.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace dotwerk;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kManifest = "; the assets of a small board\r\n"
+                              "[font:Sans9]\r\n"
+                              "font = DejaVu Sans\r\n"
+                              "size = 9\r\n"
+                              "range = 1\r\n"
+                              "width = tight\r\n"
+                              "out-c = gen/Sans9.c\r\n"
+                              "out-h = gen/lx_fonts.h\r\n"
+                              "\r\n"
+                              "[mono:logo]\r\n"
+                              "input = art/logo.png\r\n"
+                              "size = 64x32\r\n"
+                              "rle = true\r\n"
+                              "out = gen/logo.c\r\n"
+                              "\r\n"
+                              "[rgb:splash]\r\n"
+                              "input = art/logo.png\r\n"
+                              "size = 40x30\r\n"
+                              "format = 565\r\n"
+                              "out = gen/splash.rg5\r\n"
+                              "\r\n"
+                              "[zor:tiny]\r\n"
+                              "input = Tiny.lxf\r\n"
+                              "orientation = T2B\r\n"
+                              "include-width = true\r\n"
+                              "single = gen/tiny.c\r\n";
+
+const char* const kOutputs[] = {"gen/Sans9.c", "gen/lx_fonts.h", "gen/logo.c", "gen/splash.rg5",
+                                "gen/tiny.c"};
+
+class BuildCli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
+        fs::create_directories(folder.file("art"));
+        fs::create_directories(folder.file("gen"));
+        Picture p(200, 120, kBlack);
+        for (int y = 20; y < 100; ++y)
+            for (int x = 30 + y / 4; x < 170; ++x)
+                p.setPixel(x, y, rgb(x, 255 - y, 200));
+        savePicturePng(p, QString::fromStdString(path("art/logo.png")));
+        test::writeBytes(folder.file("Tiny.lxf"), test::readBytes(test::testDataPath("zor/Tiny.lxf")));
+        test::writeBytes(folder.file("dotwerk.ini"), kManifest);
+    }
+    void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
+    std::string path(const std::string& name) const { return folder.file(name).string(); }
+    test::ProcessResult build(std::vector<std::string> extra = {}) {
+        extra.insert(extra.begin(), {"build", path("dotwerk.ini")});
+        return test::runCli(extra);
+    }
+    // What the separate commands write for the same assets.
+    std::map<std::string, std::string> expectedOutputs() {
+        const std::string ref = path("ref");
+        fs::create_directories(ref);
+        const std::vector<std::vector<std::string>> runs = {
+            {"font", "--font", "DejaVu Sans", "--size", "9", "--range", "1", "--width", "tight", "--out-c",
+             ref + "/Sans9.c", "--out-h", ref + "/lx_fonts.h"},
+            {"mono", path("art/logo.png"), "--size", "64x32", "--rle", "-o", ref + "/logo.c"},
+            {"rgb", path("art/logo.png"), "--size", "40x30", "--format", "565", "-o", ref + "/splash.rg5"},
+            {"zor", "export", path("Tiny.lxf"), "--orientation", "T2B", "--include-width", "--single",
+             ref + "/tiny.c"}};
+        for (const auto& run : runs)
+            EXPECT_EQ(test::runCli(run).exitCode, 0);
+        std::map<std::string, std::string> out;
+        for (const char* name : kOutputs)
+            out[name] = test::readBytes(fs::path(ref) / fs::path(name).filename());
+        return out;
+    }
+    test::TempFolder folder;
+};
+
+TEST_F(BuildCli, WritesEveryAssetAsItsCommandWouldThenLeavesThemAlone) {
+    const auto first = build();
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    for (const char* id : {"font:Sans9", "mono:logo", "rgb:splash", "zor:tiny"})
+        EXPECT_NE(first.out.find(std::string("written    ") + id), std::string::npos) << first.out;
+    const auto expected = expectedOutputs();
+    for (const char* name : kOutputs)
+        EXPECT_EQ(test::readBytes(folder.file(name)), expected.at(name)) << name;
+
+    // A second run with another generation time: nothing changes, no file is touched.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const char* name : kOutputs)
+        fs::last_write_time(folder.file(name), old);
+    setenv("SOURCE_DATE_EPOCH", "1767229200", 1);
+    const auto second = build();
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.out.find("written "), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("4 assets: 0 written, 4 unchanged, 0 failed"), std::string::npos) << second.out;
+    for (const char* name : kOutputs)
+        EXPECT_EQ(fs::last_write_time(folder.file(name)), old) << name;
+
+    // One changed option rewrites that asset only.
+    std::string manifest = kManifest;
+    manifest.replace(manifest.find("size = 64x32"), 12, "size = 32x32");
+    test::writeBytes(folder.file("dotwerk.ini"), manifest);
+    const auto third = build({"--jobs", "1"});
+    EXPECT_EQ(third.exitCode, 0) << third.err;
+    EXPECT_NE(third.out.find("written    mono:logo"), std::string::npos) << third.out;
+    EXPECT_NE(third.out.find("1 written, 3 unchanged"), std::string::npos) << third.out;
+    EXPECT_NE(fs::last_write_time(folder.file("gen/logo.c")), old);
+    EXPECT_EQ(fs::last_write_time(folder.file("gen/Sans9.c")), old);
+}
+
+TEST_F(BuildCli, AFailingAssetIsNamedWhileTheOthersAreWritten) {
+    std::string manifest = kManifest;
+    manifest.replace(manifest.find("input = art/logo.png"), 20, "input = art/gone.png");
+    test::writeBytes(folder.file("dotwerk.ini"), manifest);
+    const auto result = build();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("failed     mono:logo"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("gone.png"), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("3 written, 0 unchanged, 1 failed"), std::string::npos) << result.out;
+    EXPECT_FALSE(fs::exists(folder.file("gen/logo.c")));
+    EXPECT_TRUE(fs::exists(folder.file("gen/splash.rg5")));
+    EXPECT_TRUE(fs::exists(folder.file("gen/Sans9.c")));
+}
+
+TEST_F(BuildCli, DryRunAndOnlyWriteNothingElse) {
+    const auto dry = build({"--dry-run"});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_NE(dry.out.find("would write mono:logo"), std::string::npos) << dry.out;
+    for (const char* name : kOutputs)
+        EXPECT_FALSE(fs::exists(folder.file(name))) << name;
+
+    const auto only = build({"--only", "tiny", "--only", "rgb:splash"});
+    EXPECT_EQ(only.exitCode, 0) << only.err;
+    EXPECT_TRUE(fs::exists(folder.file("gen/tiny.c")));
+    EXPECT_TRUE(fs::exists(folder.file("gen/splash.rg5")));
+    EXPECT_FALSE(fs::exists(folder.file("gen/logo.c")));
+    EXPECT_EQ(build({"--only", "nothing"}).exitCode, 2);
+}
+
+TEST_F(BuildCli, BadManifestsAreRefusedWithTheirLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+        int exitCode;
+    } cases[] = {
+        {"size = 3\n", "dotwerk.ini:1: an option before the first", 1},
+        {"[mono:a]\ninput = x.png\nnonsense\n", "dotwerk.ini:3: expected KEY = VALUE", 1},
+        {"[mono]\n", "dotwerk.ini:1: a section is [KIND:NAME]", 1},
+        {"[mono:a]\n[rgb:a]\n", "dotwerk.ini:2: a second asset named \"a\"", 1},
+    };
+    for (const auto& c : cases) {
+        test::writeBytes(folder.file("dotwerk.ini"), c.text);
+        const auto result = build();
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.text;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    // Unknown kinds and missing outputs fail that asset only.
+    test::writeBytes(folder.file("dotwerk.ini"), "[png:a]\n[mono:b]\ninput = art/logo.png\n");
+    const auto result = build();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("png:a  (0 ms): unknown kind \"png\""), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("mono:b"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("no output file"), std::string::npos) << result.err;
+    EXPECT_EQ(test::runCli({"build", path("missing.ini")}).exitCode, 1);
+}
+
+// Two fonts writing one header would rewrite it on every run, each with its own declarations.
+TEST_F(BuildCli, AnOutputOfTwoAssetsFailsTheSecond) {
+    std::string manifest = kManifest;
+    manifest += "[font:Sans10]\r\nfont = DejaVu Sans\r\nsize = 10\r\nrange = 1\r\nout-c = gen/Sans10.c\r\n"
+                "out-h = gen/lx_fonts.h\r\n";
+    test::writeBytes(folder.file("dotwerk.ini"), manifest);
+    const auto result = build();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("failed     font:Sans10"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("lx_fonts.h is an output of font:Sans9 as well"), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(folder.file("gen/Sans10.c")));
+    EXPECT_EQ(test::readBytes(folder.file("gen/lx_fonts.h")), expectedOutputs().at("gen/lx_fonts.h"));
+}
+
+TEST_F(BuildCli, TwoBuildsAtOnceLeaveWholeFiles) {
+    const auto expected = expectedOutputs();
+    for (int round = 0; round < 3; ++round) {
+        for (const char* name : kOutputs)
+            fs::remove(folder.file(name));
+        QProcess a, b;
+        const QStringList args = {QStringLiteral("build"), QString::fromStdString(path("dotwerk.ini"))};
+        a.start(QStringLiteral(DOTWERK_CLI_PATH), args);
+        b.start(QStringLiteral(DOTWERK_CLI_PATH), args);
+        ASSERT_TRUE(a.waitForFinished(120000) && b.waitForFinished(120000));
+        EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+        EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+        for (const char* name : kOutputs)
+            EXPECT_EQ(test::readBytes(folder.file(name)), expected.at(name)) << name;
+        for (const auto& entry : fs::directory_iterator(folder.file("gen")))
+            EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+}
+
+} // namespace
