@@ -233,7 +233,8 @@ QWidget* RgbFrame::buildRightBottom() {
     littleEndian->setChecked(true);
     orderRow->addWidget(littleEndian);
     orderRow->addWidget(bigEndian_);
-    byteOrder_->setVisible(false);
+    // Disabled rather than hidden, so that the controls below keep their places.
+    formatChanged(0);
 
     format_ = named(new QComboBox(panel), "cbFormat");
     format_->addItems({QStringLiteral("format 8-bit (888)"), QStringLiteral("format 16-bit (565)")});
@@ -430,7 +431,9 @@ void RgbFrame::lcdSizeChanged() {
 }
 
 void RgbFrame::formatChanged(int index) {
-    byteOrder_->setVisible(index == 1);
+    byteOrder_->setEnabled(index == 1);
+    byteOrder_->setToolTip(index == 1 ? QStringLiteral("Order of the two bytes of each RGB 565 pixel")
+                                      : QStringLiteral("Only RGB 565 has a byte order"));
 }
 
 void RgbFrame::selectionPressed(QPoint at) {

@@ -104,9 +104,13 @@ TEST_F(RgbTab, NewTabStartsFromStoredValues) {
     EXPECT_EQ(previewWidgetSize(), (RgbConverter::Size{320, 240}));
     EXPECT_NEAR(frame_->rightPanelWidth(), 300, 6);
     EXPECT_NEAR(frame_->previewPanelHeight(), 177, 6);
-    EXPECT_FALSE(find<QGroupBox>("grpByteOrder")->isVisible());
+    // The byte order applies to 565 only; it is disabled, not hidden, so the buttons stay in place.
+    EXPECT_FALSE(find<QGroupBox>("grpByteOrder")->isEnabled());
+    const QPoint saveAt = find<QPushButton>("btnSaveRgb")->pos();
     find<QComboBox>("cbFormat")->setCurrentIndex(1);
-    EXPECT_TRUE(find<QGroupBox>("grpByteOrder")->isVisible());
+    QApplication::processEvents();
+    EXPECT_TRUE(find<QGroupBox>("grpByteOrder")->isEnabled());
+    EXPECT_EQ(find<QPushButton>("btnSaveRgb")->pos(), saveAt);
 }
 
 TEST_F(RgbTab, PreviewPanelTallerThanItsPanelTakesHalf) {

@@ -24,7 +24,11 @@ QStringList controlsWithoutHint(const QWidget& root) {
             continue;
         const QString caption = button->text().remove(QLatin1Char('&')).trimmed();
         const bool terse = !caption.contains(QLatin1Char(' ')) || caption.size() <= 4;
-        if ((terse || !button->isEnabled()) && button->toolTip().isEmpty())
+        // A control without a hint of its own shows its group's.
+        bool hinted = false;
+        for (const QWidget* w = button; w && !hinted && w != &root; w = w->parentWidget())
+            hinted = !w->toolTip().isEmpty();
+        if ((terse || !button->isEnabled()) && !hinted)
             missing << (button->objectName() + QStringLiteral(" \"") + caption + QLatin1Char('"'));
     }
     return missing;
