@@ -65,8 +65,9 @@ TEST_F(FormStorageTest, ProgramWindowsComeBackWhereTheyWereLeft) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         EXPECT_EQ(window->size(), designed);
         // The test screen is 800 pixels wide; it keeps wider windows' frames on it its own way.
-        if (designed.width() < QGuiApplication::primaryScreen()->geometry().width())
+        if (designed.width() < QGuiApplication::primaryScreen()->geometry().width()) {
             EXPECT_EQ(window->pos(), centred(designed.width(), designed.height()).topLeft());
+        }
 
         shift += 10;
         window->resize(designed.width() + shift, designed.height() + 5);
