@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dotwerk"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dotwerk"));
-    QApplication::setDesktopFileName(QStringLiteral("dotwerk"));
+    QApplication::setDesktopFileName(QStringLiteral("org.dotwerk.Dotwerk"));
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128})
         icon.addFile(QStringLiteral(":/icons/dotwerk-%1.png").arg(size), QSize(size, size));
