@@ -62,9 +62,9 @@ FormStorage::~FormStorage() {
 QString FormStorage::iniFileName() const { return fromPath(placement_.iniFileName()); }
 void FormStorage::setIniFileName(const QString& name) { placement_.setIniFileName(toPath(name).string()); }
 
-// Width and Height are the window's own size, without the frame the window manager adds: that
-// frame is not known before the window has been shown, and counting it would make the window grow
-// by it at every start. Left and Top are the frame's corner, as the user sees the window.
+// The four values are the window's own rectangle, without the frame the window manager adds: the
+// frame is not known before the window has been shown, and counting it made the window creep by
+// the frame's size at every start.
 void FormStorage::restore() {
     if (!window_) return;
     std::vector<WindowRect> screens;
@@ -74,13 +74,12 @@ void FormStorage::restore() {
     const WindowRect screen = primary ? toRect(primary->geometry()) : WindowRect{0, 0, 1024, 768};
     const WindowRect rect =
         restoredPlacement(placement_.read(), window_->width(), window_->height(), screen, screens);
-    window_->resize(rect.width, rect.height);
-    window_->move(rect.left, rect.top);
+    window_->setGeometry(rect.left, rect.top, rect.width, rect.height);
 }
 
 void FormStorage::save() {
     if (!window_) return;
-    placement_.save({window_->x(), window_->y(), window_->width(), window_->height()});
+    placement_.save(toRect(window_->geometry()));
 }
 
 bool FormStorage::eventFilter(QObject* watched, QEvent* event) {

@@ -64,15 +64,15 @@ TEST_F(FormStorageTest, ProgramWindowsComeBackWhereTheyWereLeft) {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         EXPECT_EQ(window->size(), designed);
-        // The test screen is 800 pixels wide; it keeps wider windows' frames on it its own way.
+        // The test screen is 800 pixels wide; it moves wider windows its own way.
         if (designed.width() < QGuiApplication::primaryScreen()->geometry().width()) {
-            EXPECT_EQ(window->pos(), centred(designed.width(), designed.height()).topLeft());
+            EXPECT_EQ(window->geometry().topLeft(), centred(designed.width(), designed.height()).topLeft());
         }
 
         shift += 10;
         window->resize(designed.width() + shift, designed.height() + 5);
-        window->move(20 + shift, 30 + shift);
-        const QRect left(window->pos(), window->size());
+        window->setGeometry(20 + shift, 30 + shift, window->width(), window->height());
+        const QRect left = window->geometry();
         ASSERT_TRUE(window->close());
         EXPECT_EQ(placementStore().readInt(name + "\\Left", 0), left.left());
         EXPECT_EQ(placementStore().readInt(name + "\\Top", 0), left.top());
@@ -80,11 +80,11 @@ TEST_F(FormStorageTest, ProgramWindowsComeBackWhereTheyWereLeft) {
         EXPECT_EQ(placementStore().readInt(name + "\\Height", 0), left.height());
 
         // Moved while hidden: the next show still puts it where it was left.
-        window->move(0, 0);
+        window->setGeometry(0, 0, window->width(), window->height());
         window->resize(designed);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        EXPECT_EQ(QRect(window->pos(), window->size()), left);
+        EXPECT_EQ(window->geometry(), left);
         window->hide();
     }
 }
@@ -100,22 +100,22 @@ TEST_F(FormStorageTest, BadStoredValuesGiveTheDefaults) {
     FormStorage::attach(&window, window.objectName());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(QRect(window.pos(), window.size()), centred(300, 150));
+    EXPECT_EQ(window.geometry(), centred(300, 150));
 
     // Partly off the edge is the user's choice and stays.
     placementStore().writeText("frmTool\\Left", "-100");
     window.hide();
     window.show();
-    EXPECT_EQ(QRect(window.pos(), window.size()), QRect(-100, 10, 300, 150));
+    EXPECT_EQ(window.geometry(), QRect(-100, 10, 300, 150));
 }
 
 TEST_F(FormStorageTest, InactiveOrRefusedCloseSavesNothing) {
     {
         ToolWindow window;
         FormStorage::attach(&window, window.objectName())->setActive(false);
-        window.move(5, 6);
+        window.setGeometry(5, 6, window.width(), window.height());
         window.show();
-        EXPECT_EQ(window.pos(), QPoint(5, 6)); // nothing restored either
+        EXPECT_EQ(window.geometry().topLeft(), QPoint(5, 6)); // nothing restored either
         window.close();
     }
     EXPECT_FALSE(std::filesystem::exists(FormStorage::userStoreFile()));
@@ -123,7 +123,7 @@ TEST_F(FormStorageTest, InactiveOrRefusedCloseSavesNothing) {
     ToolWindow window;
     FormStorage::attach(&window, window.objectName());
     window.show();
-    window.move(7, 8);
+    window.setGeometry(7, 8, window.width(), window.height());
     window.refuseClose = true;
     EXPECT_FALSE(window.close());
     EXPECT_EQ(placementStore().readInt("frmTool\\Left", -1), -1);
@@ -143,7 +143,7 @@ TEST_F(FormStorageTest, DestroyingAShownWindowSavesItsPlacement) {
         ToolWindow window;
         FormStorage::attach(&window, window.objectName());
         window.show();
-        window.move(11, 12);
+        window.setGeometry(11, 12, window.width(), window.height());
     }
     EXPECT_EQ(placementStore().readInt("frmTool\\Left", -1), 11);
     EXPECT_EQ(placementStore().readInt("frmTool\\Top", -1), 12);
@@ -159,7 +159,7 @@ TEST_F(FormStorageTest, CustomFileNames) {
         storage->setIniFileName(ini);
         EXPECT_EQ(storage->typeIniName(), FormPlacement::IniNameType::Custom);
         window.show();
-        window.move(3, 4);
+        window.setGeometry(3, 4, window.width(), window.height());
         window.close();
     }
     EXPECT_EQ(test::readBytes(folder.file("places.ini")), "[frmTool]\r\nTop=4\r\nLeft=3\r\nWidth=300\r\nHeight=200\r\n");
@@ -169,7 +169,7 @@ TEST_F(FormStorageTest, CustomFileNames) {
     auto* storage = FormStorage::attach(&window, window.objectName());
     storage->setIniFileName(QStringLiteral("x"));
     window.show();
-    window.move(9, 9);
+    window.setGeometry(9, 9, window.width(), window.height());
     window.close();
     EXPECT_EQ(placementStore().readInt("frmTool_x\\Left", -1), 9);
     EXPECT_EQ(placementStore().readInt("frmTool\\Left", -1), -1);
@@ -186,7 +186,7 @@ TEST_F(FormStorageTest, CustomFileNames) {
 TEST_F(FormStorageTest, PixelFontEditSavesWhenHidden) {
     PixelFontEditWindow window;
     window.show();
-    window.move(21, 22);
+    window.setGeometry(21, 22, window.width(), window.height());
     window.hide();
     EXPECT_EQ(placementStore().readInt("frmFontEdit\\Left", -1), 21);
 }
