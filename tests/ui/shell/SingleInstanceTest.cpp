@@ -1,9 +1,12 @@
 #include "support/TestSupport.h"
+#include "ui/UiTestSupport.h"
+#include "ui/shell/OneInstance.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -135,4 +138,18 @@ TEST(SingleInstance, AnotherUsersCopyIsNeverReached) {
         EXPECT_FALSE(mine.process().waitForFinished(2000)) << mine.log().toStdString();
     }
     EXPECT_FALSE(other.log().contains(kAsked)) << other.log().toStdString();
+}
+
+TEST(SingleInstance, AnEmptyNameIsReportedAndReplacedByANewOne) {
+    dotwerk::test::MessageRecorder messages;
+    dotwerk::OneInstance guard;
+    guard.setInstanceName(QStringLiteral("   "));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("Instance unique NAME must be set!"));
+    const QRegularExpression guid(QStringLiteral(
+        "^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+    EXPECT_TRUE(guid.match(guard.instanceName()).hasMatch()) << guard.instanceName().toStdString();
+    EXPECT_NE(guard.instanceName(), dotwerk::OneInstance::programInstanceName());
+    EXPECT_FALSE(guard.existedAlready());
+    EXPECT_FALSE(guard.listen()); // no lock was taken, so nothing to answer with
 }
