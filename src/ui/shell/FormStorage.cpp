@@ -1,6 +1,5 @@
 #include "ui/shell/FormStorage.h"
 
-#include "core/shell/Error.h"
 #include "platform/Paths.h"
 #include "ui/shell/Utilities.h"
 
