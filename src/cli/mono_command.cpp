@@ -2,6 +2,10 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "core/mono/DisplayPresets.h"
+#include "core/mono/Dithering.h"
+#include "core/mono/FormatGuess.h"
+#include "core/mono/FrameTables.h"
 #include "core/mono/HexReader.h"
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
@@ -9,6 +13,7 @@
 #include "core/shell/Error.h"
 #include "core/shell/PictureOps.h"
 #include "core/shell/Text.h"
+#include "platform/PictureFrames.h"
 #include "platform/QtPicture.h"
 #include "platform/TextCodec.h"
 
@@ -20,24 +25,34 @@ namespace {
 
 const char* const kMonoHelp =
     "Usage: dotwerk-cli mono INPUT [OPTIONS] [-o OUT]\n"
+    "       dotwerk-cli mono --list-displays\n"
     "\n"
     "Writes a picture (BMP, JPEG, PNG, GIF, ICO, .rg8, .rg5) as a packed monochrome table, as the graphics "
     "tab does.\n"
     "\n"
+    "  --display NAME          the size, orientation, inversion and header a display or library wants\n"
+    "                          (see --list-displays); --size and --orientation given as well win\n"
+    "  --list-displays         list the display presets with the addressing mode each assumes\n"
     "  --size WxH              stretch the picture to W x H first (nearest neighbour)\n"
     "  --level 0xBBGGRR        black/white level, blue in the high byte (default 0x8F8F8F)\n"
+    "  --dither none|fs|atkinson|bayer4   dithering by luminance with the level as threshold: Floyd-Steinberg,\n"
+    "                          Atkinson or Bayer 4x4 (default none: the level rule alone)\n"
     "  --white-background      mono - white background: light pixels become black ink on white\n"
     "  --orientation T2B|B2T|L2R|R2L   byte orientation (default T2B)\n"
     "  --inverted              every bit the opposite of its pixel\n"
     "  --no-header             leave out the five-byte header\n"
     "  --rle                   RLE-compress the bytes (c and bin)\n"
     "  --format c|bin|bmp      C table text (default), raw bytes, or the picture as BMP\n"
+    "  --frames                every frame of an animated GIF with the same settings: C text with one\n"
+    "                          table per frame (NAME_0, NAME_1, ...), a pointer table NAME and NAME_count;\n"
+    "                          with bin or bmp one file per frame, -o OUT.bin giving OUT_0.bin, OUT_1.bin, ...\n"
     "  --name NAME             the C table's name (default picture)\n"
     "  -o OUT                  output file; C text and bytes go to stdout without it\n"
     "  --help                  this text\n";
 
 const char* const kHexHelp =
     "Usage: dotwerk-cli hex INPUT --width W --height H [--orientation horizontal|vertical] -o OUT.png\n"
+    "       dotwerk-cli hex INPUT --guess [--candidates N] [-o BEST.png]\n"
     "\n"
     "Draws a byte table pasted from C source (0x.. values separated by commas) into a blank W x H\n"
     "picture and writes it as PNG, ink white on black. INPUT is a file, or - for stdin.\n"
@@ -47,6 +62,11 @@ const char* const kHexHelp =
     "  --orientation           horizontal (rows, bit 7 first; default) or vertical (8-row pages, bit 0 on "
     "top)\n"
     "  -o OUT.png              the PNG to write\n"
+    "  --guess                 find the layout from the table alone: our five-byte header (plain or RLE)\n"
+    "                          gives the width, otherwise every width the byte count allows is tried in\n"
+    "                          all four orientations; prints the best candidates, best first, and\n"
+    "                          writes the best as PNG with -o. A whole declaration may be pasted.\n"
+    "  --candidates N          how many candidates to print (default 5)\n"
     "  --help                  this text\n";
 
 ByteOrientation parseOrientation(const std::string& text) {
@@ -91,6 +111,45 @@ std::string toText(const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// OUT.bin and frame 2 give OUT_2.bin.
+std::string framePath(const std::string& out, std::size_t frame) {
+    const auto slash = out.find_last_of("/\\");
+    const auto dot = out.rfind('.');
+    const bool hasEnding = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    const std::string stem = hasEnding ? out.substr(0, dot) : out;
+    return stem + "_" + std::to_string(frame) + (hasEnding ? out.substr(dot) : std::string());
+}
+
+// mono --frames: every frame packed with the same settings.
+template <typename Prepare>
+int writeFrames(const std::string& input, const std::string& out, const std::string& format,
+                MonoOutputSettings settings, const Prepare& prepare) {
+    std::vector<WorkingPicture> pictures;
+    for (auto& frame : loadPictureFrames(QString::fromStdString(input))) pictures.push_back(prepare(std::move(frame)));
+    for (const auto& p : pictures)
+        if (p.width() != pictures.front().width() || p.height() != pictures.front().height())
+            throw DotwerkError("The frames of " + input + " differ in size; give --size WxH");
+    settings.widthText = std::to_string(pictures.front().width());
+    settings.heightText = std::to_string(pictures.front().height());
+    std::vector<BitImage> bits;
+    for (const auto& p : pictures) bits.push_back(toMonoBitmap(p.picture()));
+    if (format == "c") {
+        writeOutput(out, joinCrlf(buildFrameTables(bits, settings)));
+        return 0;
+    }
+    // Build every output first, so that a frame that cannot be packed leaves no files behind.
+    std::vector<std::string> outputs;
+    if (format == "bin")
+        for (const auto& b : bits) outputs.push_back(toText(buildMonoOutput(b.view(), settings).bytes));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (format == "bmp")
+            savePictureBmp(pictures[i].picture(), QString::fromStdString(framePath(out, i)));
+        else
+            writeOutput(framePath(out, i), outputs[i]);
+    }
+    return 0;
+}
+
 } // namespace
 
 int runMono(const std::vector<std::string>& args) {
@@ -99,13 +158,23 @@ int runMono(const std::vector<std::string>& args) {
         std::fputs(kMonoHelp, stdout);
         return 0;
     }
-    const auto size = parser.value("--size");
+    if (parser.flag("--list-displays")) {
+        if (!parser.positionals().empty()) throw UsageError("--list-displays takes no INPUT");
+        std::string list;
+        for (const auto& preset : displayPresets()) list += describeDisplayPreset(preset) + "\n";
+        std::fputs(list.c_str(), stdout);
+        return 0;
+    }
+    const auto displayName = parser.value("--display");
+    auto size = parser.value("--size");
     const auto level = parser.value("--level");
+    const auto dither = parser.value("--dither");
     const bool whiteBackground = parser.flag("--white-background");
     const auto orientation = parser.value("--orientation");
     const bool inverted = parser.flag("--inverted");
     const bool noHeader = parser.flag("--no-header");
     const bool rle = parser.flag("--rle");
+    const bool frames = parser.flag("--frames");
     const std::string format = parser.value("--format").value_or("c");
     const auto name = parser.value("--name");
     const std::string out = parser.value("-o").value_or("");
@@ -114,11 +183,24 @@ int runMono(const std::vector<std::string>& args) {
     if (format != "c" && format != "bin" && format != "bmp")
         throw UsageError("--format takes c, bin or bmp, not \"" + format + "\"");
     if (format == "bmp" && (out.empty() || out == "-")) throw UsageError("--format bmp needs -o FILE");
+    if (frames && format == "bin" && (out.empty() || out == "-"))
+        throw UsageError("--frames --format bin needs -o FILE (one file per frame)");
+
+    std::optional<DisplayPreset> display;
+    if (displayName) {
+        display = findDisplayPreset(*displayName);
+        if (!display)
+            throw UsageError("--display: no preset \"" + *displayName + "\"; dotwerk-cli mono --list-displays lists them");
+        if (!size && display->width > 0)
+            size = std::to_string(display->width) + "x" + std::to_string(display->height);
+    }
 
     MonoOutputSettings settings;
-    settings.orientation = orientation ? parseOrientation(*orientation) : ByteOrientation::T2B;
-    settings.inverted = inverted;
-    settings.includeHeader = !noHeader;
+    settings.orientation = orientation ? parseOrientation(*orientation)
+                           : display   ? display->orientation
+                                       : ByteOrientation::T2B;
+    settings.inverted = inverted || (display && display->inverted);
+    settings.includeHeader = !noHeader && (!display || display->header);
     settings.rle = rle;
     if (name) {
         bool ok = true;
@@ -126,20 +208,27 @@ int runMono(const std::vector<std::string>& args) {
         if (!ok) throw UsageError("--name holds a character that Windows-1250 cannot write");
     }
     const std::uint32_t levelBgr = level ? parseLevel(*level) : kDefaultLevelBgr;
+    const auto method = dither ? ditherMethodFromName(*dither) : DitherMethod::Level;
+    if (!method) throw UsageError("--dither takes none, fs, atkinson or bayer4, not \"" + *dither + "\"");
     std::pair<int, int> target{0, 0};
     if (size) {
         target = parseSizeArg("--size", *size);
         checkPictureSize(target.first, target.second);
     }
 
-    Picture picture = readInputPicture(inputs[0]);
-    if (size) stretchPicture(picture, target.first, target.second);
-    checkPictureSize(picture.width(), picture.height());
-    convertToBlackWhite(picture, levelBgr);
+    // The same steps for every picture: size, black and white, the display colours of the tab.
+    const auto prepare = [&](Picture picture) {
+        if (size) stretchPicture(picture, target.first, target.second);
+        checkPictureSize(picture.width(), picture.height());
+        convertToMono(picture, levelBgr, *method);
+        WorkingPicture working;
+        if (whiteBackground) working.setWhiteBackground(true);
+        working.setPicture(picture);
+        return working;
+    };
+    if (frames) return writeFrames(inputs[0], out, format, settings, prepare);
 
-    WorkingPicture working;
-    if (whiteBackground) working.setWhiteBackground(true);
-    working.setPicture(picture);
+    const WorkingPicture working = prepare(readInputPicture(inputs[0]));
     settings.widthText = std::to_string(working.width());
     settings.heightText = std::to_string(working.height());
 
@@ -156,12 +245,38 @@ int runMono(const std::vector<std::string>& args) {
     return 0;
 }
 
+namespace {
+
+// hex --guess: the candidates, best first, one a line; the best drawn as PNG.
+int runHexGuess(ArgParser& parser) {
+    const auto count = parser.intValue("--candidates", 1, 100);
+    const std::string out = parser.value("-o").value_or("");
+    const auto inputs = parser.positionals();
+    if (inputs.size() != 1) throw UsageError("hex takes one INPUT file (or - for stdin)");
+    const auto candidates = guessFormat(parseTableBytes(readInput(inputs[0])), std::size_t(count.value_or(5)));
+    std::string list;
+    for (const auto& c : candidates) list += c.describe() + "\n";
+    std::fputs(list.c_str(), stdout);
+    if (!out.empty() && out != "-") {
+        const BitImage best = candidates.front().picture();
+        Picture picture(best.width(), best.height(), kBlack);
+        for (int y = 0; y < best.height(); ++y)
+            for (int x = 0; x < best.width(); ++x)
+                if (best.pixel(x, y)) picture.setPixel(x, y, kWhite);
+        savePicturePng(picture, QString::fromStdString(out));
+    }
+    return 0;
+}
+
+} // namespace
+
 int runHex(const std::vector<std::string>& args) {
     ArgParser parser(args);
     if (parser.helpRequested()) {
         std::fputs(kHexHelp, stdout);
         return 0;
     }
+    if (parser.flag("--guess")) return runHexGuess(parser);
     const auto width = parser.intValue("--width", 1, kMaxPictureSide);
     const auto height = parser.intValue("--height", 1, kMaxPictureSide);
     const std::string orientation = parser.value("--orientation").value_or("horizontal");

@@ -4,6 +4,9 @@
 #include "core/shell/Error.h"
 #include "core/zor/ZorExport.h"
 #include "core/zor/ZorFile.h"
+#include "core/zor/ZorImport.h"
+#include "platform/TextCodec.h"
+#include "platform/fontgen/QtTextRenderer.h"
 
 #include <cstdio>
 #include <string>
@@ -17,11 +20,15 @@ const char* const kZorHelp =
     "Usage: dotwerk-cli zor new --range A-B --cell WxH [--name NAME] -o FILE.lxf\n"
     "       dotwerk-cli zor show FILE.lxf [--code N]\n"
     "       dotwerk-cli zor export FILE.lxf --orientation T2B|B2T|L2R|R2L [options]\n"
+    "       dotwerk-cli zor import FILE.lxf --font NAME --size N [-o OUT.lxf]\n"
     "\n"
     "Pixel fonts of the ZOR editor.\n"
     "  new     an empty font of the codes A..B (0..255, at most 255 characters), cells W x H (1..64)\n"
     "  show    the characters as rows of '#' (ink) and '.', each with its code and width\n"
     "  export  C source: the single-file table, or the paired source and header (lx_fonts.h)\n"
+    "  import  renders every character of the font from an installed font (size 3..64 points),\n"
+    "          placed at the top left of its cell, at the size of the first character; writes\n"
+    "          OUT.lxf, or FILE.lxf itself without -o\n"
     "\n"
     "Export options:\n"
     "  --range A-B        codes to export (default: the whole font)\n"
@@ -146,6 +153,24 @@ int runExport(ArgParser& parser) {
     return 0;
 }
 
+int runImport(ArgParser& parser) {
+    const auto fontName = parser.value("--font");
+    const auto size = parser.intValue("--size", zor::kMinImportSize, zor::kMaxImportSize);
+    const auto output = parser.value("-o");
+    if (!fontName || !size) throw UsageError("zor import needs --font and --size");
+    const std::string path = singlePositional(parser, "import");
+    zor::ZorModel model = openFont(path);
+    QtTextRenderer renderer;
+    zor::ZorImportState state;
+    bool ok = true;
+    state.fontName = toCp1250(QString::fromUtf8(fontName->data(), qsizetype(fontName->size())), &ok);
+    if (!ok) throw DotwerkError("--font holds characters that Windows-1250 cannot represent");
+    state.pointSize = *size;
+    zor::importAllChars(model, renderer, state, 0);
+    zor::writeFontFile(model, output ? *output : path);
+    return 0;
+}
+
 } // namespace
 
 int runZor(const std::vector<std::string>& args) {
@@ -161,6 +186,7 @@ int runZor(const std::vector<std::string>& args) {
     if (args[0] == "new") return runNew(parser);
     if (args[0] == "show") return runShow(parser);
     if (args[0] == "export") return runExport(parser);
+    if (args[0] == "import") return runImport(parser);
     std::fprintf(stderr, "dotwerk-cli zor: unknown subcommand \"%s\"\n\n%s", args[0].c_str(), kZorHelp);
     return 2;
 }

@@ -88,3 +88,25 @@ TEST(ZorCli, ErrorsAndUsage) {
     }
     EXPECT_EQ(runCli({"zor", "--help"}).exitCode, 0);
 }
+
+TEST(ZorCli, ImportRendersEveryCharacterAndWritesWhole) {
+    TempFolder folder;
+    const std::string font = folder.file("f.lxf").string();
+    ASSERT_EQ(runCli({"zor", "new", "--range", "32-127", "--cell", "6x9", "-o", font}).exitCode, 0);
+    const std::string before = readBytes(font);
+
+    const auto bad = runCli({"zor", "import", font, "--font", "DejaVu Sans", "--size", "2"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(readBytes(font), before);
+
+    const std::string out = folder.file("out.lxf").string();
+    const auto made = runCli({"zor", "import", font, "--font", "DejaVu Sans", "--size", "8", "-o", out});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(readBytes(font), before) << "-o leaves the source alone";
+    const auto shown = runCli({"zor", "show", out, "--code", "65"});
+    EXPECT_NE(shown.out.find("code 65 width 6 defined\n"), std::string::npos) << shown.out;
+
+    // Without -o the font file itself gets the result.
+    ASSERT_EQ(runCli({"zor", "import", font, "--font", "DejaVu Sans", "--size", "8"}).exitCode, 0);
+    EXPECT_EQ(readBytes(font), readBytes(out));
+}

@@ -11,12 +11,15 @@ void stretchPicture(Picture& picture, int width, int height) {
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     Picture scaled(width, height, kWhite);
-    if (!picture.isEmpty()) {
+    if (!picture.isEmpty() && width > 0 && height > 0) {
         const long long sw = picture.width(), sh = picture.height();
+        // The source column of every target column, worked out once rather than per pixel.
+        std::vector<int> columns(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x) columns[std::size_t(x)] = int((x * sw) / width);
+        Rgb* out = scaled.pixels().data();
         for (int y = 0; y < height; ++y) {
-            const int sy = int((y * sh) / height);
-            for (int x = 0; x < width; ++x)
-                scaled.setPixel(x, y, picture.pixel(int((x * sw) / width), sy));
+            const Rgb* row = picture.pixels().data() + std::size_t((y * sh) / height) * std::size_t(sw);
+            for (int x = 0; x < width; ++x) *out++ = row[columns[std::size_t(x)]];
         }
     }
     picture = std::move(scaled);

@@ -147,6 +147,14 @@ std::string ZorModel::widthText() const {
     return " " + std::to_string(editor_.editImage.width());
 }
 
+void ZorModel::restore(bool hasFont, ZorFont font, const ZorEditor& editor) {
+    BitImage copyBuffer = std::move(editor_.copyBuffer);
+    hasFont_ = hasFont;
+    font_ = std::move(font);
+    editor_ = editor;
+    editor_.copyBuffer = std::move(copyBuffer);
+}
+
 void ZorModel::markSaved() {
     editor_.charDirty = false;
     editor_.fontUnsaved = false;

@@ -161,6 +161,9 @@ class ZorModel {
     // Saving writes the font only; the editing image stays as it is.
     void markSaved();
 
+    // Puts back an earlier font and editing state (undo, redo); the copy buffer stays as it is.
+    void restore(bool hasFont, ZorFont font, const ZorEditor& editor);
+
   private:
     void touch() { editor_.charDirty = true; }
     enum class ColumnEdit { InsertLeft, InsertRight, DeleteFirst, DeleteLast };

@@ -4,6 +4,7 @@
 
 #include "platform/Paths.h"
 #include "ui/mono/DemoPicture.h"
+#include "ui/mono/DisplayPresetBox.h"
 #include "ui/mono/HexReaderWindow.h"
 #include "ui/mono/PixelGridView.h"
 
@@ -71,6 +72,7 @@ QTimer* oneShot(int ms, QObject* parent) {
 
 GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frameGrafika"));
+    setAcceptDrops(true);
     chooseSaveFile = [this](const QString& startFolder) {
         return QFileDialog::getSaveFileName(this, QString(), startFolder, QString(), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
@@ -151,7 +153,6 @@ void GraphicsFrame::buildTopBar(QWidget* bar) {
     layout->setSpacing(4);
     layout->setContentsMargins(2, 2, 2, 2);
     openButton_ = toolButton(QStringLiteral("btnOpen"), QStringLiteral("Open"), QString(), bar);
-    openButton_->setEnabled(false); // the picture import comes with its own window later
     layout->addWidget(openButton_);
 
     QStringList sizes;
@@ -291,6 +292,7 @@ QWidget* GraphicsFrame::buildLowerPanel() {
                            QStringLiteral("Load HEX from *.c table/file"), panel);
     tools->addWidget(hex);
     connect(hex, &QPushButton::clicked, this, &GraphicsFrame::openHexReader);
+    connect(openButton_, &QPushButton::clicked, this, [this] { openPicturePreview(); });
     const struct {
         const char* name;
         const char* text;
@@ -386,6 +388,8 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     checks->addWidget(inverted_, 0, 1);
     checks->addWidget(includeSize_, 1, 0, 1, 2);
     layout->addLayout(checks);
+    layout->insertWidget(layout->indexOf(orientationGroup_),
+                         new DisplayPresetBox({width_, height_, orientationButtons_, inverted_, &picture_}, panel));
 
     statistics_ = new QWidget(panel);
     auto* statsLayout = new QGridLayout(statistics_);

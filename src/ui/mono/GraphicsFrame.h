@@ -27,6 +27,7 @@ class QTimer;
 namespace dotwerk {
 
 class HexReaderWindow;
+class MonoPreviewWindow;
 class PixelGridView;
 
 // The content of the "Grafika" tab: created when the tab is shown, destroyed when another is.
@@ -48,7 +49,14 @@ class GraphicsFrame : public QWidget {
     void recolourPicture();
     // Draws a pasted table into the picture in ink and background, then repaints it.
     HexReadResult drawHexTable(const std::string& text, int width, HexOrientation orientation);
+    // Draws a one-bit picture (a guessed table) at the top left in ink and background, as the HEX
+    // reader draws its bytes: pixels beyond the picture are skipped, the rest keep their colours.
+    void drawBits(const BitImage& bits);
     HexReaderWindow* hexReader() const;
+    // "Open": the "Picture preview" window, modal, with the size fields as the target; with a file
+    // (a dropped one) that file is loaded at once.
+    MonoPreviewWindow* openPicturePreview(const QString& file = QString());
+    MonoPreviewWindow* picturePreview() const;
 
     // The output settings as the controls show them.
     MonoOutputSettings outputSettings() const;
@@ -58,6 +66,8 @@ class GraphicsFrame : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void applyPanelSizes();
@@ -154,6 +164,7 @@ class GraphicsFrame : public QWidget {
     QTimer* rebuildTimer_ = nullptr;
     QTimer* textTimer_ = nullptr;
     QPointer<HexReaderWindow> hexReader_;
+    QPointer<MonoPreviewWindow> picturePreview_;
 };
 
 } // namespace dotwerk

@@ -32,6 +32,8 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace dotwerk {
 
 namespace {
@@ -102,6 +104,15 @@ HexReadResult GraphicsFrame::drawHexTable(const std::string& text, int width, He
         readHexTable(text, width, orientation, picture_.pictureForEditing(), colours.ink, colours.background);
     recolourPicture();
     return result;
+}
+
+void GraphicsFrame::drawBits(const BitImage& bits) {
+    const auto colours = picture_.colours();
+    Picture& target = picture_.pictureForEditing();
+    for (int y = 0; y < std::min(bits.height(), target.height()); ++y)
+        for (int x = 0; x < std::min(bits.width(), target.width()); ++x)
+            target.setPixel(x, y, bits.pixel(x, y) ? colours.ink : colours.background);
+    recolourPicture();
 }
 
 // ---- sizes and scale

@@ -1,8 +1,11 @@
 #include "ui/mono/HexReaderWindow.h"
 
+#include "core/shell/Error.h"
 #include "core/shell/Text.h"
 #include "platform/TextCodec.h"
 #include "ui/mono/GraphicsFrame.h"
+#include "ui/mono/GuessPanel.h"
+#include "ui/shell/Utilities.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -33,6 +36,9 @@ HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText,
     height_->setObjectName(QStringLiteral("Edit2"));
     auto* convertButton = new QPushButton(QStringLiteral("convert"), this);
     convertButton->setObjectName(QStringLiteral("BitBtn1"));
+    auto* guessButton = new QPushButton(QStringLiteral("&Guess"), this);
+    guessButton->setObjectName(QStringLiteral("btnGuess"));
+    guessButton->setToolTip(QStringLiteral("Find the width and byte orientation from the table alone"));
 
     auto* group = new QGroupBox(QStringLiteral(" byte orientation "), this);
     vertical_ = new QRadioButton(QStringLiteral("vertical"), group);
@@ -65,11 +71,13 @@ HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText,
     top->addWidget(height_);
     top->addWidget(group);
     top->addWidget(convertButton);
+    top->addWidget(guessButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(text_, 1);
 
     connect(convertButton, &QPushButton::clicked, this, &HexReaderWindow::convert);
+    connect(guessButton, &QPushButton::clicked, this, &HexReaderWindow::guess);
 }
 
 void HexReaderWindow::showEvent(QShowEvent* event) {
@@ -85,6 +93,32 @@ void HexReaderWindow::convert() {
     // The pasted text is C source: bytes of the program's code page, line breaks as typed.
     const auto result = frame_->drawHexTable(toCp1250(text_->toPlainText()), width, orientation);
     text_->setPlainText(result.error ? QStringLiteral("error") : fromCp1250(result.text));
+}
+
+} // namespace dotwerk
+
+namespace dotwerk {
+
+void HexReaderWindow::guess() {
+    std::vector<GuessCandidate> candidates;
+    try {
+        // Lengths with many divisors mean hundreds of layouts to score: up to a second for the largest.
+        const BusyCursor busy;
+        candidates = guessFormat(parseTableBytes(toCp1250(text_->toPlainText())), 8);
+    } catch (const DotwerkError& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
+    auto* panel = new GuessPanel(candidates, frame_, this);
+    // The fields then say what was drawn, where "convert" can read that layout.
+    connect(panel, &GuessPanel::drawn, this, [this](const GuessCandidate& c) {
+        width_->setText(QString::number(c.width));
+        height_->setText(QString::number(c.height));
+        if (c.orientation == ByteOrientation::T2B) vertical_->setChecked(true);
+        if (c.orientation == ByteOrientation::R2L) horizontal_->setChecked(true);
+    });
+    panel->setWindowFlag(Qt::Window);
+    panel->show();
 }
 
 } // namespace dotwerk

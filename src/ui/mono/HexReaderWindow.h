@@ -19,6 +19,8 @@ class HexReaderWindow : public QWidget {
     HexReaderWindow(GraphicsFrame* frame, const QString& widthText, const QString& heightText);
 
     void convert();
+    // Opens the guess panel for the pasted table (a message when it holds no table).
+    void guess();
 
   protected:
     void showEvent(QShowEvent* event) override;

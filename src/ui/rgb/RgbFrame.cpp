@@ -7,10 +7,12 @@
 #include "platform/rgb/RgbSource.h"
 #include "ui/rgb/RgbHeaderWindow.h"
 #include "ui/rgb/RgbPictureView.h"
+#include "ui/shell/DroppedFile.h"
 #include "ui/shell/Utilities.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -88,7 +90,19 @@ template <typename T> T* named(T* widget, const char* name) {
 
 RgbFrame::RgbFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("framekonwersjaRGB"));
+    setAcceptDrops(true);
     buildWidgets();
+}
+
+void RgbFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void RgbFrame::dropEvent(QDropEvent* event) {
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    openPicture(file);
 }
 
 RgbFrame::~RgbFrame() = default;

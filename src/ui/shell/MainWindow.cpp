@@ -1,4 +1,5 @@
 #include "ui/shell/MainWindow.h"
+#include "ui/zor/ZorLauncher.h"
 
 #include "core/shell/Version.h"
 #include "platform/Paths.h"
@@ -142,6 +143,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     mainSplitter_->setSizes({514, 839 - 514 - 2});
 
     textTab_ = new TextTabController(w_, profile_, this);
+    textTab_->setZorOpener([this](const ZorHandOver& handOver) { openZorWindow(this, handOver); });
     creationStep();
 
     about_ = new AboutWindow(this);
@@ -159,6 +161,11 @@ void MainWindow::buildMenus() {
         file->addAction(QStringLiteral("Zapisz plik nagłówkowy *.h"), this, &MainWindow::saveHeaderPane);
     saveHeader->setObjectName(QStringLiteral("actSaveHeader"));
     saveHeader->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    file->addSeparator();
+    // The pixel-font editor, also without a character set from "ZOR Go !".
+    auto* zor = file->addAction(QStringLiteral("Davud Ezev Azodovudo (ZOR)"), this, [this] { openZorWindow(this); });
+    zor->setObjectName(QStringLiteral("actOpenZor"));
+    zor->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)); // Ctrl+D deletes a character in text fields
     file->addSeparator();
     auto* quit = file->addAction(QStringLiteral("Zakończ"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -278,7 +285,6 @@ QWidget* MainWindow::buildTextTab() {
     zorLayout->addWidget(w_.importTo);
     w_.zorGo = named(new QPushButton(QStringLiteral("ZOR Go !"), zor), "Button3");
     w_.zorGo->setToolTip(QStringLiteral("Start  Davud Ezev Azodovudo"));
-    w_.zorGo->setEnabled(false); // the editor window is not part of this build yet
     zorLayout->addWidget(w_.zorGo);
     auto* openFile = named(new QPushButton(QStringLiteral("open file"), zor), "btnZorOpenFile");
     openFile->setEnabled(false);

@@ -2,6 +2,7 @@
 // the generate sequence and the settings dialog.
 
 #include "ui/shell/MainWindow.h"
+#include "ui/zor/ZorLauncher.h"
 
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
@@ -141,6 +142,12 @@ void MainWindow::storeSettings() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Ending the program must not drop an unsaved ZOR font: the ZOR window asks first, and when the
+    // user keeps it open the program goes on.
+    if (ZorWindow* zor = currentZorWindow(); zor && !zor->close()) {
+        event->ignore();
+        return;
+    }
     storeSettings();
     QMainWindow::closeEvent(event);
     emit closed();

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -298,4 +299,16 @@ TEST_F(RgbTab, CTextGoesToTheHeaderWindow) {
     window.paste();
     EXPECT_EQ(window.editor()->text(), q("pasted"));
     window.hide();
+}
+
+TEST_F(RgbTab, DroppedPictureFileOpensAsOpenDoes) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(savedPng(coordinates(50, 40), "dropped.png"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame_, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame_, &drop);
+    EXPECT_EQ(find<QLabel>("lblSize")->text(), q("50 x 40"));
+    EXPECT_EQ(RgbFrame::lastOpenedPath(), data.urls().first().toLocalFile());
 }

@@ -1,0 +1,110 @@
+#include "ui/mono/DisplayPresetBox.h"
+#include "ui/shell/Utilities.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace dotwerk {
+
+namespace {
+
+QString presetToolTip(const DisplayPreset& preset) {
+    return QString::fromStdString(describeDisplayPreset(preset));
+}
+
+} // namespace
+
+DisplayPresetBox::DisplayPresetBox(const Targets& targets, QWidget* parent) : QWidget(parent), targets_(targets) {
+    setObjectName(QStringLiteral("pnlDisplay"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("display:"), this);
+    combo_ = new QComboBox(this);
+    combo_->setObjectName(QStringLiteral("cbDisplay"));
+    label->setBuddy(combo_);
+    combo_->addItem(QStringLiteral("custom"));
+    combo_->setItemData(0, QStringLiteral("Keeps the size, orientation and Inverted as they are"), Qt::ToolTipRole);
+    for (const auto& preset : displayPresets()) {
+        combo_->addItem(QString::fromStdString(preset.name));
+        combo_->setItemData(combo_->count() - 1, presetToolTip(preset), Qt::ToolTipRole);
+    }
+    combo_->setToolTip(QStringLiteral("Sets the size, byte orientation and Inverted that a display or a "
+                                      "drawing library wants"));
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    layout->addWidget(label);
+    layout->addWidget(combo_, 1);
+
+    connect(combo_, &QComboBox::activated, this, &DisplayPresetBox::chosen);
+    connect(targets_.width, &QComboBox::editTextChanged, this, &DisplayPresetBox::controlChanged);
+    connect(targets_.height, &QComboBox::editTextChanged, this, &DisplayPresetBox::controlChanged);
+    connect(targets_.orientation, &QButtonGroup::idToggled, this, &DisplayPresetBox::controlChanged);
+    connect(targets_.inverted, &QCheckBox::toggled, this, &DisplayPresetBox::controlChanged);
+}
+
+void DisplayPresetBox::chosen(int index) {
+    if (index <= 0) return; // "custom" leaves everything as it is
+    const DisplayPreset preset = displayPresets()[std::size_t(index - 1)];
+    const QString w = QString::number(preset.width), h = QString::number(preset.height);
+    const bool newSize =
+        preset.width > 0 && (targets_.width->currentText() != w || targets_.height->currentText() != h);
+    if (newSize && !mayDiscardDrawing()) {
+        showCustom();
+        return;
+    }
+    applying_ = true;
+    if (newSize) {
+        // The size fields start a new picture on every change; set the height quietly so the
+        // picture is made once, at the final size.
+        {
+            const QSignalBlocker quiet(targets_.height);
+            targets_.height->setEditText(h);
+        }
+        if (targets_.width->currentText() != w)
+            targets_.width->setEditText(w);
+        else
+            emit targets_.height->editTextChanged(h);
+    }
+    // Set, not clicked: "Inverted" is disabled while "BMP file" is chosen, and a preset still sets it.
+    if (auto* button = targets_.orientation->button(int(preset.orientation))) button->setChecked(true);
+    targets_.inverted->setChecked(preset.inverted);
+    applying_ = false;
+    combo_->setToolTip(presetToolTip(preset));
+}
+
+bool DisplayPresetBox::mayDiscardDrawing() const {
+    if (!targets_.picture) return true;
+    const Rgb background = targets_.picture->colours().background;
+    const auto& pixels = targets_.picture->picture().pixels();
+    const bool blank = std::all_of(pixels.begin(), pixels.end(), [&](Rgb p) { return p == background; });
+    return blank || askQuestion(QStringLiteral("The display's size starts a new, blank picture and the drawing "
+                                               "is lost.\r\n\r\nChange the size?"));
+}
+
+bool DisplayPresetBox::matches(const DisplayPreset& preset) const {
+    if (preset.width > 0 && (targets_.width->currentText() != QString::number(preset.width) ||
+                             targets_.height->currentText() != QString::number(preset.height)))
+        return false;
+    return targets_.orientation->checkedId() == int(preset.orientation) &&
+           targets_.inverted->isChecked() == preset.inverted;
+}
+
+void DisplayPresetBox::controlChanged() {
+    if (applying_ || combo_->currentIndex() <= 0) return;
+    if (!matches(displayPresets()[std::size_t(combo_->currentIndex() - 1)])) showCustom();
+}
+
+void DisplayPresetBox::showCustom() {
+    const QSignalBlocker quiet(combo_);
+    combo_->setCurrentIndex(0);
+    combo_->setToolTip(QStringLiteral("Sets the size, byte orientation and Inverted that a display or a "
+                                      "drawing library wants"));
+}
+
+} // namespace dotwerk

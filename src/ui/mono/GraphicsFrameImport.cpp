@@ -1,0 +1,67 @@
+// The graphics tab's way in for pictures: "Open" and dropped files lead to the "Picture preview"
+// window, whose "OK" hands the result back through setPicture.
+
+#include "core/mono/Packing.h"
+#include "core/shell/Error.h"
+#include "core/shell/Text.h"
+#include "ui/mono/GraphicsFrame.h"
+#include "ui/mono/MonoPreviewWindow.h"
+#include "ui/shell/DroppedFile.h"
+#include "ui/shell/Utilities.h"
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QSignalBlocker>
+
+namespace dotwerk {
+
+MonoPreviewWindow* GraphicsFrame::openPicturePreview(const QString& file) {
+    // The target is the size fields as integers; a field that is no number, or a size the tab
+    // cannot hold, is said and nothing opens.
+    const QString widthText = width_->currentText(), heightText = height_->currentText();
+    const auto w = parseInt32(widthText.toStdString());
+    const auto h = parseInt32(heightText.toStdString());
+    if (!w || !h) {
+        showError(QStringLiteral("'%1' is not a valid integer value").arg(!w ? widthText : heightText));
+        return nullptr;
+    }
+    try {
+        checkPictureSize(*w, *h);
+    } catch (const DotwerkError& e) {
+        showError(QString::fromStdString(e.what()));
+        return nullptr;
+    }
+    delete picturePreview_.data();
+    auto* window = new MonoPreviewWindow(*w, *h, this->window(), this);
+    picturePreview_ = window;
+    window->onAccepted = [this](const Picture& picture) { setPicture(picture); };
+    window->onTargetSize = [this](int width, int height) {
+        // The texts only: no new picture is started and nothing is stored.
+        const QSignalBlocker blockWidth(width_);
+        const QSignalBlocker blockHeight(height_);
+        width_->setEditText(QString::number(width));
+        height_->setEditText(QString::number(height));
+    };
+    connect(window, &QDialog::finished, window, &QObject::deleteLater);
+    window->show();
+    if (!file.isEmpty()) window->openFile(file);
+    return window;
+}
+
+MonoPreviewWindow* GraphicsFrame::picturePreview() const {
+    return picturePreview_.data();
+}
+
+void GraphicsFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void GraphicsFrame::dropEvent(QDropEvent* event) {
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    openPicturePreview(file);
+}
+
+} // namespace dotwerk

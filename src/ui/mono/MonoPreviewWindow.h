@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/mono/PicturePreview.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QSlider;
+
+namespace dotwerk {
+
+class DesktopCaptureWindow;
+class SelectionView;
+
+// "Picture preview": brings a picture in from a file, the screen or the picture clipboard, zooms
+// it, takes the whole of it or a region of the target size, turns it black and white and hands
+// the result to the graphics tab. The pictures and their rules live in PicturePreview.
+class MonoPreviewWindow : public QDialog {
+    Q_OBJECT
+  public:
+    // Target size W x H; mainWindow is hidden during a desktop capture and shown again at the end.
+    MonoPreviewWindow(int width, int height, QWidget* mainWindow, QWidget* parent = nullptr);
+    ~MonoPreviewWindow() override;
+
+    // What "Open file" does once a file was chosen (also a dropped file).
+    void openFile(const QString& path);
+    // The screen capture's handover: the view becomes the captured picture.
+    void showCapture(const Picture& picture);
+
+    const PicturePreview& preview() const { return preview_; }
+    DesktopCaptureWindow* captureWindow() const;
+
+    // "OK": the picture handed back (the graphics tab's setPicture).
+    std::function<void(const Picture&)> onAccepted;
+    // "dopasuj": the new target size for the graphics tab's size fields.
+    std::function<void(int width, int height)> onTargetSize;
+    // Asks for the file to open; the default shows the open dialog. Tests put their own here.
+    std::function<QString(const QString& startFolder)> chooseOpenFile;
+
+    void done(int result) override;
+
+  private:
+    void buildWidgets();
+    void openFileClicked();
+    void captureClicked();
+    void zoomChanged(int zoom);
+    void originalSizeClicked();
+    void fitClicked();
+    void convert();
+    void okClicked();
+    void showView();
+    void showResult();
+    void showMainWindow();
+
+    PicturePreview preview_;
+    QWidget* mainWindow_;
+    bool hidMainWindow_ = false;
+    QPointer<DesktopCaptureWindow> capture_;
+
+    QScrollArea* viewArea_ = nullptr;
+    SelectionView* view_ = nullptr;
+    QSlider* zoom_ = nullptr;
+    QLabel* zoomLabel_ = nullptr;
+    QSlider* level_ = nullptr;
+    QComboBox* dither_ = nullptr;
+    QLabel* result_ = nullptr;
+};
+
+} // namespace dotwerk

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class QMimeData;
+
+namespace dotwerk {
+
+// The first local file of a drag and drop, or an empty text when it brings none.
+QString droppedFile(const QMimeData* data);
+
+} // namespace dotwerk

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/zor/ZorExport.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QsciScintilla;
+
+namespace dotwerk {
+
+// "Font Export " ("FontExport"): the ZOR's C texts in three panes, with the code range, the spacing
+// numbers and the options of the next run, and the commands that copy and save the texts.
+class FontExportWindow : public QWidget {
+    Q_OBJECT
+  public:
+    FontExportWindow(const zor::ZorModel& model, zor::ZorExportOptions& options, QWidget* zorWindow);
+
+    // The size label, the range fields (limited to the font's codes and set to all of them) and the
+    // spacing fields from the options.
+    void refreshLabels();
+    void setTexts(const zor::ZorExportTexts& texts);
+    void setNameText(const QString& text);
+    // The options the window decides for each run: the down space and the "$" bytes.
+    void readRunOptions(zor::ZorExportOptions& options) const;
+    // Runs the generator with the last orientation and the window's range; false when nothing ran.
+    bool regenerate(zor::ZorExportTexts& texts);
+
+    // Save dialog, replaceable by tests: start folder and filter in, chosen path (or empty) out.
+    using FileChooser = std::function<QString(const QString& startFolder, const QString& filter)>;
+    void setSaveChooser(FileChooser chooser) { saveChooser_ = std::move(chooser); }
+
+    // The three save commands with their dialogs (the bottom "Save" on either page, the upper "Save").
+    void saveBottom();
+    void savePairedSource();
+    void copyCodeToClipboard();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildWidgets();
+    void pageChanged(int page);
+    void refreshAllPanes();
+    void saveWithDialog(const QsciScintilla* pane, const char* settingName, const QString& filter,
+                        const QString& suffix);
+
+    const zor::ZorModel& model_;
+    zor::ZorExportOptions& options_;
+    FileChooser saveChooser_;
+    bool setting_ = false;
+
+    QLineEdit* name_ = nullptr;
+    QLabel* size_ = nullptr;
+    QSpinBox* from_ = nullptr;
+    QSpinBox* to_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QsciScintilla* single_ = nullptr;
+    QsciScintilla* pairedSource_ = nullptr;
+    QsciScintilla* pairedHeader_ = nullptr;
+    QGroupBox* spaceGroup_ = nullptr;
+    QGroupBox* optionsGroup_ = nullptr;
+    QSpinBox* downSpace_ = nullptr;
+    QSpinBox* interspace_ = nullptr;
+    QSpinBox* space_ = nullptr;
+    QCheckBox* includeWidth_ = nullptr;
+    QCheckBox* delphi_ = nullptr;
+    QPushButton* copyCode_ = nullptr;
+};
+
+} // namespace dotwerk
