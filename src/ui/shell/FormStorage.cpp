@@ -71,9 +71,12 @@ void FormStorage::restore() {
         screens.push_back(toRect(screen->geometry()));
     const QScreen* primary = QGuiApplication::primaryScreen();
     const WindowRect screen = primary ? toRect(primary->geometry()) : WindowRect{0, 0, 1024, 768};
-    const WindowRect rect =
-        restoredPlacement(placement_.read(), window_->width(), window_->height(), screen, screens);
-    window_->setGeometry(rect.left, rect.top, rect.width, rect.height);
+    const StoredPlacement stored = placement_.read();
+    const WindowRect rect = restoredPlacement(stored, window_->width(), window_->height(), screen, screens);
+    // A window its owner placed before showing it (the "Char import TOOL" over the editing area)
+    // keeps that place until it has one stored.
+    if (!stored.left && !stored.top && window_->testAttribute(Qt::WA_Moved)) window_->resize(rect.width, rect.height);
+    else window_->setGeometry(rect.left, rect.top, rect.width, rect.height);
 }
 
 void FormStorage::save() {

@@ -3,11 +3,21 @@
 #include "ui/rgb/RgbFrame.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/Utilities.h"
+#include "ui/zor/ZorLauncher.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QTabWidget>
 
 namespace dotwerk {
+
+void MainWindow::openPixelFontInZor(const QString& path) {
+    // An open ZOR window is closed first, with its question; a font the user keeps stays as it is.
+    const QPointer<ZorWindow> before = currentZorWindow();
+    ZorWindow* zor = openZorWindow(this);
+    if (before) return;
+    zor->openFontFile(path);
+}
 
 void MainWindow::openFile(const QString& path) {
     const QFileInfo file(path);

@@ -6,9 +6,12 @@
 #include "ui/rgb/RgbHeaderWindow.h"
 #include "ui/shell/FormStorage.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/zor/ZorLauncher.h"
+#include "ui/zor/ZorWindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 
@@ -189,4 +192,38 @@ TEST_F(FormStorageTest, PixelFontEditSavesWhenHidden) {
     window.setGeometry(21, 22, window.width(), window.height());
     window.hide();
     EXPECT_EQ(placementStore().readInt("frmFontEdit\\Left", -1), 21);
+}
+
+// The pixel-font editor is made anew each time it opens and still comes back where it was left.
+TEST_F(FormStorageTest, ZorWindowComesBackWhereItWasLeft) {
+    MainWindow main;
+    QPointer<ZorWindow> zor = openZorWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(zor.data()));
+    zor->setGeometry(33, 44, zor->width() + 20, zor->height() + 10);
+    const QRect left = zor->geometry();
+    ASSERT_TRUE(zor->close());
+    EXPECT_EQ(placementStore().readInt("UserSmallFontGen\\Left", 0), 33);
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(zor.isNull());
+
+    zor = openZorWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(zor.data()));
+    EXPECT_EQ(zor->geometry(), left);
+    zor->close();
+}
+
+TEST_F(FormStorageTest, AWindowPlacedByItsOwnerKeepsThatPlaceUntilOneIsStored) {
+    ToolWindow window;
+    FormStorage::attach(&window, window.objectName());
+    window.move(70, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.pos(), QPoint(70, 80));
+    window.setGeometry(90, 100, 300, 200);
+    window.close();
+
+    window.move(70, 80);
+    window.show();
+    EXPECT_EQ(window.geometry().topLeft(), QPoint(90, 100));
 }
