@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
     dotwerk::OneInstance guard;
     guard.setInstanceName(dotwerk::OneInstance::programInstanceName());
     if (guard.existedAlready() && guard.askRunningCopy(files)) return 0;
+    // Listening at once: a start that comes while the windows are still being built waits in the
+    // socket's queue and is answered as soon as the event loop runs.
+    guard.listen();
 
     // Tahoma 8 points, or the closest narrow sans-serif where it is not installed.
     QFont font;
@@ -54,7 +57,6 @@ int main(int argc, char** argv) {
         for (const QString& file : handed)
             window.openFile(file);
     });
-    guard.listen();
     window.show();
     // The files are opened once the window is up, so their messages have a window to belong to.
     QTimer::singleShot(0, &window, [&window, files] {

@@ -38,7 +38,7 @@ public:
 
     // In a copy that found the lock taken: asks the running copy to come forward, handing it the
     // files. True when a copy of the same name took the request: this copy should then end.
-    bool askRunningCopy(const QStringList& files = {}, int timeoutMs = 1500);
+    bool askRunningCopy(const QStringList& files = {}, int timeoutMs = 3000);
     // In the first copy: starts answering later starts.
     bool listen();
 
