@@ -1,6 +1,7 @@
 #include "ui/mono/CSourceView.h"
 
 #include "ui/shell/CodePane.h"
+#include "ui/shell/FormStorage.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -18,6 +19,7 @@ CSourceView& CSourceView::instance() {
 
 CSourceView::CSourceView(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmCview"));
+    FormStorage::attach(this, objectName());
     setWindowTitle(QStringLiteral("C source view"));
     resize(640, 520);
     auto* layout = new QVBoxLayout(this);

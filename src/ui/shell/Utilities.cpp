@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace dotwerk {
@@ -27,6 +29,13 @@ QString warningCaption() { return QStringLiteral(" OSTRZEŻENIE"); }
 QString questionCaption() { return QStringLiteral("Confirmation"); }
 
 void setMessageHandler(MessageHandler handler) { g_handler = handler; }
+
+QString exactText(const QPlainTextEdit* box) {
+    QString text = box->document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+    return text;
+}
 
 QMessageBox::StandardButton messageBox(const QString& text, const QString& caption, QMessageBox::Icon icon,
                                        QMessageBox::StandardButtons buttons) {
