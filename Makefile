@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench compare clean
+.PHONY: all deps configure build run test bench compare package install clean
 
 all: build
 
@@ -35,6 +35,17 @@ bench: build
 # Our commands beside lv_font_conv, ImageMagick and ffmpeg (each skipped when not installed).
 compare: build
 	bash bench/compare.sh $(BUILD_DIR)
+
+# A Debian package of the two programs with the desktop entry, icons, metainfo and manual pages; its
+# dependencies are derived from the linked libraries (dpkg-shlibdeps). Built only when asked for.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+	@ls $(BUILD_DIR)/dotwerk_*.deb
+
+# Installs under PREFIX (default /usr/local).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD_DIR)

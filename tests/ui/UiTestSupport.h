@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Paths.h"
+#include "ui/shell/FormStorage.h"
 #include "ui/shell/Utilities.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ private:
 inline void startAfresh() {
     QDir(appFolder()).removeRecursively();
     std::filesystem::remove(appSettings().file());
+    std::filesystem::remove(FormStorage::userStoreFile());
 }
 
 template <typename T>

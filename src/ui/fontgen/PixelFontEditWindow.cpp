@@ -5,6 +5,7 @@
 #include "ui/fontgen/GlyphGridWidget.h"
 #include "ui/fontgen/GlyphPictureBox.h"
 #include "ui/shell/Utilities.h"
+#include "ui/shell/FormStorage.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,6 +24,7 @@ namespace dotwerk {
 
 PixelFontEditWindow::PixelFontEditWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmFontEdit"));
+    FormStorage::attach(this, objectName())->setSaveWhenHidden(true);
     setWindowTitle(QStringLiteral("Pixel Font Edit"));
     buildWidgets();
     resize(854, 385);

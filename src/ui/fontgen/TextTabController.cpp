@@ -108,7 +108,7 @@ void TextTabController::readNationalCharacters() {
 }
 
 std::string TextTabController::memoText() const {
-    return w_.memo ? withCrlfBreaks(toCp1250(w_.memo->toPlainText())) : std::string();
+    return w_.memo ? withCrlfBreaks(toCp1250(exactText(w_.memo))) : std::string();
 }
 
 TextTabController::FontInputs TextTabController::readFontInputs() const {
@@ -136,7 +136,7 @@ void TextTabController::addRange() {
         entries.push_back(toCp1250(w_.rangeCombo->itemText(i)));
     const bool national = appSettings().readBool("national_chars", false);
     const std::string text =
-        addRangeText(toCp1250(w_.memo->toPlainText()), w_.rangeCombo->currentIndex(), entries, national);
+        addRangeText(toCp1250(exactText(w_.memo)), w_.rangeCombo->currentIndex(), entries, national);
     w_.memo->setPlainText(fromCp1250(text));
     if (!(w_.importTo && w_.importTo->isChecked())) rasterise();
     w_.memo->setFocus();
@@ -226,7 +226,7 @@ void TextTabController::importToClicked() {
 void TextTabController::zorGo() {
     ZorHandOver hand;
     if (w_.importTo && w_.importTo->isChecked()) {
-        const std::string text = toCp1250(w_.memo->toPlainText());
+        const std::string text = toCp1250(exactText(w_.memo));
         const std::string list = normaliseChars(text);
         if (list.empty()) {
             if (w_.window) {

@@ -2,6 +2,7 @@
 
 #include "ui/shell/CodePane.h"
 #include "ui/shell/Utilities.h"
+#include "ui/shell/FormStorage.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -23,6 +24,7 @@ CSourceView& CSourceView::instance() {
 
 CSourceView::CSourceView(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmCview"));
+    FormStorage::attach(this, objectName());
     setWindowTitle(QStringLiteral("C source view"));
     resize(640, 520);
     auto* layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 #include "ui/shell/CodePane.h"
 #include "ui/shell/Utilities.h"
+#include "ui/shell/FormStorage.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -22,6 +23,7 @@ RgbHeaderWindow& RgbHeaderWindow::instance() {
 
 RgbHeaderWindow::RgbHeaderWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmRgbHeader"));
+    FormStorage::attach(this, objectName());
     setWindowTitle(QStringLiteral("RGB header file"));
     // A tool window: it must not keep the program running once the main window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -11,6 +11,7 @@
 #include "ui/shell/CodePane.h"
 #include "ui/shell/DropDownComboBox.h"
 #include "ui/shell/Utilities.h"
+#include "ui/shell/FormStorage.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -119,6 +120,7 @@ QString mainWindowCaption() {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
+    FormStorage::attach(this, objectName());
     profile_ = OutputProfile::startValues();
     w_.window = this;
 

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -52,6 +54,14 @@ public:
     // A font file dropped on the text tab: added to the program's fonts and chosen. False when the
     // file holds no font.
     bool addFontFile(const QString& path);
+
+    // Opens a file by its kind: a pixel font (.lxf) through the pixel-font opener, anything else as
+    // a picture in the "Konwersja RGB" tab.
+    void openFile(const QString& path);
+    // How a pixel font file reaches the pixel-font editor (by default: the ZOR window).
+    void setPixelFontOpener(std::function<void(const QString&)> opener) { openPixelFont_ = std::move(opener); }
+    // Another start asked this copy to come forward: restore it from the task bar and show it.
+    void comeForward();
 
 signals:
     // The window has closed: the program ends.
@@ -102,6 +112,8 @@ private:
     QWidget* rgbPage_ = nullptr;
     QPointer<GraphicsFrame> graphicsFrame_;
     QPointer<RgbFrame> rgbFrame_;
+    void openPixelFontInZor(const QString& path);
+    std::function<void(const QString&)> openPixelFont_ = [this](const QString& path) { openPixelFontInZor(path); };
 };
 
 // The caption of the main window: "Dotwerk", four blanks, the version, eight blanks and a notice.

@@ -7,6 +7,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace dotwerk {
@@ -28,6 +30,13 @@ QString warningCaption() { return QStringLiteral(" OSTRZEŻENIE"); }
 QString questionCaption() { return QStringLiteral("Confirmation"); }
 
 void setMessageHandler(MessageHandler handler) { g_handler = handler; }
+
+QString exactText(const QPlainTextEdit* box) {
+    QString text = box->document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+    return text;
+}
 
 QMessageBox::StandardButton messageBox(const QString& text, const QString& caption, QMessageBox::Icon icon,
                                        QMessageBox::StandardButtons buttons) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QCheckBox;
+class QPlainTextEdit;
 class QWidget;
 
 namespace dotwerk {
@@ -23,6 +24,10 @@ bool askQuestion(const QString& text); // caption "Confirmation", Yes / No; true
 QString errorCaption();
 QString warningCaption();
 QString questionCaption();
+
+// The text of a text box with every character as typed, line breaks as LF. The box's own plain
+// text turns a no-break space (code 160) into a blank, which would lose that character.
+QString exactText(const QPlainTextEdit* box);
 
 // Sets the check box without running its click action.
 void setCheckedSilently(QCheckBox* box, bool checked);

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
+#include "ui/shell/FormStorage.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -36,6 +37,7 @@ class InstalledFontList : public QComboBox {
 CharImportWindow::CharImportWindow(zor::ZorImportState& state, QWidget* zorWindow)
     : QWidget(zorWindow, Qt::Tool | Qt::WindowStaysOnTopHint), state_(state) {
     setObjectName(QStringLiteral("CharImport"));
+    FormStorage::attach(this, objectName());
     setWindowTitle(QStringLiteral("Char import TOOL"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(280, 200);

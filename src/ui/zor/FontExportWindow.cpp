@@ -6,6 +6,7 @@
 #include "platform/TextCodec.h"
 #include "ui/shell/CodePane.h"
 #include "ui/shell/Utilities.h"
+#include "ui/shell/FormStorage.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -48,6 +49,7 @@ QString folderOf(const QString& path) {
 FontExportWindow::FontExportWindow(const zor::ZorModel& model, zor::ZorExportOptions& options, QWidget* zorWindow)
     : QWidget(zorWindow, Qt::Window), model_(model), options_(options) {
     setObjectName(QStringLiteral("FontExport"));
+    FormStorage::attach(this, objectName());
     setWindowTitle(QStringLiteral("Font Export "));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWidgets();

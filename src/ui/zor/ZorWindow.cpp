@@ -11,6 +11,7 @@
 #include "ui/zor/ZorCharList.h"
 #include "ui/zor/ZorGridWidget.h"
 #include "ui/zor/ZorWallpaper.h"
+#include "ui/shell/FormStorage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +72,7 @@ ZorWindow::ZorWindow(QWidget* mainWindow, const ZorHandOver& handOver)
     : QMainWindow(nullptr), mainWindow_(mainWindow), handOver_(handOver),
       renderer_(std::make_unique<QtTextRenderer>()) {
     setObjectName(QStringLiteral("UserSmallFontGen"));
+    FormStorage::attach(this, objectName());
     setWindowTitle(QStringLiteral("ZOR"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A window of its own, with its own task-bar entry.

@@ -275,5 +275,28 @@ TEST_F(TextTabTest, NationalListAndImportMode) {
     EXPECT_EQ(handed[0].cellWidth, 8);
 }
 
+// Every character of "Wszystkie znaki od 33 do 255" survives the text box, the no-break space (160)
+// included: adding the range twice keeps it, and the window writes what dotwerk-cli writes.
+TEST_F(TextTabTest, FullRangeKeepsTheNoBreakSpace) {
+    TextTab tab;
+    tab.w.rangeCombo->setCurrentIndex(8);
+    tab.controller->addRange();
+    tab.controller->addRange();
+    EXPECT_EQ(exactText(tab.w.memo).count(QChar(0xA0)), 2);
+    const GlyphStrip& strip = tab.controller->fontEditWindow()->strip();
+    ASSERT_EQ(strip.size(), 223u);
+    EXPECT_EQ(strip[160 - 33].code, 160);
+    tab.controller->generate();
+    ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
+
+    test::TempFolder folder;
+    const auto cli = test::runCli({"font", "--font", "DejaVu Sans", "--size", "12", "--range", "8", "--orientation",
+                                   "horizontal", "--width", "fixed", "--out-c", folder.file("f.c").string(),
+                                   "--out-h", folder.file("f.h").string()});
+    ASSERT_EQ(cli.exitCode, 0) << cli.err;
+    EXPECT_EQ(tab.source(), test::readBytes(folder.file("f.c")));
+    EXPECT_EQ(tab.header(), test::readBytes(folder.file("f.h")));
+}
+
 } // namespace
 } // namespace dotwerk

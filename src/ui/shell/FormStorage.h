@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/shell/FormPlacement.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <filesystem>
+
+namespace dotwerk {
+
+// Remembers a window's position and size between runs. It rides on the window: it restores the
+// placement every time the window is shown, and saves it when the window may close (after the
+// window's own close handling agreed) and when the window is destroyed. Attach it with one line in
+// the window's constructor:
+//     FormStorage::attach(this, "frmCview");
+// As every window of the program does, the attached storage keeps its values in the per-user store.
+class FormStorage : public QObject {
+    Q_OBJECT
+public:
+    // A storage for the window under that name, with the program's settings (per-user store).
+    static FormStorage* attach(QWidget* window, const QString& name);
+    // The bare component: the program INI file form unless the program's folder is closed to us,
+    // as when a program is installed system-wide.
+    FormStorage(QWidget* window, const QString& name);
+    ~FormStorage() override;
+
+    bool active() const { return placement_.active(); }
+    void setActive(bool on) { placement_.setActive(on); }
+    bool useRegistry() const { return placement_.useRegistry(); }
+    void setUseRegistry(bool on) { placement_.setUseRegistry(on); }
+    QString iniFileName() const;
+    void setIniFileName(const QString& name);
+    FormPlacement::IniNameType typeIniName() const { return placement_.typeIniName(); }
+    void setTypeIniName(FormPlacement::IniNameType type) { placement_.setTypeIniName(type); }
+    // Also save whenever the window is hidden (the "Pixel Font Edit" window wants that).
+    void setSaveWhenHidden(bool on) { saveWhenHidden_ = on; }
+
+    void restore();
+    void save();
+
+    // The per-user placement store of this program.
+    static std::filesystem::path userStoreFile();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> window_;
+    FormPlacement placement_;
+    bool shown_ = false;
+    bool saveWhenHidden_ = false;
+};
+
+} // namespace dotwerk

@@ -1,0 +1,97 @@
+#include "core/shell/FormPlacement.h"
+#include "core/shell/IniFile.h"
+#include "core/shell/SettingsStore.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace dotwerk;
+
+namespace {
+
+const WindowRect kPrimary{0, 0, 1280, 1024};
+const std::vector<WindowRect> kScreens{kPrimary, {1280, 0, 1920, 1080}};
+
+struct RestoreCase {
+    const char* what;
+    StoredPlacement stored;
+    WindowRect expected;
+};
+
+} // namespace
+
+TEST(FormPlacement, RestoreTakesStoredValuesOrCentres) {
+    const RestoreCase cases[] = {
+        {"nothing stored: designed size, centred", {}, {340, 312, 600, 400}},
+        {"all four stored", {700, 500, 20, 30}, {30, 20, 700, 500}},
+        {"stored size, centred with it", {1000, 800, {}, {}}, {140, 112, 1000, 800}},
+        {"partly off the edge stays", {600, 400, 900, -200}, {-200, 900, 600, 400}},
+        {"on the second monitor", {600, 400, 100, 2000}, {2000, 100, 600, 400}},
+        // The monitor it was on has gone: same size, centred on the primary screen.
+        {"wholly off every screen", {600, 400, 100, -5000}, {340, 312, 600, 400}},
+        {"below every screen", {600, 400, 1100, 10}, {340, 312, 600, 400}},
+        {"extreme numbers do not overflow", {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, {
+             (1280 - INT32_MAX) / 2, (1024 - INT32_MAX) / 2, INT32_MAX, INT32_MAX}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(restoredPlacement(c.stored, 600, 400, kPrimary, kScreens), c.expected);
+    }
+}
+
+TEST(FormPlacement, PerUserStoreKeysAndBadValues) {
+    test::TempFolder dir;
+    const auto store = dir.file("dotwerk-windows.conf");
+    FormPlacement form("Form1", "/opt/Tool.exe", store);
+    EXPECT_EQ(form.typeIniName(), FormPlacement::IniNameType::AppIniName);
+    EXPECT_EQ(form.iniFileName(), "/opt/tool.ini");
+    form.setUseRegistry(true);
+    EXPECT_FALSE(form.read().width);
+
+    form.save({10, 20, 300, 200});
+    const SettingsStore settings(store);
+    EXPECT_EQ(settings.readText("Form1\\Left", ""), "10");
+    const StoredPlacement back = form.read();
+    EXPECT_EQ(back.left, 10);
+    EXPECT_EQ(back.top, 20);
+    EXPECT_EQ(back.width, 300);
+    EXPECT_EQ(back.height, 200);
+
+    // A value that is no whole number reads as missing; the others stay.
+    settings.writeText("Form1\\Width", "abc");
+    EXPECT_FALSE(form.read().width);
+    EXPECT_EQ(form.read().height, 200);
+
+    // A custom file name moves the values to "<window>_<name>", away from the program's own.
+    form.setIniFileName("x");
+    EXPECT_EQ(form.typeIniName(), FormPlacement::IniNameType::Custom);
+    EXPECT_EQ(form.keyName(), "Form1_x");
+    form.save({1, 2, 3, 4});
+    EXPECT_EQ(settings.readText("Form1_x\\Width", ""), "3");
+    EXPECT_EQ(settings.readText("Form1\\Height", ""), "200");
+
+    // Back to the program's own name, blanks around it allowed.
+    form.setTypeIniName(FormPlacement::IniNameType::AppIniName);
+    EXPECT_EQ(form.keyName(), "Form1");
+    form.setIniFileName("  [ApplicationExeName.ini] ");
+    EXPECT_EQ(form.typeIniName(), FormPlacement::IniNameType::AppIniName);
+}
+
+TEST(FormPlacement, IniFormWritesTheSectionInItsOrder) {
+    test::TempFolder dir;
+    const auto ini = dir.file("place.ini");
+    test::writeBytes(ini, "[Other]\r\nA=1\r\n");
+    FormPlacement form("frmCview", "/usr/bin/dotwerk", dir.file("unused.conf"));
+    EXPECT_EQ(form.programIniFile(), "/usr/bin/dotwerk.ini");
+    form.setIniFileName(ini.string());
+    form.save({-5, 7, 640, 480});
+    EXPECT_EQ(test::readBytes(ini), "[Other]\r\nA=1\r\n[frmCview]\r\nTop=7\r\nLeft=-5\r\nWidth=640\r\nHeight=480\r\n");
+    const StoredPlacement back = form.read();
+    EXPECT_EQ(back.left, -5);
+    EXPECT_EQ(back.height, 480);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("unused.conf")));
+
+    // A file that cannot be written is an error the window shows.
+    form.setIniFileName((dir.path() / "missing" / "x.ini").string());
+    EXPECT_THROW(form.save({0, 0, 1, 1}), std::exception);
+}
