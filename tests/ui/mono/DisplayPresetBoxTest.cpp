@@ -2,6 +2,7 @@
 #include "platform/Paths.h"
 #include "ui/mono/GraphicsFrame.h"
 #include "ui/UiTestSupport.h"
+#include "ui/mono/GraphicsTabPage.h"
 
 #include <gtest/gtest.h>
 
@@ -18,28 +19,10 @@ using namespace dotwerk;
 
 namespace {
 
-struct DisplayDropDown : ::testing::Test {
+struct DisplayDropDown : ::testing::Test, test::GraphicsTabPage {
     test::MessageRecorder messages;
-    std::unique_ptr<QWidget> page;
-    GraphicsFrame* frame = nullptr;
 
-    void SetUp() override {
-        appSettings().writeText("kw", "32");
-        appSettings().writeText("kh", "24");
-        page = std::make_unique<QWidget>();
-        page->resize(1100, 700);
-        auto* layout = new QVBoxLayout(page.get());
-        frame = new GraphicsFrame(page.get());
-        layout->addWidget(frame);
-        frame->initialise();
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-    }
-    template <typename T> T* child(const char* name) const {
-        auto* w = frame->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    void SetUp() override { open("32", "24"); }
     QComboBox* combo() const { return child<QComboBox>("cbDisplay"); }
     // As a user picks an item: the list's activation, not a programmatic index change.
     void choose(const char* name) {

@@ -34,6 +34,7 @@
 #include <QPointer>
 
 #include "ui/UiTestSupport.h"
+#include "ui/mono/GraphicsTabPage.h"
 
 #include <memory>
 
@@ -50,22 +51,8 @@ QMessageBox::StandardButton recordMessage(MessageForm, const QString&, const QSt
     return QMessageBox::Ok;
 }
 
-// Handles events until the condition holds (true) or the time is up (false). QTRY_* would report to
-// QTest, which a gtest run does not hear.
-template <typename Condition> bool waitUntil(Condition condition, int ms = 3000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
 // The frame inside a tab page, as the main window holds it.
-struct GraphicsTab : ::testing::Test {
-    std::unique_ptr<QWidget> page;
-    GraphicsFrame* frame = nullptr;
+struct GraphicsTab : ::testing::Test, test::GraphicsTabPage {
 
     void SetUp() override {
         g_messages.clear();
@@ -73,23 +60,6 @@ struct GraphicsTab : ::testing::Test {
     }
     void TearDown() override { setMessageHandler(nullptr); }
 
-    void open(const char* kw = "32", const char* kh = "24") {
-        appSettings().writeText("kw", kw);
-        appSettings().writeText("kh", kh);
-        page = std::make_unique<QWidget>();
-        page->resize(1100, 700);
-        auto* layout = new QVBoxLayout(page.get());
-        frame = new GraphicsFrame(page.get());
-        layout->addWidget(frame);
-        frame->initialise();
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-    }
-    template <typename T> T* child(const char* name) const {
-        auto* w = frame->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     PixelGridView* grid() const { return child<PixelGridView>("imgGrid"); }
     // The centre of a pixel's cell in the grid view.
     QPoint cell(int x, int y) const {
@@ -137,7 +107,7 @@ TEST_F(GraphicsTab, DragPaintsEveryPixelOnTheWayAndTheRefreshRecolours) {
     EXPECT_EQ(child<QLabel>("lbY")->text(), QStringLiteral("y: 17"));
     EXPECT_EQ(picture().pixel(2, 16), kCyan);
     EXPECT_EQ(inked(), 4);
-    EXPECT_TRUE(waitUntil([&] { return frame->workingPicture().committed() == picture(); }));
+    EXPECT_TRUE(test::waitFor([&] { return frame->workingPicture().committed() == picture(); }));
 }
 
 TEST_F(GraphicsTab, MoveDownCarriesRow15IntoTheLowerInk) {
@@ -205,7 +175,7 @@ TEST_F(GraphicsTab, SizeFieldsShowBadValuesAndKeepTheDrawingUntilTheSizeChanges)
     EXPECT_EQ(inked(), 1);
 
     width->setEditText(QStringLiteral("40"));
-    EXPECT_TRUE(waitUntil([&] { return frame->workingPicture().width() == 40; }));
+    EXPECT_TRUE(test::waitFor([&] { return frame->workingPicture().width() == 40; }));
     EXPECT_EQ(inked(), 0);
     EXPECT_EQ(appSettings().readText("kw", ""), "40");
     EXPECT_EQ(grid()->width(), 40 * 6 + 1); // scale 5 with a one-pixel gap
@@ -222,7 +192,7 @@ TEST_F(GraphicsTab, ClickedPixelSurvivesAScaleChange) {
     open();
     QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(3, 20));
     child<QSlider>("TrackBar3")->setValue(8);
-    EXPECT_TRUE(waitUntil([&] { return grid()->width() == 32 * 9 + 1; }));
+    EXPECT_TRUE(test::waitFor([&] { return grid()->width() == 32 * 9 + 1; }));
     EXPECT_EQ(picture().pixel(3, 20), kCyan);
     EXPECT_EQ(inked(), 1);
 }
@@ -232,7 +202,7 @@ TEST_F(GraphicsTab, EveryKindOfEditUndoesToTheStartAndRedoesToTheEnd) {
     std::vector<Picture> states{picture()};
     const auto step = [&](const std::function<void()>& edit) {
         edit();
-        ASSERT_TRUE(waitUntil([&] { return frame->workingPicture().committed() == picture(); }));
+        ASSERT_TRUE(test::waitFor([&] { return frame->workingPicture().committed() == picture(); }));
         QTest::qWait(60); // the refresh after a stroke records it
         states.push_back(picture());
     };
@@ -304,9 +274,9 @@ TEST_F(GraphicsTab, ScaleRebuildWaitsForTheSliderToRest) {
     auto* slider = child<QSlider>("TrackBar3");
     slider->setValue(2);
     EXPECT_EQ(child<QLabel>("Label14")->text(), QStringLiteral("x 2"));
-    EXPECT_TRUE(waitUntil([&] { return grid()->width() == 32 * 2; })) << grid()->width();
+    EXPECT_TRUE(test::waitFor([&] { return grid()->width() == 32 * 2; })) << grid()->width();
     slider->setValue(20);
-    EXPECT_TRUE(waitUntil([&] { return grid()->width() == 32 * 21 + 1; })) << grid()->width();
+    EXPECT_TRUE(test::waitFor([&] { return grid()->width() == 32 * 21 + 1; })) << grid()->width();
 }
 
 TEST_F(GraphicsTab, PreviewSavesAndClipboardAgree) {
@@ -415,7 +385,7 @@ TEST_F(GraphicsTab, HexReaderKeepsTheTextAndPointsAtTheBadValue) {
     reader->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(reader));
     QTest::keyClick(text, Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return guard.isNull() || !guard->isVisible(); }));
+    EXPECT_TRUE(test::waitFor([&] { return guard.isNull() || !guard->isVisible(); }));
 }
 
 TEST_F(GraphicsTab, CopyAndPasteThroughThePictureBoxMenu) {
@@ -455,7 +425,7 @@ TEST_F(GraphicsTab, TextStampPreviewsThenInserts) {
     QTest::mouseClick(grid(), Qt::LeftButton, Qt::ControlModifier, cell(4, 4));
     EXPECT_EQ(inked(), 0); // CTRL + click draws nothing
     int previewInk = 0;
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(test::waitFor([&] {
         return (previewInk = [&] {
                    int n = 0;
                    for (auto p : frame->workingPicture().committed().pixels())
@@ -489,12 +459,12 @@ TEST_F(GraphicsTab, StoredPanelSizesAndAFailedSave) {
     appSettings().writeInt("frGRpnl3", 5000); // would leave nothing below: half the panel instead
     open();
     // Applied once the shown frame has been laid out.
-    EXPECT_TRUE(waitUntil([&] { return frame->rightPanelWidth() == 340; })) << frame->rightPanelWidth();
+    EXPECT_TRUE(test::waitFor([&] { return frame->rightPanelWidth() == 340; })) << frame->rightPanelWidth();
     const int rightHeight = frame->findChild<QWidget*>(QStringLiteral("Panel2"))->height();
     EXPECT_LE(frame->picturePanelHeight(), rightHeight / 2 + 8);
     // The picture box leaves the output controls room enough to show without scrolling.
     auto* controls = frame->findChild<QScrollArea*>(QStringLiteral("ScrollBox3"));
-    EXPECT_TRUE(waitUntil([&] { return controls->verticalScrollBar()->maximum() == 0; }));
+    EXPECT_TRUE(test::waitFor([&] { return controls->verticalScrollBar()->maximum() == 0; }));
 
     test::TempFolder folder;
     const auto target = folder.file("missing") / "logo.c";

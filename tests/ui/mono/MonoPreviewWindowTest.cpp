@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
 #include "ui/mono/GraphicsFrame.h"
+#include "ui/mono/GraphicsTabPage.h"
 #include "ui/mono/SelectionView.h"
 
 #include <gtest/gtest.h>
@@ -196,20 +197,12 @@ namespace {
 
 // The "Open" button of the tab inside a page, as the main window holds it.
 struct GraphicsTabImport : PicturePreviewWindow {
-    std::unique_ptr<QWidget> page;
+    test::GraphicsTabPage tab;
     GraphicsFrame* frame = nullptr;
 
     void openTab(const char* kw, const char* kh) {
-        appSettings().writeText("kw", kw);
-        appSettings().writeText("kh", kh);
-        page = std::make_unique<QWidget>();
-        page->resize(1100, 700);
-        auto* layout = new QVBoxLayout(page.get());
-        frame = new GraphicsFrame(page.get());
-        layout->addWidget(frame);
-        frame->initialise();
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        tab.open(kw, kh);
+        frame = tab.frame;
     }
     MonoPreviewWindow* pressOpen() {
         frame->findChild<QPushButton*>(QStringLiteral("btnOpen"))->click();
