@@ -2,8 +2,10 @@
 
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
+#include "core/shell/MemoryLimit.h"
 #include "core/shell/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -110,13 +112,42 @@ void writeOutput(const std::string& path, const std::string& bytes) {
 }
 
 std::string readInput(const std::string& path) {
+    // Inputs are texts and pictures for small displays; anything beyond this is a mistake.
+    const std::uint64_t limit = std::min<std::uint64_t>(256u * 1024u * 1024u, memoryLimit() / 2);
     if (path == "-") {
-        std::ios::sync_with_stdio(false);
-        return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        std::string text;
+        char buffer[65536];
+        for (;;) {
+            const std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin);
+            if (n == 0) break;
+            if (text.size() + n > limit)
+                throw DotwerkError("the input on stdin is larger than " + std::to_string(limit / (1024 * 1024)) +
+                                   " MB; that is no table or text for a display");
+            text.append(buffer, n);
+        }
+        if (std::ferror(stdin)) throw DotwerkError("Cannot read stdin");
+        return text;
     }
-    auto text = readFileText(path, 256u * 1024u * 1024u);
-    if (!text) throw DotwerkError("Cannot read " + path);
-    return *text;
+    return readInputFile(path, limit);
+}
+
+void writeOutputs(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<FileContent> onDisk;
+    std::vector<const std::string*> toStdout;
+    for (const auto& [path, bytes] : files) {
+        if (path.empty() || path == "-") toStdout.push_back(&bytes);
+        else onDisk.push_back({path, bytes});
+    }
+    if (collector_) {
+        if (!toStdout.empty()) throw DotwerkError("it has no output file to write");
+        for (auto& f : onDisk) collector_->files.emplace_back(f.path.string(), std::move(f.content));
+        return;
+    }
+    writeFilesAtomically(onDisk);
+    for (const auto* bytes : toStdout) {
+        std::fwrite(bytes->data(), 1, bytes->size(), stdout);
+        std::fflush(stdout);
+    }
 }
 
 } // namespace dotwerk::cli

@@ -43,13 +43,18 @@ std::pair<int, int> parseSizeArg(const std::string& option, const std::string& t
 // While an OutputCollector is active on the thread, files are collected instead of written.
 void writeOutput(const std::string& path, const std::string& bytes);
 
+// Writes several outputs as one: the files all or none (see writeFilesAtomically), then those for
+// stdout (an empty path or "-").
+void writeOutputs(const std::vector<std::pair<std::string, std::string>>& files);
+
 // Holds a command's output files so that `build` can compare them with what is on disk first.
 struct OutputCollector {
     std::vector<std::pair<std::string, std::string>> files; // path, bytes
 };
 // The collector of the calling thread (none: nullptr).
 void setOutputCollector(OutputCollector* collector);
-// Reads a file, or stdin for "-". Throws DotwerkError.
+// Reads a file, or stdin for "-", up to the smaller of 256 MB and half the memory limit. Throws
+// DotwerkError naming why (missing, a folder, a FIFO or device, too large).
 std::string readInput(const std::string& path);
 
 } // namespace dotwerk::cli

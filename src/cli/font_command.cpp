@@ -7,6 +7,7 @@
 #include "core/fontgen/OutputProfile.h"
 #include "core/fontgen/Rasteriser.h"
 #include "core/shell/Error.h"
+#include "core/shell/MemoryLimit.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/Text.h"
 #include "platform/TextCodec.h"
@@ -134,6 +135,15 @@ int runFont(const std::vector<std::string>& args) {
     if (isBlankText(text))
         throw DotwerkError("No characters to generate: give --chars, --chars-file or --range");
     const std::string charList = normaliseChars(text);
+    {
+        // A glyph's cell is about 1.5 x 1.2 em; its grey map, its picture and its share of the C text
+        // take some 6 bytes a pixel.
+        const double em = sizePoints * 96.0 / 72.0;
+        const auto cell = std::uint64_t(em * 1.5 * em * 1.2) + 1;
+        requireMemory(std::uint64_t(charList.size()) * cell * 6u,
+                      "a font of " + std::to_string(charList.size()) + " characters at " + std::to_string(sizePoints) +
+                          " pt");
+    }
 
     QtTextRenderer renderer;
     renderer.setFont({fontName, sizePoints, style});
@@ -159,10 +169,13 @@ int runFont(const std::vector<std::string>& args) {
     input.timestamp = generationTimestamp();
     const FontCodeOutput out = GenerujKodC(input);
 
-    if (sdCard) writeOutput(*sdCard, std::string(out.binaryFile.begin(), out.binaryFile.end()));
-    if (outH) writeOutput(*outH, joinLines(out.header));
-    if (outCompanion) writeOutput(*outCompanion, joinLines(out.companion));
-    writeOutput(outC, joinLines(out.source));
+    // All files or none: a failure never leaves a new .bin beside an old .c.
+    std::vector<std::pair<std::string, std::string>> outputs;
+    if (sdCard) outputs.emplace_back(*sdCard, std::string(out.binaryFile.begin(), out.binaryFile.end()));
+    if (outH) outputs.emplace_back(*outH, joinLines(out.header));
+    if (outCompanion) outputs.emplace_back(*outCompanion, joinLines(out.companion));
+    outputs.emplace_back(outC, joinLines(out.source));
+    writeOutputs(outputs);
     return 0;
 }
 

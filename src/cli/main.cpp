@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "core/shell/Error.h"
+#include "core/shell/MemoryLimit.h"
 #include "core/shell/Version.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ const char* const kHelp =
     "Options:\n"
     "  --help     this text; COMMAND --help tells the options of a command\n"
     "  --version  the program's version\n"
+    "  --max-memory SIZE  the memory one job may take, such as 512M or 4G (default 1G); a job that\n"
+    "             needs more is refused before it starts\n"
     "\n"
     "Exit codes: 0 done, 1 failed (the reason is on stderr), 2 bad usage.\n";
 
@@ -76,6 +80,33 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     std::vector<std::string> args(argv + 1, argv + argc);
+    // --max-memory SIZE goes with every command, anywhere on the line.
+    for (std::size_t i = 0; i < args.size();) {
+        std::string value;
+        std::size_t taken = 0;
+        if (args[i] == "--max-memory") {
+            if (i + 1 >= args.size()) {
+                std::fputs("dotwerk-cli: --max-memory needs a size, such as 512M or 4G\n", stderr);
+                return 2;
+            }
+            value = args[i + 1];
+            taken = 2;
+        } else if (args[i].rfind("--max-memory=", 0) == 0) {
+            value = args[i].substr(13);
+            taken = 1;
+        } else {
+            ++i;
+            continue;
+        }
+        std::uint64_t bytes = 0;
+        if (!dotwerk::parseMemorySize(value, bytes)) {
+            std::fprintf(stderr, "dotwerk-cli: --max-memory takes a size such as 512M or 4G, not \"%s\"\n",
+                         value.c_str());
+            return 2;
+        }
+        dotwerk::setMemoryLimit(bytes);
+        args.erase(args.begin() + std::ptrdiff_t(i), args.begin() + std::ptrdiff_t(i + taken));
+    }
     if (args.empty()) {
         std::fputs(kHelp, stderr);
         return 2;
@@ -105,6 +136,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "dotwerk-cli %s: %s\n(see dotwerk-cli %s --help)\n", command.name, e.what(),
                          command.name);
             return 2;
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "dotwerk-cli %s: %s\n", command.name, dotwerk::outOfMemoryText());
+            return 1;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "dotwerk-cli %s: %s\n", command.name, e.what());
             return 1;

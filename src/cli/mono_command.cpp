@@ -11,13 +11,16 @@
 #include "core/mono/WorkingPicture.h"
 #include "core/rgb/RgbFormat.h"
 #include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
 #include "core/shell/PictureOps.h"
 #include "core/shell/Text.h"
 #include "platform/PictureFrames.h"
 #include "platform/QtPicture.h"
 #include "platform/TextCodec.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace dotwerk::cli {
 
@@ -104,7 +107,7 @@ std::uint32_t parseLevel(const std::string& text) {
 Picture readInputPicture(const std::string& path) {
     const std::string ending = toLowerAscii(path.size() >= 4 ? path.substr(path.size() - 4) : path);
     if (ending == ".rg8" || ending == ".rg5") return readRgbFile(path).picture;
-    return loadPictureFile(QString::fromStdString(path));
+    return loadPictureFile(std::filesystem::path(path));
 }
 
 std::string toText(const std::vector<std::uint8_t>& bytes) {
@@ -125,10 +128,10 @@ template <typename Prepare>
 int writeFrames(const std::string& input, const std::string& out, const std::string& format,
                 MonoOutputSettings settings, const Prepare& prepare) {
     std::vector<WorkingPicture> pictures;
-    for (auto& frame : loadPictureFrames(QString::fromStdString(input))) pictures.push_back(prepare(std::move(frame)));
+    for (auto& frame : loadPictureFrames(std::filesystem::path(input))) pictures.push_back(prepare(std::move(frame)));
     for (const auto& p : pictures)
         if (p.width() != pictures.front().width() || p.height() != pictures.front().height())
-            throw DotwerkError("The frames of " + input + " differ in size; give --size WxH");
+            throw DotwerkError("The frames of " + displayPath(input) + " differ in size; give --size WxH");
     settings.widthText = std::to_string(pictures.front().width());
     settings.heightText = std::to_string(pictures.front().height());
     std::vector<BitImage> bits;
@@ -263,7 +266,7 @@ int runHexGuess(ArgParser& parser) {
         for (int y = 0; y < best.height(); ++y)
             for (int x = 0; x < best.width(); ++x)
                 if (best.pixel(x, y)) picture.setPixel(x, y, kWhite);
-        savePicturePng(picture, QString::fromStdString(out));
+        savePicturePng(picture, std::filesystem::path(out));
     }
     return 0;
 }
@@ -294,12 +297,14 @@ int runHex(const std::vector<std::string>& args) {
     const auto result = readHexTable(
         text, *width, orientation == "vertical" ? HexOrientation::Vertical : HexOrientation::Horizontal,
         picture, kWhite, kBlack);
-    savePicturePng(picture, QString::fromStdString(out));
+    savePicturePng(picture, std::filesystem::path(out));
     if (result.error) {
+        const std::size_t offset = std::min(result.errorOffset, text.size());
+        const auto line = 1 + std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n');
         std::fprintf(stderr,
-                     "dotwerk-cli hex: value %d of the table is not a hexadecimal byte such as 0x1F; the "
-                     "picture up to it was written\n",
-                     result.bytesRead + 1);
+                     "dotwerk-cli hex: value %d of the table, \"%s\" on line %ld, is not a hexadecimal byte such "
+                     "as 0x1F; the picture up to it was written\n",
+                     result.bytesRead + 1, result.errorToken.c_str(), long(line));
         return 1;
     }
     return 0;

@@ -3,6 +3,8 @@
 
 #include "core/rgb/RgbFormat.h"
 #include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
+#include "core/shell/MemoryLimit.h"
 #include "core/shell/PictureOps.h"
 #include "core/shell/Text.h"
 #include "platform/QtPicture.h"
@@ -10,6 +12,7 @@
 #include "platform/rgb/RgbSource.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace dotwerk::cli {
 
@@ -40,6 +43,15 @@ const char* const kRgbReadHelp =
     "\n"
     "Reads an RGB data file back (.rg8 as 888, .rg5 as 565, always low byte first), writes its picture as\n"
     "PNG and prints its comment on stdout.\n";
+
+// The picture at its final size, the data or its C text, and the output bytes held at once.
+void requireRgbMemory(long long width, long long height, RgbFormat format, bool cText) {
+    const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
+    const std::uint64_t bytesPerPixel = format == RgbFormat::Rgb888 ? 3 : 2;
+    const std::uint64_t perPixel = 12 + bytesPerPixel * (cText ? 14 : 2);
+    requireMemory(pixels * perPixel, "an RGB picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                                         " pixels");
+}
 
 std::string commentBytes(const std::string& argument) {
     bool ok = true;
@@ -79,12 +91,14 @@ int runRgb(const std::vector<std::string>& args) {
     std::pair<int, int> lcd{0, 0};
     if (size) lcd = parseSizeArg("--size", *size);
 
-    RgbPicture picture = loadRgbSource(QString::fromLocal8Bit(inputs[0].c_str())).picture;
+    if (size) requireRgbMemory(lcd.first, lcd.second, format, cText);
+    RgbPicture picture = loadRgbSource(std::filesystem::path(inputs[0])).picture;
     // At 100 per cent nearest neighbour gives the same picture; skip copying a large one.
     if (zoom != 100)
         stretchPicture(picture, int((long long)picture.width() * zoom / 100),
                        int((long long)picture.height() * zoom / 100));
     if (size) stretchPicture(picture, lcd.first, lcd.second);
+    else requireRgbMemory(picture.width(), picture.height(), format, cText);
 
     if (cText) {
         writeOutput(out.value_or(""),
@@ -105,7 +119,13 @@ int runRgbRead(const std::vector<std::string>& args) {
     const auto inputs = parser.positionals();
     if (inputs.size() != 1) throw UsageError("give exactly one INPUT data file");
     const RgbFileContent content = readRgbFile(inputs[0]);
-    if (out && !out->empty()) savePicturePng(content.picture, QString::fromLocal8Bit(out->c_str()));
+    if (out && !out->empty()) {
+        if (content.picture.width() == 0 || content.picture.height() == 0)
+            throw DotwerkError("The RGB data file " + displayPath(inputs[0]) + " holds an empty picture (" +
+                               std::to_string(content.picture.width()) + " x " +
+                               std::to_string(content.picture.height()) + " pixels); there is nothing to draw");
+        savePicturePng(content.picture, std::filesystem::path(*out));
+    }
     const QByteArray comment = fromCp1250(content.comment).toLocal8Bit();
     std::printf("%s\n", comment.constData());
     return 0;

@@ -2,6 +2,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
 #include "core/zor/ZorExport.h"
 #include "core/zor/ZorFile.h"
 #include "core/zor/ZorImport.h"
@@ -9,6 +10,7 @@
 #include "platform/fontgen/QtTextRenderer.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -40,6 +42,7 @@ const char* const kZorHelp =
     "  --single OUT.c     write the single-file source\n"
     "  --paired-c OUT.c   write the paired source\n"
     "  --paired-h OUT.h   write the paired header\n"
+    "  --force            write an empty paired text over a file that holds something\n"
     "Without any output option the single-file source goes to stdout.\n";
 
 std::pair<int, int> parseRange(const std::string& text) {
@@ -60,8 +63,10 @@ zor::ZorModel openFont(const std::string& path) {
     zor::ZorModel model;
     try {
         zor::readFontFile(model, path);
+    } catch (const zor::ZorFileError& e) {
+        throw DotwerkError(std::string(e.what()) + "(" + displayPath(path) + "): " + e.reason());
     } catch (const DotwerkError& e) {
-        throw DotwerkError(std::string(e.what()) + "(" + path + ")");
+        throw DotwerkError(std::string(e.what()) + "(" + displayPath(path) + ")");
     }
     return model;
 }
@@ -132,6 +137,7 @@ int runExport(ArgParser& parser) {
     const auto single = parser.value("--single");
     const auto pairedC = parser.value("--paired-c");
     const auto pairedH = parser.value("--paired-h");
+    const bool force = parser.flag("--force");
     const std::string path = singlePositional(parser, "export");
 
     const zor::ZorModel model = openFont(path);
@@ -147,9 +153,24 @@ int runExport(ArgParser& parser) {
         writeOutput("", texts.singleSource);
         return 0;
     }
-    if (single) writeOutput(*single, texts.singleSource);
-    if (pairedC) writeOutput(*pairedC, texts.pairedSource);
-    if (pairedH) writeOutput(*pairedH, texts.pairedHeader);
+    // A font without defined characters gives empty paired texts; they never replace a file that
+    // holds something unless asked to.
+    const bool emptyFont = texts.pairedHeader.empty();
+    std::vector<std::pair<std::string, std::string>> outputs;
+    auto add = [&](const std::optional<std::string>& target, const std::string& text, bool paired) {
+        if (!target) return;
+        if (paired && emptyFont && !force && !target->empty() && *target != "-") {
+            const auto old = readFileText(*target);
+            if (old && !old->empty())
+                throw DotwerkError("the font has no defined characters in the range, so " + displayPath(*target) +
+                                   " would be replaced by an empty text; nothing was written (--force writes it)");
+        }
+        outputs.emplace_back(*target, text);
+    };
+    add(single, texts.singleSource, false);
+    add(pairedC, texts.pairedSource, true);
+    add(pairedH, texts.pairedHeader, true);
+    writeOutputs(outputs);
     return 0;
 }
 

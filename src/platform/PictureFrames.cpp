@@ -1,8 +1,11 @@
 #include "platform/PictureFrames.h"
 
 #include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
+#include "platform/Paths.h"
 #include "platform/QtPicture.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 namespace dotwerk {
@@ -13,25 +16,34 @@ constexpr long long kMaxTotalPixels = 32LL * 1024 * 1024;
 } // namespace
 
 std::vector<Picture> loadPictureFrames(const QString& path, int maxFrames) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    QImageReader::setAllocationLimit(512);
+    return loadPictureFrames(toPath(path), maxFrames);
+}
+
+std::vector<Picture> loadPictureFrames(const std::filesystem::path& path, int maxFrames) {
+    QByteArray bytes = readPictureBytes(path);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    static const bool limited = (QImageReader::setAllocationLimit(512), true);
+    (void)limited;
+    const QSize size = reader.size();
+    if (size.isValid()) requirePictureMemory(size.width(), size.height());
     std::vector<Picture> frames;
     long long pixels = 0;
     for (;;) {
         const QImage image = reader.read();
         if (image.isNull()) break;
         if (int(frames.size()) >= maxFrames)
-            throw DotwerkError("The picture " + path.toStdString() + " holds more than " + std::to_string(maxFrames) +
+            throw DotwerkError("The picture " + displayPath(path) + " holds more than " + std::to_string(maxFrames) +
                                " frames");
         pixels += qint64(image.width()) * image.height();
         if (pixels > kMaxTotalPixels)
-            throw DotwerkError("The frames of " + path.toStdString() + " are too large together to convert");
+            throw DotwerkError("The frames of " + displayPath(path) + " are too large together to convert");
         frames.push_back(fromQImage(image));
         if (!reader.supportsAnimation()) break;
     }
     if (frames.empty())
-        throw DotwerkError("Cannot read the picture " + path.toStdString() + ": " + reader.errorString().toStdString());
+        throw DotwerkError("Cannot read the picture " + displayPath(path) + ": " + reader.errorString().toStdString());
     return frames;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
+#include "core/shell/MemoryLimit.h"
+#include "core/shell/PictureCheck.h"
 #include "platform/Paths.h"
 
 #include <QBuffer>
@@ -43,48 +45,83 @@ Picture fromQImage(const QImage& source) {
     return picture;
 }
 
-Picture loadPictureFile(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
+QByteArray readPictureBytes(const std::filesystem::path& path) {
+    if (const auto problem = inputProblem(path))
+        throw DotwerkError("Cannot read the picture " + displayPath(path) + ": it " + *problem + ".");
+    const std::string bytes = readInputFile(path, 256u * 1024u * 1024u);
+    if (bytes.empty()) throw DotwerkError("Cannot read the picture " + displayPath(path) + ": the file is empty.");
+    if (const auto damage = pictureDamage(bytes))
+        throw DotwerkError("The picture " + displayPath(path) + " is damaged: " + *damage + ".");
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+void requirePictureMemory(long long width, long long height) {
+    if (width <= 0 || height <= 0) return;
+    // The decoded picture, its 24-bit copy and one working copy, four bytes a pixel each.
+    requireMemory(std::uint64_t(width) * std::uint64_t(height) * 12u,
+                  "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+}
+
+Picture loadPictureFile(const std::filesystem::path& path) {
+    QByteArray bytes = readPictureBytes(path);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     // A picture larger than this is certainly no display picture; refuse it before decoding.
     // Set once: pictures may be read on several threads at a time.
     static const bool limited = (QImageReader::setAllocationLimit(512), true);
     (void)limited;
+    const QSize size = reader.size();
+    if (size.isValid()) requirePictureMemory(size.width(), size.height());
     const QImage image = reader.read();
     if (image.isNull())
-        throw DotwerkError("Cannot read the picture " + path.toStdString() + ": " +
-                           reader.errorString().toStdString());
+        throw DotwerkError("Cannot read the picture " + displayPath(path) + ": " + reader.errorString().toStdString());
     return fromQImage(image);
 }
 
+Picture loadPictureFile(const QString& path) {
+    return loadPictureFile(toPath(path));
+}
+
 namespace {
-QByteArray encode(const Picture& picture, const char* format, const QString& path) {
+QByteArray encode(const Picture& picture, const char* format, const std::string& path) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImage image = toQImage(picture);
     if (std::string_view(format) == "BMP") image = image.convertToFormat(QImage::Format_RGB888);
-    if (!image.save(&buffer, format)) throw DotwerkError("Unable to write to " + path.toStdString());
+    if (picture.width() <= 0 || picture.height() <= 0)
+        throw DotwerkError("Unable to write to " + path + " (the picture is empty: " + std::to_string(picture.width()) +
+                           " x " + std::to_string(picture.height()) + " pixels)");
+    if (!image.save(&buffer, format)) throw DotwerkError("Unable to write to " + path);
     return bytes;
 }
 
-void saveAs(const Picture& picture, const QString& path, const char* format) {
-    const QByteArray bytes = encode(picture, format, path);
-    writeFileAtomically(toPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+void saveAs(const Picture& picture, const std::filesystem::path& path, const char* format) {
+    const QByteArray bytes = encode(picture, format, displayPath(path));
+    writeFileAtomically(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 } // namespace
 
 std::string encodePictureBmp(const Picture& picture) {
-    const QByteArray bytes = encode(picture, "BMP", QStringLiteral("a BMP picture"));
+    const QByteArray bytes = encode(picture, "BMP", "a BMP picture");
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-void savePictureBmp(const Picture& picture, const QString& path) {
+void savePictureBmp(const Picture& picture, const std::filesystem::path& path) {
     saveAs(picture, path, "BMP");
 }
 
-void savePicturePng(const Picture& picture, const QString& path) {
+void savePictureBmp(const Picture& picture, const QString& path) {
+    saveAs(picture, toPath(path), "BMP");
+}
+
+void savePicturePng(const Picture& picture, const std::filesystem::path& path) {
     saveAs(picture, path, "PNG");
+}
+
+void savePicturePng(const Picture& picture, const QString& path) {
+    saveAs(picture, toPath(path), "PNG");
 }
 
 } // namespace dotwerk

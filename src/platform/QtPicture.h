@@ -2,9 +2,11 @@
 
 #include "core/shell/Picture.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
+#include <filesystem>
 #include <string>
 
 namespace dotwerk {
@@ -13,13 +15,22 @@ QImage toQImage(const Picture& picture);
 Picture fromQImage(const QImage& image);
 
 // Decodes BMP, JPEG, PNG, GIF (first frame) and ICO into a 24-bit picture. Throws DotwerkError with
-// a clear message when the file cannot be read.
+// a clear message when the file cannot be read: missing, a folder or no regular file (checked before
+// it is opened, so a FIFO never blocks), cut short or damaged, or larger than the memory limit.
+// The path is taken as bytes: a name that is no valid UTF-8 is still found.
+Picture loadPictureFile(const std::filesystem::path& path);
 Picture loadPictureFile(const QString& path);
+// The checked bytes of a picture file, for decoders that read from memory. Throws as above.
+QByteArray readPictureBytes(const std::filesystem::path& path);
+// Refuses a picture of width x height pixels that would take more memory than the limit to work on.
+void requirePictureMemory(long long width, long long height);
 // Writes a 24-bit BMP (whole file or nothing). Throws DotwerkError on failure.
+void savePictureBmp(const Picture& picture, const std::filesystem::path& path);
 void savePictureBmp(const Picture& picture, const QString& path);
 // The bytes savePictureBmp writes.
 std::string encodePictureBmp(const Picture& picture);
 // Writes a PNG (whole file or nothing). Throws DotwerkError on failure.
+void savePicturePng(const Picture& picture, const std::filesystem::path& path);
 void savePicturePng(const Picture& picture, const QString& path);
 
 } // namespace dotwerk

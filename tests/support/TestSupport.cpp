@@ -87,4 +87,39 @@ ProcessResult compileAvrC(const std::vector<std::string>& sources, const std::st
     return all;
 }
 
+// A two-colour animated GIF written by hand (black 0, white 1). The LZW stream sends a clear code
+// before every pixel, so codes stay 3 bits wide and no dictionary is needed.
+std::string animatedGif(const std::vector<BitImage>& frames) {
+    const int w = frames.front().width(), h = frames.front().height();
+    std::string gif = "GIF89a";
+    const auto word = [&](int v) { gif += char(v & 0xFF), gif += char(v >> 8 & 0xFF); };
+    word(w), word(h);
+    gif += char(0x91), gif += char(0), gif += char(0); // 4-colour global table
+    gif += std::string("\x00\x00\x00\xFF\xFF\xFF\x00\x00\x00\x00\x00\x00", 12);
+    for (const auto& frame : frames) {
+        gif += std::string("\x21\xF9\x04\x04\x0A\x00\x00\x00", 8); // keep the frame, 0.1 s
+        gif += char(0x2C), word(0), word(0), word(w), word(h), gif += char(0);
+        gif += char(2); // minimum code size: clear = 4, end = 5
+        std::string data;
+        unsigned acc = 0;
+        int bits = 0;
+        const auto code = [&](unsigned c) {
+            acc |= c << bits;
+            bits += 3;
+            while (bits >= 8) data += char(acc & 0xFF), acc >>= 8, bits -= 8;
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) code(4), code(frame.pixel(x, y) ? 1 : 0);
+        code(5);
+        if (bits > 0) data += char(acc & 0xFF);
+        for (std::size_t i = 0; i < data.size(); i += 255) {
+            const std::string block = data.substr(i, 255);
+            gif += char(block.size()) + block;
+        }
+        gif += char(0);
+    }
+    gif += char(0x3B);
+    return gif;
+}
+
 } // namespace dotwerk::test

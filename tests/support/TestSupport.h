@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/shell/Picture.h"
+
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -22,6 +24,9 @@ private:
 std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string testDataPath(const std::string& name);
+
+// A two-colour animated GIF written by hand (black 0, white 1), one image block per frame.
+std::string animatedGif(const std::vector<BitImage>& frames);
 
 struct ProcessResult {
     int exitCode = -1;

@@ -170,7 +170,10 @@ RgbFileContent decodeRgbFile(std::string_view bytes, RgbFormat format, const std
 
 RgbFileContent readRgbFile(const std::filesystem::path& path) {
     const RgbFormat format = rgbFormatOfPath(path);
-    const std::string what = path.string();
+    const std::string what = displayPath(path);
+    // Checked before opening: a FIFO would block, a folder has no size.
+    if (const auto problem = inputProblem(path))
+        throw DotwerkError("Cannot open the RGB data file " + what + ": it " + *problem + ".");
     std::error_code error;
     const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
     std::ifstream in(path, std::ios::binary);

@@ -2,11 +2,16 @@
 
 #include "core/shell/Error.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <random>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,73 +23,394 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string failure(const fs::path& path, int error) {
-    std::string text = "Unable to write to " + path.string();
-    if (error != 0) text += " (" + std::string(std::strerror(error)) + ")";
+std::string failure(const fs::path& path, const std::string& reason) {
+    std::string text = "Unable to write to " + displayPath(path);
+    if (!reason.empty()) text += " (" + reason + ")";
     return text;
 }
 
-std::string temporaryName(const fs::path& path) {
-    static std::mt19937 generator(unsigned(::getpid()));
-    return path.string() + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(generator() % 1000000);
+std::string failure(const fs::path& path, int error) {
+    return failure(path, error != 0 ? std::string(std::strerror(error)) : std::string());
 }
 
-} // namespace
+// ---- temporary files removed on a signal ----------------------------------------------------------
+// The names live in fixed slots so the signal handler can unlink them without allocating.
 
-void writeFileAtomically(const fs::path& path, std::string_view content) {
-    const std::string tmp = temporaryName(path);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) throw DotwerkError(failure(path, errno));
+constexpr int kSlotCount = 64;
+struct TempSlot {
+    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 holds a name
+    char name[PATH_MAX]{};
+};
+std::array<TempSlot, kSlotCount> g_slots;
+
+void removeTemporariesAndDie(int sig) {
+    for (auto& slot : g_slots)
+        if (slot.state.load() == 2) ::unlink(slot.name);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void installSignalCleanup() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction old {};
+            if (::sigaction(sig, nullptr, &old) != 0) continue;
+            // Leave handlers the program installed itself alone; an ignored signal stays ignored.
+            if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL) {
+                struct sigaction act {};
+                act.sa_handler = removeTemporariesAndDie;
+                sigemptyset(&act.sa_mask);
+                ::sigaction(sig, &act, nullptr);
+            }
+        }
+        // Over the file size limit, a write should fail with EFBIG (and be cleaned up) rather than
+        // the process being killed with the temporary file left behind.
+        struct sigaction old {};
+        if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL)
+            ::signal(SIGXFSZ, SIG_IGN);
+    });
+}
+
+int registerTemporary(const std::string& name) {
+    if (name.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < kSlotCount; ++i) {
+        int expected = 0;
+        if (g_slots[std::size_t(i)].state.compare_exchange_strong(expected, 1)) {
+            std::memcpy(g_slots[std::size_t(i)].name, name.c_str(), name.size() + 1);
+            g_slots[std::size_t(i)].state.store(2);
+            return i;
+        }
+    }
+    return -1; // more at once than slots: still removed on every ordinary failure path
+}
+
+void unregisterTemporary(int slot) {
+    if (slot >= 0) g_slots[std::size_t(slot)].state.store(0);
+}
+
+mode_t processUmask() {
+    static const mode_t mask = [] {
+        // Read without changing it (umask() would, for a moment, for every thread).
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("Umask:", 0) == 0) return mode_t(std::strtoul(line.c_str() + 6, nullptr, 8));
+        const mode_t m = ::umask(022);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
+}
+
+// ---- where the bytes go -------------------------------------------------------------------------
+
+enum class Way { Replace, InPlace, StandardStream };
+
+struct Target {
+    fs::path given;   // as the caller named it, for messages
+    fs::path real;    // what is replaced or opened
+    Way way = Way::Replace;
+    int streamFd = -1;
+    bool exists = false;
+    mode_t mode = 0;
+};
+
+int standardStream(const std::string& p) {
+    if (p == "/dev/stdout" || p == "/dev/fd/1" || p == "/proc/self/fd/1") return 1;
+    if (p == "/dev/stderr" || p == "/dev/fd/2" || p == "/proc/self/fd/2") return 2;
+    return -1;
+}
+
+// Follows a chain of symbolic links that ends at a name which does not exist yet.
+fs::path followDanglingLink(const fs::path& path) {
+    fs::path current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(current, ec);
+        if (ec) return current;
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    throw DotwerkError(failure(path, ELOOP));
+}
+
+Target resolve(const fs::path& path) {
+    Target t;
+    t.given = path;
+    t.real = path;
+    if (path.empty()) throw DotwerkError("Unable to write: no file name given");
+    const int stream = standardStream(path.string());
+    if (stream >= 0) {
+        t.way = Way::StandardStream;
+        t.streamFd = stream;
+        return t;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        t.exists = true;
+        if (S_ISDIR(st.st_mode)) throw DotwerkError(failure(path, "it is a folder"));
+        if (!S_ISREG(st.st_mode)) {
+            t.way = Way::InPlace;
+            return t;
+        }
+        if (!(st.st_mode & S_IWUSR) || (::access(path.c_str(), W_OK) != 0 && errno == EACCES))
+            throw DotwerkError(failure(path, "the file is read-only"));
+        t.mode = st.st_mode & 07777;
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (real) {
+            t.real = real;
+            std::free(real);
+        }
+        return t;
+    }
+    if (errno != ENOENT) throw DotwerkError(failure(path, errno));
+    t.real = followDanglingLink(path);
+    return t;
+}
+
+struct Temporary {
+    std::string name;
+    int slot = -1;
+};
+
+void removeTemporary(Temporary& tmp) {
+    if (!tmp.name.empty()) ::unlink(tmp.name.c_str());
+    unregisterTemporary(tmp.slot);
+    tmp = Temporary{};
+}
+
+bool writeAll(int fd, std::string_view content, int& error) {
     const char* data = content.data();
     std::size_t left = content.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            throw DotwerkError(failure(path, error));
+            error = errno;
+            return false;
         }
         data += n;
         left -= std::size_t(n);
     }
-    if (::fsync(fd) != 0 && errno != EINVAL) {
+    return true;
+}
+
+// Writes the content into a new temporary file in the target's folder, flushed to the disk.
+Temporary writeTemporary(const Target& target, std::string_view content) {
+    installSignalCleanup();
+    std::string pattern = target.real.string() + ".tmp-XXXXXX";
+    Temporary tmp;
+    // mkstemp picks a random name, creates it exclusively and retries on a clash: a stale temporary
+    // file of an earlier, interrupted run never blocks this one.
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) throw DotwerkError(failure(target.given, errno));
+    tmp.name = pattern;
+    tmp.slot = registerTemporary(tmp.name);
+    int error = 0;
+    const mode_t mode = target.exists ? target.mode : (0666 & ~processUmask());
+    bool ok = ::fchmod(fd, mode) == 0 || (error = errno, false);
+    ok = ok && writeAll(fd, content, error);
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        removeTemporary(tmp);
+        throw DotwerkError(failure(target.given, error));
+    }
+    return tmp;
+}
+
+void syncFolder(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void writeInPlace(const Target& target, std::string_view content) {
+    int error = 0;
+    if (target.way == Way::StandardStream) {
+        std::fflush(target.streamFd == 1 ? stdout : stderr);
+        if (!writeAll(target.streamFd, content, error)) throw DotwerkError(failure(target.given, error));
+        return;
+    }
+    const int fd = ::open(target.real.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw DotwerkError(failure(target.given, errno));
+    const bool ok = writeAll(fd, content, error);
+    ::close(fd);
+    if (!ok) throw DotwerkError(failure(target.given, error));
+}
+
+} // namespace
+
+void writeFileAtomically(const fs::path& path, std::string_view content) {
+    const Target target = resolve(path);
+    if (target.way != Way::Replace) {
+        writeInPlace(target, content);
+        return;
+    }
+    Temporary tmp = writeTemporary(target, content);
+    if (::rename(tmp.name.c_str(), target.real.c_str()) != 0) {
         const int error = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
+        removeTemporary(tmp);
         throw DotwerkError(failure(path, error));
     }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(tmp.c_str());
-        throw DotwerkError(failure(path, error));
-    }
-    // Keep the permissions of a file we replace.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) ::chmod(tmp.c_str(), old.st_mode & 07777);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(tmp.c_str());
-        throw DotwerkError(failure(path, error));
-    }
+    unregisterTemporary(tmp.slot);
+    syncFolder(target.real);
 }
 
 void writeFileAtomically(const fs::path& path, const std::vector<std::uint8_t>& content) {
     writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
 }
 
-std::optional<std::string> readFileText(const fs::path& path, std::uintmax_t maxBytes) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size > maxBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(std::size_t(size), '\0');
-    in.read(text.data(), std::streamsize(size));
-    text.resize(std::size_t(in.gcount()));
+void writeFilesAtomically(const std::vector<FileContent>& files) {
+    // Every target is checked before anything is written: a read-only file refuses the whole set.
+    std::vector<Target> targets;
+    targets.reserve(files.size());
+    for (const auto& file : files) targets.push_back(resolve(file.path));
+
+    std::vector<Temporary> temporaries(files.size());
+    auto removeAll = [&] {
+        for (auto& tmp : temporaries) removeTemporary(tmp);
+    };
+    try {
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (targets[i].way == Way::Replace) temporaries[i] = writeTemporary(targets[i], files[i].content);
+    } catch (...) {
+        removeAll();
+        throw;
+    }
+
+    // Keep a second name for each file about to be replaced, so a failed rename can put back the
+    // ones already replaced. Where the file system has no hard links, there is no way back; the
+    // renames in one folder then rarely fail anyway.
+    std::vector<std::string> backups(files.size());
+    auto dropBackups = [&] {
+        for (auto& b : backups)
+            if (!b.empty()) ::unlink(b.c_str());
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (targets[i].way != Way::Replace || !targets[i].exists) continue;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            std::string name = temporaries[i].name + ".old" + std::to_string(attempt);
+            if (::link(targets[i].real.c_str(), name.c_str()) == 0) {
+                backups[i] = name;
+                break;
+            }
+            if (errno != EEXIST) break;
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (targets[i].way != Way::Replace) continue;
+        if (::rename(temporaries[i].name.c_str(), targets[i].real.c_str()) == 0) {
+            unregisterTemporary(temporaries[i].slot);
+            temporaries[i].name.clear();
+            continue;
+        }
+        const int error = errno;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (targets[j].way != Way::Replace) continue;
+            if (!backups[j].empty()) {
+                if (::rename(backups[j].c_str(), targets[j].real.c_str()) == 0) backups[j].clear();
+            } else if (!targets[j].exists) {
+                ::unlink(targets[j].real.c_str());
+            }
+        }
+        removeAll();
+        dropBackups();
+        throw DotwerkError(failure(files[i].path, error));
+    }
+    dropBackups();
+    for (const auto& target : targets)
+        if (target.way == Way::Replace) syncFolder(target.real);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (targets[i].way != Way::Replace) writeInPlace(targets[i], files[i].content);
+}
+
+std::optional<std::string> inputProblem(const fs::path& path) {
+    if (path.empty()) return std::string("has no name");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::string("was not found");
+        return std::string("cannot be read (") + std::strerror(errno) + ")";
+    }
+    if (S_ISDIR(st.st_mode)) return std::string("is a folder, not a file");
+    if (S_ISFIFO(st.st_mode)) return std::string("is a FIFO, not a regular file");
+    if (!S_ISREG(st.st_mode)) return std::string("is a device, not a regular file");
+    return std::nullopt;
+}
+
+std::string readInputFile(const fs::path& path, std::uintmax_t maxBytes) {
+    if (const auto problem = inputProblem(path)) throw DotwerkError(displayPath(path) + " " + *problem);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw DotwerkError(displayPath(path) + " cannot be read (" + std::string(std::strerror(errno)) + ")");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw DotwerkError(displayPath(path) + " is not a regular file");
+    }
+    if (std::uintmax_t(st.st_size) > maxBytes) {
+        ::close(fd);
+        throw DotwerkError(displayPath(path) + " is larger than " + std::to_string(maxBytes / (1024 * 1024)) +
+                           " MB");
+    }
+    std::string text(std::size_t(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw DotwerkError(displayPath(path) + " cannot be read (" + std::string(std::strerror(error)) + ")");
+        }
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    text.resize(got);
     return text;
+}
+
+std::optional<std::string> readFileText(const fs::path& path, std::uintmax_t maxBytes) {
+    try {
+        return readInputFile(path, maxBytes);
+    } catch (const DotwerkError&) {
+        return std::nullopt;
+    }
+}
+
+std::string displayPath(const fs::path& path) {
+    const std::string& bytes = path.native();
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool valid = length > 0 && i + length <= bytes.size();
+        for (std::size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+        if (valid) {
+            out.append(bytes, i, length);
+            i += length;
+        } else {
+            static const char* hex = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+            ++i;
+        }
+    }
+    return out;
 }
 
 } // namespace dotwerk

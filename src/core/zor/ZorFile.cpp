@@ -44,23 +44,25 @@ std::vector<std::string_view> firstLines(std::string_view text, std::size_t maxL
     return lines;
 }
 
-[[noreturn]] void fail() {
-    throw DotwerkError(kOpenFileProblem);
+[[noreturn]] void fail(std::string reason) {
+    throw ZorFileError(std::move(reason));
 }
 
-int numberIn(const std::string& text, int min, int max) {
+int numberIn(const std::string& text, int min, int max, const std::string& what) {
     const auto value = parseInt32(text);
-    if (!value || *value < min || *value > max) fail();
+    if (!value || *value < min || *value > max)
+        fail(what + " \"" + text + "\" is not a whole number from " + std::to_string(min) + " to " +
+             std::to_string(max));
     return *value;
 }
 
 // Text that is no number at all counts as width 3; a number outside 1..64 (however long) is refused.
-int charWidth(const std::string& text) {
+int charWidth(const std::string& text, const std::string& what) {
     std::string_view digits = text;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
     const bool numeric = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     if (!numeric) return 3;
-    return numberIn(text, 1, kMaxCellSize);
+    return numberIn(text, 1, kMaxCellSize, what);
 }
 
 // The text behind the line's first ":", trimmed.
@@ -112,7 +114,7 @@ std::string formatFontFile(const ZorFont& font) {
 
 ZorFont parseFontFile(const std::string& text) {
     const std::vector<std::string_view> lines = firstLines(text, kMaxLines);
-    if (lines.size() < 2) fail();
+    if (lines.size() < 2) fail(text.empty() ? "the file is empty" : "it has fewer than two lines");
 
     std::string header(lines[0]);
     const bool extRange = splitField(header, ',') == "!";
@@ -121,27 +123,33 @@ ZorFont parseFontFile(const std::string& text) {
         unsortedText = textAfterColon(std::string(lines[1]));
         sortedText = textAfterColon(std::string(lines[2]));
     }
-    const int count = numberIn(splitField(header, ','), 1, kMaxCount);
-    const int firstCode = numberIn(splitField(header, ','), 0, kMaxCode);
-    const int cellWidth = numberIn(splitField(header, ','), 1, kMaxCellSize);
-    const int cellHeight = numberIn(splitField(header, ','), 1, kMaxCellSize);
-    if (firstCode + count - 1 > kMaxCode) fail();
+    const int count = numberIn(splitField(header, ','), 1, kMaxCount, "line 1: the character count");
+    const int firstCode = numberIn(splitField(header, ','), 0, kMaxCode, "line 1: the first code");
+    const int cellWidth = numberIn(splitField(header, ','), 1, kMaxCellSize, "line 1: the cell width");
+    const int cellHeight = numberIn(splitField(header, ','), 1, kMaxCellSize, "line 1: the cell height");
+    if (firstCode + count - 1 > kMaxCode)
+        fail("line 1: " + std::to_string(count) + " characters from code " + std::to_string(firstCode) +
+             " run past code " + std::to_string(kMaxCode));
     const bool proportional = splitField(header, ',') == "proportional";
     const std::string name = splitField(header, ':');
 
     // Every character needs its line and cellHeight pixel lines; check before building anything.
     const std::size_t firstBlock = extRange ? 3 : 1;
-    if (lines.size() < firstBlock + std::size_t(count) * std::size_t(cellHeight + 1)) fail();
+    const std::size_t needed = firstBlock + std::size_t(count) * std::size_t(cellHeight + 1);
+    if (lines.size() < needed)
+        fail("it ends after line " + std::to_string(lines.size()) + "; " + std::to_string(count) +
+             " characters of " + std::to_string(cellHeight) + " rows need " + std::to_string(needed) + " lines");
 
     ZorFont font = makeFont(firstCode, firstCode + count - 1, cellWidth, cellHeight, name, extRange,
                             unsortedText, sortedText);
     font.proportional = proportional;
     std::size_t at = firstBlock;
     for (auto& c : font.chars) {
+        const std::size_t lineNumber = at + 1;
         std::string line(lines[at++]);
         c.defined = splitField(line, ' ') == ".";
         splitField(line, ',');
-        const int w = charWidth(splitField(line, ','));
+        const int w = charWidth(splitField(line, ','), "line " + std::to_string(lineNumber) + ": the character width");
         c.pixels = BitImage(w, cellHeight);
         for (int y = 0; y < cellHeight; ++y) {
             const std::string_view row = lines[at++];
@@ -160,13 +168,19 @@ void writeFontFile(ZorModel& model, const std::filesystem::path& path) {
 }
 
 void readFontFile(ZorModel& model, const std::filesystem::path& path) {
-    const std::optional<std::string> text = readFileText(path, kMaxFileBytes);
-    if (!text) fail();
+    std::string text;
+    try {
+        text = readInputFile(path, kMaxFileBytes);
+    } catch (const DotwerkError& e) {
+        fail(e.what());
+    }
     ZorFont font;
     try {
-        font = parseFontFile(*text);
-    } catch (const std::exception&) {
-        fail();
+        font = parseFontFile(text);
+    } catch (const ZorFileError&) {
+        throw;
+    } catch (const std::exception& e) {
+        fail(e.what());
     }
     model.replaceFont(std::move(font));
 }

@@ -1,6 +1,7 @@
 #include "platform/rgb/RgbSource.h"
 
 #include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
 #include "platform/Paths.h"
 #include "platform/QtPicture.h"
 
@@ -27,17 +28,22 @@ bool isRgbSourcePath(const QString& path) {
 }
 
 RgbSource loadRgbSource(const QString& path) {
-    switch (kindOf(path)) {
+    return loadRgbSource(toPath(path));
+}
+
+RgbSource loadRgbSource(const std::filesystem::path& path) {
+    // Only the ending is looked at, which is plain ASCII in every name that has one of ours.
+    switch (kindOf(QString::fromLatin1(path.extension().c_str()))) {
     case Kind::Picture:
         return {loadPictureFile(path), std::nullopt};
     case Kind::RgbData: {
-        RgbFileContent content = readRgbFile(toPath(path));
+        RgbFileContent content = readRgbFile(path);
         return {std::move(content.picture), std::move(content.comment)};
     }
     case Kind::Unknown:
         break;
     }
-    throw DotwerkError("Cannot open " + QFileInfo(path).fileName().toStdString() +
+    throw DotwerkError("Cannot open " + displayPath(path.filename()) +
                        ": pictures are read from .jpg, .jpeg, .bmp, .png, .ico, .gif, .rg8 and .rg5 files.");
 }
 

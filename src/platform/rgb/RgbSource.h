@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@ bool isRgbSourcePath(const QString& path);
 // Decodes by the path's ending: .bmp, .jpg/.jpeg, .png, .gif and .ico by the picture decoders,
 // .rg8 and .rg5 as RGB data files. Throws DotwerkError for a file that cannot be read and for any
 // other ending.
+RgbSource loadRgbSource(const std::filesystem::path& path);
 RgbSource loadRgbSource(const QString& path);
 
 } // namespace dotwerk
