@@ -88,9 +88,13 @@ inline std::shared_ptr<FileDialogAnswer> answerNextFileDialog(const QString& nam
     auto mine = std::make_shared<QPointer<QFileDialog>>();
     // Polls until its dialog has gone, so that a key pressed before the dialog was ready is pressed
     // again instead of leaving a modal dialog open for ever; gives up after some seconds.
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, name, ticks, mine] {
+    // The ticks count from the moment the dialog is there: on a loaded machine it can take seconds
+    // to appear, and a dialog that appears after the timer gave up would stay open for ever.
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, name, ticks, waited, mine] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!answer->seen && dialog) *mine = dialog;
+        if (mine->isNull() && !answer->seen && ++*waited < 1500) return;
         if (++*ticks > 400 || (answer->seen && (mine->isNull() || !(*mine)->isVisible()))) {
             timer->stop();
             timer->deleteLater();
