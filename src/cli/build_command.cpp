@@ -4,12 +4,14 @@
 #include "cli/Commands.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
+#include "core/shell/MemoryLimit.h"
 #include "core/shell/Text.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <new>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -212,6 +214,10 @@ Result convertAsset(const Asset& asset, const std::filesystem::path& folder) {
             if (!unchanged(path, bytes)) result.changed.emplace_back(path, std::move(bytes));
         }
         if (!result.changed.empty()) result.outcome = Outcome::Written;
+    } catch (const std::bad_alloc&) {
+        setOutputCollector(nullptr);
+        result.outcome = Outcome::Failed;
+        result.reason = outOfMemoryText();
     } catch (const std::exception& e) {
         setOutputCollector(nullptr);
         result.outcome = Outcome::Failed;
@@ -305,8 +311,10 @@ int runBuild(const std::vector<std::string>& args) {
             }
         if (r.outcome == Outcome::Failed || dryRun) continue;
         try {
-            for (const auto& [path, bytes] : r.changed)
-                writeFileAtomically(path, bytes);
+            // An asset's outputs (a font's .c and .h) are replaced together or not at all.
+            std::vector<FileContent> files;
+            for (const auto& [path, bytes] : r.changed) files.push_back({path, bytes});
+            writeFilesAtomically(files);
         } catch (const std::exception& e) {
             r.outcome = Outcome::Failed;
             r.reason = e.what();
