@@ -21,7 +21,7 @@ TEST(FontNames, NearestNamesPutPrefixesFirstThenEditDistance) {
         const char* wanted;
         std::vector<std::string> nearest;
     } cases[] = {
-        {"dejavu sanz", {"DejaVu Sans", "DejaVu Serif", "Nimbus Sans"}},
+        {"dejavu sanz", {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"}},
         {"Liberation", {"Liberation Sans", "Liberation Serif", "Nimbus Sans"}}, // both begin with it
         {"DejaVu Sans Mono Bold", {"DejaVu Sans Mono", "DejaVu Sans", "DejaVu Serif"}}, // it begins with them
         {"C95", {"C059", "DejaVu Sans", "Nimbus Sans"}}, // equally far: by name

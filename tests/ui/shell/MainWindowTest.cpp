@@ -12,6 +12,7 @@
 
 #include <climits>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -159,6 +160,27 @@ TEST_F(MainWindowTest, HostileStoredValuesAreClampedToTheirControls) {
         EXPECT_GE(shownLower, 40);
         EXPECT_LE(shownLower, 700);
     }
+}
+
+TEST_F(MainWindowTest, AnUnusableSettingsFileIsKeptAndToldInTheStatusBar) {
+    const auto file = appSettings().file();
+    const std::string damaged("t:fontstyle=2\n\0\0\xff", 17);
+    std::filesystem::create_directories(file.parent_path());
+    test::writeBytes(file, damaged);
+    auto badFile = file;
+    badFile += ".bad";
+    {
+        MainWindow window;
+        QApplication::processEvents();
+        auto* notice = find<QLabel>(window, "lbSettingsNotice");
+        EXPECT_FALSE(notice->isHidden());
+        EXPECT_TRUE(notice->text().contains(QString::fromStdString(badFile.string()))) << notice->text().toStdString();
+        EXPECT_EQ(find<QComboBox>(window, "cboxFontStyle")->currentIndex(), 0);
+        window.close();
+    }
+    EXPECT_EQ(test::readBytes(badFile), damaged);
+    EXPECT_EQ(appSettings().readInt("fontstyle", -7), 0); // the close wrote a new file
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(MainWindowTest, ClosingWithAnEmptyProfileListWritesNoProfileNumber) {
