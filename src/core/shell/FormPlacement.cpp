@@ -33,8 +33,9 @@ bool touchesAnyScreen(const WindowRect& rect, const std::vector<WindowRect>& scr
 
 WindowRect restoredPlacement(const StoredPlacement& stored, int currentWidth, int currentHeight,
                              const WindowRect& primaryScreen, const std::vector<WindowRect>& screens) {
-    // A stored size is kept within what the desktop can show: at most the box around all screens,
-    // and a size that is no size gives the window's own.
+    // A stored size is kept within reach of the desktop: a window may be larger than a small screen
+    // (its minimum size can be), but not larger than twice the box around all screens. A size that
+    // is no size gives the window's own.
     long long deskWidth = primaryScreen.width, deskHeight = primaryScreen.height;
     if (!screens.empty()) {
         long long l = screens[0].left, t = screens[0].top, r = l, b = t;
@@ -49,7 +50,7 @@ WindowRect restoredPlacement(const StoredPlacement& stored, int currentWidth, in
     }
     const auto size = [](std::optional<std::int32_t> value, int current, long long desk) {
         if (!value || *value <= 0) return current;
-        return int(std::min<long long>(*value, std::max(1LL, desk)));
+        return int(std::min<long long>(*value, std::max(1LL, 2 * desk)));
     };
     WindowRect rect;
     rect.width = size(stored.width, currentWidth, deskWidth);

@@ -68,8 +68,8 @@ bool isForeign(const std::string& text) {
 
 struct SetAsideNotices {
     std::mutex mutex;
-    std::function<void(const std::string&)> listener;
-    std::vector<std::string> pending;
+    SettingsStore::SetAsideListener listener;
+    std::vector<SettingsStore::SetAside> pending;
 };
 
 SetAsideNotices& notices() {
@@ -77,20 +77,20 @@ SetAsideNotices& notices() {
     return instance;
 }
 
-void reportSetAside(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
+void reportSetAside(const SettingsStore::SetAside& setAside) {
+    std::fprintf(stderr, "%s\n", setAside.line.c_str());
     std::fflush(stderr);
-    std::function<void(const std::string&)> listener;
+    SettingsStore::SetAsideListener listener;
     {
         auto& n = notices();
         const std::lock_guard lock(n.mutex);
         if (!n.listener) {
-            n.pending.push_back(line);
+            n.pending.push_back(setAside);
             return;
         }
         listener = n.listener;
     }
-    listener(line);
+    listener(setAside);
 }
 
 // Moves the file to the first free "<name>.bad", "<name>.bad2"...; the new path, or nothing.
@@ -114,8 +114,8 @@ bool validName(std::string_view name) {
 
 } // namespace
 
-void SettingsStore::setSetAsideListener(std::function<void(const std::string&)> listener) {
-    std::vector<std::string> pending;
+void SettingsStore::setSetAsideListener(SetAsideListener listener) {
+    std::vector<SetAside> pending;
     {
         auto& n = notices();
         const std::lock_guard lock(n.mutex);
@@ -124,7 +124,7 @@ void SettingsStore::setSetAsideListener(std::function<void(const std::string&)> 
         pending.swap(n.pending);
         listener = n.listener;
     }
-    for (const auto& line : pending) listener(line);
+    for (const auto& setAside : pending) listener(setAside);
 }
 
 std::optional<std::string> SettingsStore::load() const {
@@ -149,8 +149,9 @@ std::optional<std::string> SettingsStore::load() const {
         if (fs::status(file_, ec).type() == fs::file_type::not_found) return std::string();
         return std::nullopt;
     }
-    reportSetAside("Dotwerk: the settings file " + file_.string() + " could not be used (" + why + "); it was moved to " +
-                   target->string() + " and the default settings are used.");
+    reportSetAside({file_, *target, why,
+                    "Dotwerk: the settings file " + file_.string() + " could not be used (" + why +
+                        "); it was moved to " + target->string() + " and the default settings are used."});
     return std::string();
 }
 

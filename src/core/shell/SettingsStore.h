@@ -42,9 +42,18 @@ public:
 
     static constexpr std::uintmax_t kMaxFileBytes = 4u * 1024u * 1024u;
 
-    // Receives the line that tells of each store file moved aside, in the thread that met it. Lines
-    // reported before a listener was set are handed to it at once. An empty function clears it.
-    static void setSetAsideListener(std::function<void(const std::string&)> listener);
+    // A store file that was moved aside: where it was, where it is now, why, and the line that
+    // stderr got.
+    struct SetAside {
+        std::filesystem::path file;
+        std::filesystem::path movedTo;
+        std::string reason;
+        std::string line;
+    };
+    // Receives each store file moved aside, in the thread that met it. Those reported before a
+    // listener was set are handed to it at once. An empty function clears it.
+    using SetAsideListener = std::function<void(const SetAside&)>;
+    static void setSetAsideListener(SetAsideListener listener);
 
 private:
     enum class Kind { Text, Number };

@@ -567,12 +567,14 @@ void MainWindow::buildStatusBar() {
     notice->hide();
     statusBar()->addWidget(notice, 1);
     const QPointer<QLabel> target(notice);
-    SettingsStore::setSetAsideListener([target](const std::string& line) {
-        const QString text = QString::fromStdString(line);
-        QMetaObject::invokeMethod(qApp, [target, text] {
+    SettingsStore::setSetAsideListener([target](const SettingsStore::SetAside& setAside) {
+        const QString text = QStringLiteral("Settings reset to defaults: the unusable file was kept as ") +
+                             fromPath(setAside.movedTo);
+        const QString tip = QString::fromStdString(setAside.line);
+        QMetaObject::invokeMethod(qApp, [target, text, tip] {
             if (!target) return;
             target->setText(text);
-            target->setToolTip(text);
+            target->setToolTip(tip);
             target->show();
         }, Qt::QueuedConnection);
     });

@@ -102,8 +102,12 @@ namespace {
 // Collects what the store reports about files it moved aside, for the length of one test.
 struct SetAsideLines {
     std::vector<std::string> lines;
+    std::vector<std::filesystem::path> movedTo;
     SetAsideLines() {
-        SettingsStore::setSetAsideListener([this](const std::string& line) { lines.push_back(line); });
+        SettingsStore::setSetAsideListener([this](const SettingsStore::SetAside& setAside) {
+            lines.push_back(setAside.line);
+            movedTo.push_back(setAside.movedTo);
+        });
     }
     ~SetAsideLines() { SettingsStore::setSetAsideListener({}); }
 };
@@ -166,6 +170,7 @@ TEST(SettingsStore, EarlierSetAsideCopiesAreKept) {
     EXPECT_EQ(store.readText("fontsize", ""), "14");
     ASSERT_EQ(reported.lines.size(), 1u);
     EXPECT_NE(reported.lines[0].find("settings.conf.bad3"), std::string::npos);
+    EXPECT_EQ(reported.movedTo[0], dir.file("settings.conf.bad3"));
 }
 
 TEST(SettingsStore, ReportsBeforeAListenerReachItLater) {
