@@ -247,6 +247,12 @@ TEST_F(MainWindowTest, QuickSettingsGoIntoTheProfileWhenTicked) {
     EXPECT_EQ(window.activeProfile().widthMode, 1);
     EXPECT_EQ(window.activeProfile().interspacePixels, 0);
     EXPECT_EQ(window.activeProfile().spacePixels, 3);
+    // Both go into uint8_t fields of the font record.
+    find<QLineEdit>(window, "Edit7")->setText(QStringLiteral("300"));
+    find<QLineEdit>(window, "Edit1")->setText(QStringLiteral("-4"));
+    window.generate();
+    EXPECT_EQ(window.activeProfile().interspacePixels, 255);
+    EXPECT_EQ(window.activeProfile().spacePixels, 0);
 }
 
 TEST_F(MainWindowTest, RefreshThenGenerateFillsThePanes) {
