@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "core/fontgen/CharList.h"
+#include "core/fontgen/FontNames.h"
 #include "core/fontgen/FontSource.h"
 #include "core/fontgen/OutputProfile.h"
 #include "core/fontgen/Rasteriser.h"
@@ -11,6 +12,7 @@
 #include "core/shell/FileIo.h"
 #include "core/shell/Text.h"
 #include "platform/TextCodec.h"
+#include "platform/fontgen/InstalledFonts.h"
 #include "platform/fontgen/QtTextRenderer.h"
 #include "platform/fontgen/Timestamp.h"
 
@@ -94,7 +96,8 @@ int runFont(const std::vector<std::string>& args) {
         }
     }
 
-    const std::string fontName = toWindows1250(parser.value("--font").value_or("Arial"), "--font");
+    const auto fontOption = parser.value("--font");
+    const std::string fontName = toWindows1250(fontOption.value_or("Arial"), "--font");
     const std::string sizeText = parser.value("--size").value_or("12");
     const int sizePoints = parseIntArg("--size", std::string(trimBlanks(sizeText)), 1, 1000);
     const FontStyle style = parseStyle(parser.value("--style").value_or("regular"));
@@ -143,6 +146,15 @@ int runFont(const std::vector<std::string>& args) {
         requireMemory(std::uint64_t(charList.size()) * cell * 6u,
                       "a font of " + std::to_string(charList.size()) + " characters at " + std::to_string(sizePoints) +
                           " pt");
+    }
+
+    // A named font must be there: Qt would quietly draw another one under its name. Only the
+    // default may stand for its substitute.
+    if (fontOption) {
+        const auto installed = installedFamilies();
+        if (!isFamilyAmong(fontName, installed))
+            throw DotwerkError(
+                fromCp1250(unknownFamilyMessage(fontName, nearestFamilies(fontName, installed))).toStdString());
     }
 
     QtTextRenderer renderer;

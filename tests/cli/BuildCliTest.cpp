@@ -135,6 +135,18 @@ TEST_F(BuildCli, AFailingAssetIsNamedWhileTheOthersAreWritten) {
     EXPECT_TRUE(fs::exists(folder.file("gen/Sans9.c")));
 }
 
+TEST_F(BuildCli, AFontThatIsNotInstalledFailsItsAsset) {
+    std::string manifest = kManifest;
+    manifest.replace(manifest.find("font = DejaVu Sans"), 18, "font = DejaVu Sanz");
+    test::writeBytes(folder.file("dotwerk.ini"), manifest);
+    const auto result = build();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("failed     font:Sans9"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("\"DejaVu Sanz\" is not installed"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(folder.file("gen/Sans9.c")));
+    EXPECT_TRUE(fs::exists(folder.file("gen/logo.c")));
+}
+
 TEST_F(BuildCli, DryRunAndOnlyWriteNothingElse) {
     const auto dry = build({"--dry-run"});
     EXPECT_EQ(dry.exitCode, 0) << dry.err;

@@ -137,12 +137,21 @@ TEST_F(FontCli, BadInputIsReported) {
         {{"font", "--range", "1", "--size", "twelve"}, 2, "--size"},
         {{"font", "--range", "1", "--bogus"}, 2, "--bogus"},
         {{"font", "--range", "1", "--out-companion", "x.c"}, 2, "--sd-card"},
+        // A font that is not there is no font Qt may swap in silently; the message offers near names.
+        {{"font", "--range", "1", "--font", "NoSuchFontXYZ"}, 1, "Font \"NoSuchFontXYZ\" is not installed"},
+        {{"font", "--range", "1", "--font", "dejavu sanz"}, 1, "nearest installed ones: DejaVu Sans"},
+        {{"font", "--range", "1", "--font", "Liberation"}, 1, "Liberation"},
     };
     for (const auto& c : cases) {
         const auto result = test::runCli(c.args);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.message;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
+    // Letter case does not matter to font matching, so neither to the check.
+    const auto anyCase = test::runCli({"font", "--range", "1", "--font", "dEJAVU sANS"});
+    EXPECT_EQ(anyCase.exitCode, 0) << anyCase.err;
+    EXPECT_NE(anyCase.out.find("dEJAVU sANS"), std::string::npos);
+
     const auto help = test::runCli({"font", "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--sd-card"), std::string::npos);

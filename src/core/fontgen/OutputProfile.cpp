@@ -131,6 +131,13 @@ void writeLineList(const fs::path& path, const std::string& section, const std::
     ini.save(path);
 }
 
+void OutputProfile::clampNumbers() {
+    if (heightMode != 0 && heightMode != 1) heightMode = 0;
+    if (widthMode != 0 && widthMode != 1) widthMode = 0;
+    interspacePixels = std::clamp(interspacePixels, 0, 255);
+    spacePixels = std::clamp(spacePixels, 0, 255);
+}
+
 OutputProfile loadProfile(const fs::path& path) {
     const auto ini = IniDocument::load(path);
     const OutputProfile defaults;
@@ -145,6 +152,7 @@ OutputProfile loadProfile(const fs::path& path) {
     profile.charInfoDecl = ini.readString(kProfileSection, "UST_char_info", defaults.charInfoDecl);
     profile.fontInfoDecl = ini.readString(kProfileSection, "UST_font_info", defaults.fontInfoDecl);
     profile.includeBlock = readLineList(ini, kIncludeSection, kIncludePrefix);
+    profile.clampNumbers();
     return profile;
 }
 

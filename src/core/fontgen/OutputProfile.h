@@ -23,6 +23,10 @@ struct OutputProfile {
     // The profile as it is at program start (with the start include block).
     static OutputProfile startValues();
 
+    // The numbers brought into what they feed: the modes to 0 or 1 (0 for any other value), the
+    // pixel counts to 0..255, the range of their uint8_t fields in the generated font record.
+    void clampNumbers();
+
     friend bool operator==(const OutputProfile&, const OutputProfile&) = default;
 };
 
@@ -43,7 +47,8 @@ void listFiles(const std::filesystem::path& folder, const std::string& mask, boo
 // position names the same profile from one run to the next.
 std::vector<std::string> listProfiles(const std::filesystem::path& profileFolder);
 
-// Never fails: a missing, unreadable or foreign file gives the missing-key values.
+// Never fails: a missing, unreadable or foreign file gives the missing-key values; numbers are
+// clamped (clampNumbers).
 OutputProfile loadProfile(const std::filesystem::path& path);
 // Writes the profile into the file (other sections and keys stay); the whole file is replaced at
 // once, so a failure leaves the old file as it was. Throws DotwerkError("Unable to write to <path>").

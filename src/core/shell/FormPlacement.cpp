@@ -33,9 +33,28 @@ bool touchesAnyScreen(const WindowRect& rect, const std::vector<WindowRect>& scr
 
 WindowRect restoredPlacement(const StoredPlacement& stored, int currentWidth, int currentHeight,
                              const WindowRect& primaryScreen, const std::vector<WindowRect>& screens) {
+    // A stored size is kept within reach of the desktop: a window may be larger than a small screen
+    // (its minimum size can be), but not larger than twice the box around all screens. A size that
+    // is no size gives the window's own.
+    long long deskWidth = primaryScreen.width, deskHeight = primaryScreen.height;
+    if (!screens.empty()) {
+        long long l = screens[0].left, t = screens[0].top, r = l, b = t;
+        for (const auto& s : screens) {
+            l = std::min<long long>(l, s.left);
+            t = std::min<long long>(t, s.top);
+            r = std::max<long long>(r, 0LL + s.left + s.width);
+            b = std::max<long long>(b, 0LL + s.top + s.height);
+        }
+        deskWidth = r - l;
+        deskHeight = b - t;
+    }
+    const auto size = [](std::optional<std::int32_t> value, int current, long long desk) {
+        if (!value || *value <= 0) return current;
+        return int(std::min<long long>(*value, std::max(1LL, 2 * desk)));
+    };
     WindowRect rect;
-    rect.width = stored.width.value_or(currentWidth);
-    rect.height = stored.height.value_or(currentHeight);
+    rect.width = size(stored.width, currentWidth, deskWidth);
+    rect.height = size(stored.height, currentHeight, deskHeight);
     const int centredTop = primaryScreen.top + (primaryScreen.height - rect.height) / 2;
     const int centredLeft = primaryScreen.left + (primaryScreen.width - rect.width) / 2;
     rect.top = stored.top.value_or(centredTop);

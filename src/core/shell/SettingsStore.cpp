@@ -3,12 +3,16 @@
 #include "core/shell/FileIo.h"
 #include "core/shell/Text.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace dotwerk {
 
 // File layout: one value a line, "t:<name>=<text>" or "n:<name>=<number>", with backslash, CR and
 // LF in texts escaped as \\, \r and \n. Names compare without letter case, as registry names do.
+// Other lines are no values; they are kept as they are when the file is written.
 
 namespace {
 
@@ -37,20 +41,71 @@ std::string unescape(std::string_view text) {
 }
 
 struct Entry {
-    char kind;
+    char kind;         // 't', 'n', or 0 for a line that is no value
     std::string name;
-    std::string value; // escaped form
+    std::string value; // escaped form; the whole line for kind 0
 };
 
 std::vector<Entry> parse(const std::string& text) {
     std::vector<Entry> entries;
     for (const auto& line : splitLines(text)) {
-        if (line.size() < 3 || line[1] != ':' || (line[0] != 't' && line[0] != 'n')) continue;
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
         const auto eq = line.find('=', 2);
-        if (eq == std::string::npos) continue;
-        entries.push_back({line[0], line.substr(2, eq - 2), line.substr(eq + 1)});
+        if (line.size() < 3 || line[1] != ':' || (line[0] != 't' && line[0] != 'n') || eq == std::string::npos)
+            entries.push_back({0, {}, line});
+        else
+            entries.push_back({line[0], line.substr(2, eq - 2), line.substr(eq + 1)});
     }
     return entries;
+}
+
+// Text that no version of this program wrote: binary bytes, or lines of which none is a value.
+bool isForeign(const std::string& text) {
+    if (text.find('\0') != std::string::npos) return true;
+    const auto entries = parse(text);
+    return !entries.empty() && std::none_of(entries.begin(), entries.end(), [](const Entry& e) { return e.kind != 0; });
+}
+
+struct SetAsideNotices {
+    std::mutex mutex;
+    SettingsStore::SetAsideListener listener;
+    std::vector<SettingsStore::SetAside> pending;
+};
+
+SetAsideNotices& notices() {
+    static SetAsideNotices instance;
+    return instance;
+}
+
+void reportSetAside(const SettingsStore::SetAside& setAside) {
+    std::fprintf(stderr, "%s\n", setAside.line.c_str());
+    std::fflush(stderr);
+    SettingsStore::SetAsideListener listener;
+    {
+        auto& n = notices();
+        const std::lock_guard lock(n.mutex);
+        if (!n.listener) {
+            n.pending.push_back(setAside);
+            return;
+        }
+        listener = n.listener;
+    }
+    listener(setAside);
+}
+
+// Moves the file to the first free "<name>.bad", "<name>.bad2"...; the new path, or nothing.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file) {
+    for (int n = 1; n < 1000; ++n) {
+        auto target = file;
+        target += n == 1 ? std::string(".bad") : ".bad" + std::to_string(n);
+        std::error_code ec;
+        // Anything there, or a path whose state is unknown, may be an earlier copy: never replace it.
+        if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found) continue;
+        std::filesystem::rename(file, target, ec);
+        if (!ec) return target;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool validName(std::string_view name) {
@@ -59,12 +114,53 @@ bool validName(std::string_view name) {
 
 } // namespace
 
+void SettingsStore::setSetAsideListener(SetAsideListener listener) {
+    std::vector<SetAside> pending;
+    {
+        auto& n = notices();
+        const std::lock_guard lock(n.mutex);
+        n.listener = std::move(listener);
+        if (!n.listener) return;
+        pending.swap(n.pending);
+        listener = n.listener;
+    }
+    for (const auto& setAside : pending) listener(setAside);
+}
+
+std::optional<std::string> SettingsStore::load() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto status = fs::status(file_, ec);
+    if (status.type() == fs::file_type::not_found) return std::string();
+    std::string why;
+    if (auto text = readFileText(file_, kMaxFileBytes)) {
+        if (!isForeign(*text)) return text;
+        why = "it holds no settings";
+    } else if (ec || status.type() != fs::file_type::regular) {
+        why = "it is not a readable file";
+    } else if (fs::file_size(file_, ec) > kMaxFileBytes && !ec) {
+        why = "it is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB";
+    } else {
+        if (fs::status(file_, ec).type() == fs::file_type::not_found) return std::string(); // gone meanwhile
+        why = "it cannot be read";
+    }
+    const auto target = moveAside(file_);
+    if (!target) {
+        if (fs::status(file_, ec).type() == fs::file_type::not_found) return std::string();
+        return std::nullopt;
+    }
+    reportSetAside({file_, *target, why,
+                    "Dotwerk: the settings file " + file_.string() + " could not be used (" + why +
+                        "); it was moved to " + target->string() + " and the default settings are used."});
+    return std::string();
+}
+
 bool SettingsStore::read(std::string_view name, Kind kind, std::string& value) const {
     if (!validName(name)) return false;
-    const auto text = readFileText(file_, 4u * 1024u * 1024u);
+    const auto text = load();
     if (!text) return false;
     for (const auto& entry : parse(*text)) {
-        if (!equalsNoCase(entry.name, name)) continue;
+        if (entry.kind == 0 || !equalsNoCase(entry.name, name)) continue;
         if (entry.kind != (kind == Kind::Text ? 't' : 'n')) return false;
         value = unescape(entry.value);
         return true;
@@ -77,11 +173,13 @@ bool SettingsStore::write(std::string_view name, Kind kind, std::string_view val
     try {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
-        auto entries = parse(readFileText(file_, 4u * 1024u * 1024u).value_or(std::string()));
+        const auto text = load();
+        if (!text) return false; // a file that can be neither read nor moved aside stays as it is
+        auto entries = parse(*text);
         const char k = kind == Kind::Text ? 't' : 'n';
         bool replaced = false;
         for (auto& entry : entries) {
-            if (equalsNoCase(entry.name, name)) {
+            if (entry.kind != 0 && equalsNoCase(entry.name, name)) {
                 entry = {k, std::string(name), escape(value)};
                 replaced = true;
                 break;
@@ -89,7 +187,10 @@ bool SettingsStore::write(std::string_view name, Kind kind, std::string_view val
         }
         if (!replaced) entries.push_back({k, std::string(name), escape(value)});
         std::string out;
-        for (const auto& entry : entries) out += std::string(1, entry.kind) + ":" + entry.name + "=" + entry.value + "\n";
+        for (const auto& entry : entries)
+            out += entry.kind == 0 ? entry.value + "\n"
+                                   : std::string(1, entry.kind) + ":" + entry.name + "=" + entry.value + "\n";
+        if (out.size() > kMaxFileBytes) return false; // the next read could not take it
         writeFileAtomically(file_, out);
         return true;
     } catch (...) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,12 @@ namespace dotwerk {
 // A value stored in the other kind reads as the default. Every operation reads or writes the file
 // anew, nothing is cached; writes replace the file atomically. Failures never reach the user: a read
 // gives the default, a write gives false. An empty name reads as the default and writes nothing.
+//
+// A store file that exists but cannot be taken as a whole (larger than kMaxFileBytes, unreadable, not
+// a file, or holding no settings at all) is never overwritten: the first operation that meets it moves
+// it aside to "<name>.bad" (".bad2", ".bad3"... when that is taken), reports one line on stderr and to
+// the set-aside listener, and goes on as if there were no file. When it cannot be moved, reads give
+// the defaults and writes give false. Lines of the file that are no value are kept as they are.
 class SettingsStore {
 public:
     explicit SettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -32,10 +40,28 @@ public:
     // For tests and tools: store a value of the number kind directly.
     bool writeNumber(std::string_view name, std::uint32_t value) const;
 
+    static constexpr std::uintmax_t kMaxFileBytes = 4u * 1024u * 1024u;
+
+    // A store file that was moved aside: where it was, where it is now, why, and the line that
+    // stderr got.
+    struct SetAside {
+        std::filesystem::path file;
+        std::filesystem::path movedTo;
+        std::string reason;
+        std::string line;
+    };
+    // Receives each store file moved aside, in the thread that met it. Those reported before a
+    // listener was set are handed to it at once. An empty function clears it.
+    using SetAsideListener = std::function<void(const SetAside&)>;
+    static void setSetAsideListener(SetAsideListener listener);
+
 private:
     enum class Kind { Text, Number };
     bool read(std::string_view name, Kind kind, std::string& value) const;
     bool write(std::string_view name, Kind kind, std::string_view value) const;
+    // The file's text; empty when there is no file (or it was just moved aside); nothing when a file
+    // is there that can be neither read nor moved.
+    std::optional<std::string> load() const;
 
     std::filesystem::path file_;
 };

@@ -196,6 +196,7 @@ void ProfileDialog::dialogToProfile() {
     profile_.bitmapsDecl = toCp1250(bitmaps_->text());
     profile_.charInfoDecl = toCp1250(charInfo_->text());
     profile_.fontInfoDecl = toCp1250(fontInfo_->text());
+    profile_.clampNumbers();
 }
 
 void ProfileDialog::profileToDialog() {
@@ -205,9 +206,9 @@ void ProfileDialog::profileToDialog() {
         block += profile_.includeBlock[i];
     }
     includes_->setText(fromCp1250(block));
-    // A mode outside the list shows no selection.
-    heightMode_->setCurrentIndex(profile_.heightMode >= 0 && profile_.heightMode < 2 ? profile_.heightMode : -1);
-    widthMode_->setCurrentIndex(profile_.widthMode >= 0 && profile_.widthMode < 2 ? profile_.widthMode : -1);
+    profile_.clampNumbers(); // a mode outside the list would show no selection and be saved as -1
+    heightMode_->setCurrentIndex(profile_.heightMode);
+    widthMode_->setCurrentIndex(profile_.widthMode);
     interspace_->setText(QString::number(profile_.interspacePixels));
     space_->setText(QString::number(profile_.spacePixels));
     type8_->setText(fromCp1250(profile_.type8));

@@ -1,12 +1,14 @@
 #include "ui/fontgen/TextTabController.h"
 
 #include "core/fontgen/CharList.h"
+#include "core/fontgen/FontNames.h"
 #include "core/fontgen/FontSource.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/Text.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
+#include "platform/fontgen/InstalledFonts.h"
 #include "platform/fontgen/QtTextRenderer.h"
 #include "platform/fontgen/Timestamp.h"
 #include "ui/fontgen/PixelFontEditWindow.h"
@@ -18,6 +20,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -324,6 +328,26 @@ void TextTabController::runGenerator() {
     }
     if (w_.companionArea) w_.companionArea->setVisible(input.binaryMode);
     if (input.binaryMode) writeFileAtomically(toPath(binaryPath), out.binaryFile);
+}
+
+void showFontInstalled(QComboBox* fontCombo) {
+    QLineEdit* edit = fontCombo ? fontCombo->lineEdit() : nullptr;
+    if (!edit) return;
+    const char* kUsualTip = "dotwerkUsualToolTip";
+    if (!fontCombo->property(kUsualTip).isValid()) fontCombo->setProperty(kUsualTip, fontCombo->toolTip());
+    const std::string family = toCp1250(fontCombo->currentText().trimmed());
+    const auto installed = installedFamilies();
+    const bool known = family.empty() || isFamilyAmong(family, installed);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, known ? fontCombo->palette().color(QPalette::Text) : QColor(0xC0, 0, 0));
+    edit->setPalette(palette);
+    if (known) {
+        fontCombo->setToolTip(fontCombo->property(kUsualTip).toString());
+        return;
+    }
+    const QString substitute = QFontInfo(QFont(fontCombo->currentText().trimmed())).family();
+    fontCombo->setToolTip(fromCp1250(unknownFamilyMessage(family, nearestFamilies(family, installed))) +
+                          QStringLiteral(".\nGenerating draws %1 in its place.").arg(substitute));
 }
 
 } // namespace dotwerk

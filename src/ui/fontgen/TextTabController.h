@@ -121,4 +121,9 @@ class TextTabController : public QObject {
     std::function<void(const ZorHandOver&)> openZor_;
 };
 
+// Shows on the font box whether its text names an installed family. One that is not shows red,
+// with a tooltip that says so and names the nearest installed families; generating still works and
+// draws the family Qt puts in its place. An empty box shows as usual.
+void showFontInstalled(QComboBox* fontCombo);
+
 } // namespace dotwerk

@@ -2,12 +2,14 @@
 
 #include "ui/mono/GraphicsFrame.h"
 
+#include "core/shell/StoredValue.h"
 #include "platform/Paths.h"
 #include "ui/mono/DemoPicture.h"
 #include "ui/mono/DisplayPresetBox.h"
 #include "ui/mono/HexReaderWindow.h"
 #include "ui/mono/PixelGridView.h"
 #include "ui/shell/SaveDialog.h"
+#include "ui/shell/Utilities.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -531,8 +533,10 @@ void GraphicsFrame::initialise() {
     redrawGrid();
     updateUndoButtons();
 
-    pendingPanelWidth_ = store.readInt("frGRpnl2", 300);
-    pendingPictureHeight_ = store.readInt("frGRpnl3", 177);
+    // Negative pending sizes mean "nothing to apply": stored ones start at 0.
+    const QSize screen = screenExtent();
+    pendingPanelWidth_ = storedSize(store.readInt("frGRpnl2", 300), 0, screen.width());
+    pendingPictureHeight_ = storedSize(store.readInt("frGRpnl3", 177), 0, screen.height());
     if (isVisible()) QTimer::singleShot(0, this, &GraphicsFrame::applyPanelSizes);
 }
 
@@ -546,7 +550,7 @@ void GraphicsFrame::showEvent(QShowEvent* event) {
 void GraphicsFrame::applyPanelSizes() {
     if (pendingPanelWidth_ < 0) return;
     const int total = mainSplitter_->width();
-    const int panelWidth = std::clamp(pendingPanelWidth_, 0, std::max(0, total));
+    const int panelWidth = storedSize(pendingPanelWidth_, 0, total - 100); // the picture keeps a strip
     mainSplitter_->setSizes({std::max(0, total - panelWidth), panelWidth});
     const int rightHeight = rightSplitter_->height();
     int pictureHeight = pendingPictureHeight_;

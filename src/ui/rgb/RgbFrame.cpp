@@ -1,6 +1,7 @@
 #include "ui/rgb/RgbFrame.h"
 
 #include "core/shell/Error.h"
+#include "core/shell/StoredValue.h"
 #include "platform/Paths.h"
 #include "platform/QtPicture.h"
 #include "ui/shell/SaveDialog.h"
@@ -278,8 +279,9 @@ void RgbFrame::initialise() {
     converter_.start(widthText, heightText);
     showPreview();
 
-    const int rightWidth = storedRightWidth_ = settings.readInt("frkRGBpnl2", 300);
-    storedPreviewHeight_ = settings.readInt("frkRGBpnl1", 177);
+    const QSize screen = screenExtent();
+    const int rightWidth = storedRightWidth_ = storedSize(settings.readInt("frkRGBpnl2", 300), 1, screen.width());
+    storedPreviewHeight_ = storedSize(settings.readInt("frkRGBpnl1", 177), 1, screen.height());
     mainSplitter_->setSizes({std::max(1, width() - rightWidth), rightWidth});
     rightSplitter_->setSizes(
         {storedPreviewHeight_, std::max(1, rightPanel_->height() - storedPreviewHeight_)});
@@ -295,8 +297,8 @@ void RgbFrame::showEvent(QShowEvent* event) {
     firstShow_ = false;
     // Only now do the panels have their real sizes: place the splitters for them.
     layout()->activate();
-    const int rightWidth = storedRightWidth_;
     const int total = mainSplitter_->width() - mainSplitter_->handleWidth();
+    const int rightWidth = storedSize(storedRightWidth_, 1, total - 100); // the picture keeps a strip
     mainSplitter_->setSizes({std::max(1, total - rightWidth), rightWidth});
     const int panelHeight = rightSplitter_->height();
     int previewHeight = storedPreviewHeight_;

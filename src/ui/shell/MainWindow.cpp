@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QApplication>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -155,7 +156,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     profileDialog_ = new ProfileDialog(profile_, [this](const QString& name) { loadProfileByName(name); }, this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { SettingsStore::setSetAsideListener({}); }
 
 void MainWindow::buildMenus() {
     auto* file = menuBar()->addMenu(QStringLiteral("&Plik"));
@@ -226,6 +227,7 @@ QWidget* MainWindow::buildTextTab() {
     fontCombo->setMinimumWidth(200);
     fontCombo->setMaxVisibleItems(20);
     w_.fontCombo = fontCombo;
+    connect(fontCombo, &QComboBox::editTextChanged, this, [fontCombo] { showFontInstalled(fontCombo); });
     connect(fontCombo, &DropDownComboBox::aboutToDropDown, this, [this] {
         const QString text = w_.fontCombo->currentText();
         fillFontList();
@@ -558,6 +560,24 @@ void MainWindow::buildStatusBar() {
     address->setAlignment(Qt::AlignCenter);
     statusBar()->addWidget(address);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+
+    // A settings file that had to be moved aside is told here once, without stopping anybody.
+    auto* notice = named(new QLabel(this), "lbSettingsNotice");
+    notice->setStyleSheet(QStringLiteral("QLabel { color: rgb(192, 0, 0); }"));
+    notice->hide();
+    statusBar()->addWidget(notice, 1);
+    const QPointer<QLabel> target(notice);
+    SettingsStore::setSetAsideListener([target](const SettingsStore::SetAside& setAside) {
+        const QString text = QStringLiteral("Settings reset to defaults: the unusable file was kept as ") +
+                             fromPath(setAside.movedTo);
+        const QString tip = QString::fromStdString(setAside.line);
+        QMetaObject::invokeMethod(qApp, [target, text, tip] {
+            if (!target) return;
+            target->setText(text);
+            target->setToolTip(tip);
+            target->show();
+        }, Qt::QueuedConnection);
+    });
 }
 
 } // namespace dotwerk

@@ -2,6 +2,7 @@
 // the generate sequence and the settings dialog.
 
 #include "ui/shell/MainWindow.h"
+#include "core/shell/StoredValue.h"
 #include "ui/zor/ZorLauncher.h"
 
 #include "core/shell/Error.h"
@@ -93,20 +94,20 @@ void MainWindow::creationStep() {
     const SettingsStore settings = appSettings();
     refillProfileList();
     if (profileList_->count() > 0) {
-        const int stored = settings.readInt("ProfilNr", 0);
-        profileList_->setCurrentIndex(stored >= 0 && stored < profileList_->count() ? stored : -1);
-        loadProfileByName(profileList_->currentIndex() >= 0 ? profileList_->currentText() : QString());
+        profileList_->setCurrentIndex(storedIndex(settings.readInt("ProfilNr", 0), profileList_->count(), 0));
+        loadProfileByName(profileList_->currentText());
     }
 
     fillFontList();
-    const int font = settings.readInt("fontname", arialPosition(w_.fontCombo));
-    w_.fontCombo->setCurrentIndex(font >= 0 && font < w_.fontCombo->count() ? font : -1);
-    const int style = settings.readInt("fontstyle", 0);
-    w_.fontStyle->setCurrentIndex(style >= 0 && style < w_.fontStyle->count() ? style : -1);
+    const int arial = arialPosition(w_.fontCombo);
+    w_.fontCombo->setCurrentIndex(storedIndex(settings.readInt("fontname", arial), w_.fontCombo->count(), arial));
+    w_.fontStyle->setCurrentIndex(storedIndex(settings.readInt("fontstyle", 0), w_.fontStyle->count(), 0));
     w_.fontSize->setCurrentText(QString::fromStdString(settings.readText("fontsize", "12")));
     setCheckedSilently(w_.showBitmap, settings.readBool("ShowBitMap", true));
-    const int lower = settings.readInt("Spliter1", 272);
-    paneSplitter_->setSizes({std::max(100, 500 - lower), std::max(40, lower)});
+    // The lower area never takes the upper pane's last 100 pixels, whatever height was stored.
+    const int total = std::max(500, paneSplitter_->height());
+    const int lower = storedSize(settings.readInt("Spliter1", 272), 40, std::min(total, screenExtent().height()) - 100);
+    paneSplitter_->setSizes({std::max(100, total - lower), lower});
     setChildrenEnabled(quickGroup_, false);
     textTab_->readNationalCharacters();
 }
@@ -122,7 +123,7 @@ void MainWindow::loadProfileByName(const QString& name) {
     profile_ = loadProfile(toPath(profileFolder() + name));
     w_.interspace->setText(QString::number(profile_.interspacePixels));
     w_.space->setText(QString::number(profile_.spacePixels));
-    w_.widthMode->setCurrentIndex(profile_.widthMode >= 0 && profile_.widthMode < 2 ? profile_.widthMode : -1);
+    w_.widthMode->setCurrentIndex(profile_.widthMode); // loading keeps it 0 or 1
 }
 
 void MainWindow::storeSettings() {
@@ -232,6 +233,7 @@ void MainWindow::generate() {
         profile_.widthMode = w_.widthMode->currentIndex();
         profile_.interspacePixels = parseInt32Or(w_.interspace->text().toStdString(), 0);
         profile_.spacePixels = parseInt32Or(w_.space->text().toStdString(), 3);
+        profile_.clampNumbers();
     }
     textTab_->generate();
 }

@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -82,6 +84,12 @@ void waitPumping(int ms) {
         QTimer::singleShot(std::max<qint64>(1, ms - timer.elapsed()), &loop, &QEventLoop::quit);
         loop.exec();
     }
+}
+
+QSize screenExtent() {
+    QSize extent;
+    for (const QScreen* screen : QGuiApplication::screens()) extent = extent.expandedTo(screen->virtualSize());
+    return extent.isEmpty() ? QSize(4096, 4096) : extent;
 }
 
 BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }

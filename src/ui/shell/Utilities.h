@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QSize>
 #include <QString>
 
 class QCheckBox;
@@ -45,6 +46,10 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
+
+// The largest width and height a window can have on the screens of this desktop: the bound for
+// stored panel sizes (a 4096-pixel square when no screen is known).
+QSize screenExtent();
 
 // Message boxes are modal; tests and scripted runs may answer them instead of a person. When a
 // handler is set, it gets (form, text) and returns the button; no box is shown.

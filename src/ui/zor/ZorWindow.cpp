@@ -2,6 +2,7 @@
 // the colour lists in ZorToolPanel.cpp.
 #include "ui/zor/ZorWindow.h"
 
+#include "core/zor/ZorImport.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/fontgen/QtTextRenderer.h"
@@ -31,6 +32,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace dotwerk {
 
@@ -80,7 +83,7 @@ ZorWindow::ZorWindow(QWidget* mainWindow, const ZorHandOver& handOver)
 
     const SettingsStore settings = appSettings();
     importState_.fontName = settings.readText("importfont", "Arial");
-    importState_.pointSize = settings.readInt("fontimportsize", 8);
+    importState_.pointSize = std::clamp(settings.readInt("fontimportsize", 8), zor::kMinImportSize, zor::kMaxImportSize);
 
     buildActions();
     buildMenus();

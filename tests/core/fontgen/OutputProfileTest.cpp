@@ -87,7 +87,7 @@ TEST(OutputProfile, LoadCases) {
          "[owner_settings]\r\nstrings0=\"  quoted  \"\r\nstrings1=  padded  \r\n",
          [] {
              OutputProfile p;
-             p.heightMode = 5;
+             p.heightMode = 0; // 5 is no mode
              p.widthMode = 0;
              p.interspacePixels = 0;
              p.spacePixels = 7;
@@ -107,6 +107,30 @@ TEST(OutputProfile, LoadCases) {
         test::TempFolder dir;
         test::writeBytes(dir.file("p.ini"), c.file);
         EXPECT_EQ(loadProfile(dir.file("p.ini")), c.expected) << c.what;
+    }
+}
+
+// Stored numbers end in uint8_t fields of the font record and in two-entry mode lists.
+TEST(OutputProfile, StoredNumbersAreClampedToTheirFields) {
+    const struct {
+        const char* stored;
+        std::int32_t heightMode, widthMode, interspace, space;
+    } cases[] = {
+        {"UST_interspace_px=-2147483648\r\nUST_space_px=2147483647", 0, 0, 0, 255},
+        {"UST_interspace_px=256\r\nUST_space_px=-1", 0, 0, 255, 0},
+        {"UST_interspace_px=255\r\nUST_space_px=0\r\nUST_height=1\r\nUST_width=1", 1, 1, 255, 0},
+        {"UST_height=-1\r\nUST_width=2", 0, 0, 0, 0},
+        {"UST_height=2147483647\r\nUST_width=-2147483648", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        test::TempFolder dir;
+        test::writeBytes(dir.file("p.ini"), std::string("[USTAWIENIA]\r\n") + c.stored + "\r\n");
+        const OutputProfile p = loadProfile(dir.file("p.ini"));
+        EXPECT_EQ(p.heightMode, c.heightMode);
+        EXPECT_EQ(p.widthMode, c.widthMode);
+        EXPECT_EQ(p.interspacePixels, c.interspace);
+        EXPECT_EQ(p.spacePixels, c.space);
     }
 }
 

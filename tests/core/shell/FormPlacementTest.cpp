@@ -30,8 +30,12 @@ TEST(FormPlacement, RestoreTakesStoredValuesOrCentres) {
         // The monitor it was on has gone: same size, centred on the primary screen.
         {"wholly off every screen", {600, 400, 100, -5000}, {340, 312, 600, 400}},
         {"below every screen", {600, 400, 1100, 10}, {340, 312, 600, 400}},
-        {"extreme numbers do not overflow", {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, {
-             (1280 - INT32_MAX) / 2, (1024 - INT32_MAX) / 2, INT32_MAX, INT32_MAX}},
+        // Sizes no desktop shows: at most twice the box around the screens, none at all gives the
+        // window's own.
+        {"highest numbers", {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, {-2560, -568, 6400, 2160}},
+        {"larger than the screens", {3500, 1200, 10, 10}, {10, 10, 3500, 1200}},
+        {"lowest numbers", {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}, {340, 312, 600, 400}},
+        {"zero size", {0, -1, 20, 30}, {30, 20, 600, 400}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace dotwerk;
 
@@ -93,4 +95,104 @@ TEST(SettingsStore, UnwritableLocationGivesFalse) {
     SettingsStore store(dir.path() / "blocker" / "settings.conf");
     EXPECT_FALSE(store.writeInt("x", 1));
     EXPECT_EQ(store.readInt("x", 5), 5);
+}
+
+namespace {
+
+// Collects what the store reports about files it moved aside, for the length of one test.
+struct SetAsideLines {
+    std::vector<std::string> lines;
+    std::vector<std::filesystem::path> movedTo;
+    SetAsideLines() {
+        SettingsStore::setSetAsideListener([this](const SettingsStore::SetAside& setAside) {
+            lines.push_back(setAside.line);
+            movedTo.push_back(setAside.movedTo);
+        });
+    }
+    ~SetAsideLines() { SettingsStore::setSetAsideListener({}); }
+};
+
+std::string oversizedStore() {
+    std::string text;
+    for (int i = 0; text.size() <= SettingsStore::kMaxFileBytes; ++i) text += "t:key" + std::to_string(i) + "=value\n";
+    return text;
+}
+
+} // namespace
+
+// A store that cannot be taken as a whole is kept byte for byte beside the new one and never
+// replaced by the values written after it.
+TEST(SettingsStore, UnusableStoreIsMovedAsideAndNeverOverwritten) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"larger than the limit", oversizedStore()},
+        {"binary bytes", std::string("t:fontsize=12\n\0\x01\x02", 17)},
+        {"no value line at all", "[Settings]\nfontsize = 12\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder dir;
+        const auto file = dir.file("settings.conf");
+        test::writeBytes(file, c.bytes);
+        SetAsideLines reported;
+        SettingsStore store(file);
+
+        EXPECT_EQ(store.readInt("fontsize", 8), 8);
+        ASSERT_TRUE(std::filesystem::exists(dir.file("settings.conf.bad")));
+        EXPECT_EQ(test::readBytes(dir.file("settings.conf.bad")), c.bytes);
+        ASSERT_EQ(reported.lines.size(), 1u);
+        EXPECT_NE(reported.lines[0].find(file.string()), std::string::npos);
+        EXPECT_NE(reported.lines[0].find(dir.file("settings.conf.bad").string()), std::string::npos);
+
+        EXPECT_TRUE(store.writeInt("Spliter1", 200));
+        EXPECT_EQ(test::readBytes(file), "t:Spliter1=200\n");
+        EXPECT_EQ(test::readBytes(dir.file("settings.conf.bad")), c.bytes);
+        EXPECT_EQ(reported.lines.size(), 1u);
+    }
+}
+
+TEST(SettingsStore, EarlierSetAsideCopiesAreKept) {
+    test::TempFolder dir;
+    const auto file = dir.file("settings.conf");
+    test::writeBytes(dir.file("settings.conf.bad"), "first");
+    test::writeBytes(dir.file("settings.conf.bad2"), "second");
+    test::writeBytes(file, std::string("\0third", 6));
+    SetAsideLines reported;
+    SettingsStore store(file);
+
+    EXPECT_TRUE(store.writeText("fontsize", "14")); // a write meets it first
+    EXPECT_EQ(test::readBytes(dir.file("settings.conf.bad")), "first");
+    EXPECT_EQ(test::readBytes(dir.file("settings.conf.bad2")), "second");
+    EXPECT_EQ(test::readBytes(dir.file("settings.conf.bad3")), std::string("\0third", 6));
+    EXPECT_EQ(store.readText("fontsize", ""), "14");
+    ASSERT_EQ(reported.lines.size(), 1u);
+    EXPECT_NE(reported.lines[0].find("settings.conf.bad3"), std::string::npos);
+    EXPECT_EQ(reported.movedTo[0], dir.file("settings.conf.bad3"));
+}
+
+TEST(SettingsStore, ReportsBeforeAListenerReachItLater) {
+    test::TempFolder dir;
+    const auto file = dir.file("settings.conf");
+    test::writeBytes(file, std::string("\0", 1));
+    EXPECT_EQ(SettingsStore(file).readInt("x", 3), 3);
+    SetAsideLines reported; // set after the store met the file, as a window does
+    ASSERT_EQ(reported.lines.size(), 1u);
+    EXPECT_NE(reported.lines[0].find("settings.conf.bad"), std::string::npos);
+}
+
+TEST(SettingsStore, LinesThatAreNoValueSurviveWritesAndTheSizeLimitHolds) {
+    test::TempFolder dir;
+    const auto file = dir.file("s.conf");
+    test::writeBytes(file, "# kept\nt:a=1\nbroken line\n");
+    SettingsStore store(file);
+    EXPECT_TRUE(store.writeInt("b", 2));
+    EXPECT_EQ(test::readBytes(file), "# kept\nt:a=1\nbroken line\nt:b=2\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("s.conf.bad")));
+
+    // A value that would make the file too large for the next read is refused, the file kept.
+    EXPECT_FALSE(store.writeText("huge", std::string(SettingsStore::kMaxFileBytes, 'x')));
+    EXPECT_EQ(test::readBytes(file), "# kept\nt:a=1\nbroken line\nt:b=2\n");
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -452,6 +454,22 @@ TEST_F(GraphicsTab, TextStampPreviewsThenInserts) {
     child<QPushButton>("btnWstaw")->click();
     EXPECT_EQ(picture().width(), 64);
     EXPECT_EQ(picture().height(), 32);
+}
+
+TEST_F(GraphicsTab, HostileStoredPanelSizesKeepBothPanelsInSight) {
+    for (const int stored : {INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(stored);
+        appSettings().writeInt("frGRpnl2", stored);
+        appSettings().writeInt("frGRpnl3", stored);
+        open();
+        auto* right = frame->findChild<QWidget*>(QStringLiteral("Panel2"));
+        EXPECT_TRUE(test::waitFor([&] {
+            return frame->rightPanelWidth() < frame->width() && frame->rightPanelWidth() >= 0 &&
+                   frame->picturePanelHeight() < right->height();
+        })) << frame->rightPanelWidth() << " " << frame->picturePanelHeight();
+    }
+    appSettings().writeInt("frGRpnl2", 300);
+    appSettings().writeInt("frGRpnl3", 177);
 }
 
 TEST_F(GraphicsTab, StoredPanelSizesAndAFailedSave) {

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <climits>
 #include <memory>
 
 using namespace dotwerk;
@@ -118,6 +119,30 @@ TEST_F(RgbTab, PreviewPanelTallerThanItsPanelTakesHalf) {
     rebuild();
     const int panel = frame_->findChild<QWidget*>(QStringLiteral("pnlRight"))->height();
     EXPECT_NEAR(frame_->previewPanelHeight(), panel / 2, 6);
+}
+
+// Stored panel sizes past anything a screen shows: both panels stay in sight, and what the main
+// window would write back is a size the screen has, also before the tab was ever shown.
+TEST_F(RgbTab, HostileStoredPanelSizesKeepBothPanelsInSight) {
+    for (const int stored : {INT_MAX, INT_MIN, -1, 0}) {
+        SCOPED_TRACE(stored);
+        appSettings().writeInt("frkRGBpnl2", stored);
+        appSettings().writeInt("frkRGBpnl1", stored);
+        RgbFrame hidden;
+        hidden.initialise();
+        EXPECT_GE(hidden.rightPanelWidth(), 1);
+        EXPECT_LE(hidden.rightPanelWidth(), screenExtent().width());
+        EXPECT_GE(hidden.previewPanelHeight(), 1);
+        EXPECT_LE(hidden.previewPanelHeight(), screenExtent().height());
+
+        rebuild();
+        const int right = frame_->rightPanelWidth();
+        EXPECT_GT(right, 0);
+        EXPECT_LT(right, frame_->width() - 20);
+        const int panel = frame_->findChild<QWidget*>(QStringLiteral("pnlRight"))->height();
+        EXPECT_GT(frame_->previewPanelHeight(), 0);
+        EXPECT_LT(frame_->previewPanelHeight(), panel);
+    }
 }
 
 TEST_F(RgbTab, OpenSetsZoomByPictureSize) {

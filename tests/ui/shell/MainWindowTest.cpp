@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSplitter>
 #include "ui/fontgen/PixelFontEditWindow.h"
 #include "ui/mono/GraphicsFrame.h"
 #include <QTabWidget>
@@ -102,6 +106,83 @@ TEST_F(MainWindowTest, StoredProfileIsChosenAtStartAndStoredAtClose) {
     EXPECT_EQ(appSettings().readText("fontsize", ""), "12");
 }
 
+// Stored numbers anyone may have edited: each control shows something it can show, and that is
+// what the close writes back.
+TEST_F(MainWindowTest, HostileStoredValuesAreClampedToTheirControls) {
+    const struct {
+        const char* what;
+        int profile, font, style, lower;
+        int shownProfile, shownStyle; // and the font: where the default font is
+    } cases[] = {
+        {"highest numbers", INT_MAX, INT_MAX, INT_MAX, INT_MAX, 0, 0},
+        {"lowest numbers", INT_MIN, INT_MIN, INT_MIN, INT_MIN, 0, 0},
+        {"one past the end", 2, 100000, 4, 100000, 0, 0},
+        {"minus one", -1, -1, -1, -1, 0, 0},
+        {"valid ones stay", 1, 0, 3, 200, 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int defaultFont = 0;
+        {
+            test::startAfresh();
+            MainWindow plain;
+            defaultFont = find<QComboBox>(plain, "FontCombo")->currentIndex();
+        }
+        for (const char* name : {"a.ini", "b.ini"}) {
+            OutputProfile p;
+            p.spacePixels = name[0] == 'a' ? 10 : 20;
+            saveProfile(toPath(profileFolder() + QString::fromLatin1(name)), p);
+        }
+        appSettings().writeInt("ProfilNr", c.profile);
+        appSettings().writeInt("fontname", c.font);
+        appSettings().writeInt("fontstyle", c.style);
+        appSettings().writeInt("Spliter1", c.lower);
+        int shownLower = 0;
+        {
+            MainWindow window;
+            window.resize(900, 700);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            EXPECT_EQ(find<QComboBox>(window, "ComboBox2")->currentIndex(), c.shownProfile);
+            EXPECT_EQ(window.activeProfile().spacePixels, c.shownProfile == 0 ? 10 : 20);
+            EXPECT_EQ(find<QComboBox>(window, "FontCombo")->currentIndex(), c.font == 0 ? 0 : defaultFont);
+            EXPECT_EQ(find<QComboBox>(window, "cboxFontStyle")->currentIndex(), c.shownStyle);
+            // Both output panes keep a usable height.
+            EXPECT_GE(find<QsciScintilla>(window, "SynEdit1")->height(), 20);
+            EXPECT_GE(find<QsciScintilla>(window, "SynEdit2")->height(), 20);
+            shownLower = find<QSplitter>(window, "Splitter2")->sizes().value(1);
+            window.close();
+        }
+        EXPECT_EQ(appSettings().readInt("ProfilNr", -7), c.shownProfile);
+        EXPECT_EQ(appSettings().readInt("fontname", -7), c.font == 0 ? 0 : defaultFont);
+        EXPECT_EQ(appSettings().readInt("fontstyle", -7), c.shownStyle);
+        EXPECT_EQ(appSettings().readInt("Spliter1", -7), shownLower);
+        EXPECT_GE(shownLower, 40);
+        EXPECT_LE(shownLower, 700);
+    }
+}
+
+TEST_F(MainWindowTest, AnUnusableSettingsFileIsKeptAndToldInTheStatusBar) {
+    const auto file = appSettings().file();
+    const std::string damaged("t:fontstyle=2\n\0\0\xff", 17);
+    std::filesystem::create_directories(file.parent_path());
+    test::writeBytes(file, damaged);
+    auto badFile = file;
+    badFile += ".bad";
+    {
+        MainWindow window;
+        QApplication::processEvents();
+        auto* notice = find<QLabel>(window, "lbSettingsNotice");
+        EXPECT_FALSE(notice->isHidden());
+        EXPECT_TRUE(notice->text().contains(QString::fromStdString(badFile.string()))) << notice->text().toStdString();
+        EXPECT_EQ(find<QComboBox>(window, "cboxFontStyle")->currentIndex(), 0);
+        window.close();
+    }
+    EXPECT_EQ(test::readBytes(badFile), damaged);
+    EXPECT_EQ(appSettings().readInt("fontstyle", -7), 0); // the close wrote a new file
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(MainWindowTest, ClosingWithAnEmptyProfileListWritesNoProfileNumber) {
     MainWindow window;
     window.close();
@@ -133,6 +214,28 @@ TEST_F(MainWindowTest, GenerateWithEmptyTextOnlyColoursTheText) {
     EXPECT_EQ(shownColour(), QColor(Qt::white));
 }
 
+TEST_F(MainWindowTest, AFontThatIsNotInstalledShowsRedWithANoteAndStillGenerates) {
+    MainWindow window;
+    auto* fonts = find<QComboBox>(window, "FontCombo");
+    const auto textColour = [fonts] { return fonts->lineEdit()->palette().color(QPalette::Text); };
+    const QColor usual = textColour();
+    fonts->setEditText(QStringLiteral("DejaVu Sanz"));
+    EXPECT_EQ(textColour(), QColor(0xC0, 0, 0));
+    EXPECT_TRUE(fonts->toolTip().contains(QStringLiteral("\"DejaVu Sanz\" is not installed"))) << fonts->toolTip().toStdString();
+    EXPECT_TRUE(fonts->toolTip().contains(QStringLiteral("nearest installed ones: DejaVu Sans")));
+
+    find<QPlainTextEdit>(window, "Memo1")->setPlainText(QStringLiteral("AB"));
+    find<QPushButton>(window, "BitBtn2")->click();
+    QTest::mouseClick(find<QPushButton>(window, "BitBtn3"), Qt::LeftButton);
+    EXPECT_TRUE(find<QsciScintilla>(window, "SynEdit1")->text().contains(QStringLiteral("DejaVuSanz12ptBitmaps")));
+    EXPECT_TRUE(messages().empty());
+    window.textTab()->fontEditWindow()->close();
+
+    fonts->setEditText(QStringLiteral("dejavu sans")); // letter case does not matter
+    EXPECT_EQ(textColour(), usual);
+    EXPECT_TRUE(fonts->toolTip().isEmpty());
+}
+
 TEST_F(MainWindowTest, QuickSettingsGoIntoTheProfileWhenTicked) {
     MainWindow window;
     find<QPlainTextEdit>(window, "Memo1")->setPlainText(QStringLiteral("AB"));
@@ -144,6 +247,12 @@ TEST_F(MainWindowTest, QuickSettingsGoIntoTheProfileWhenTicked) {
     EXPECT_EQ(window.activeProfile().widthMode, 1);
     EXPECT_EQ(window.activeProfile().interspacePixels, 0);
     EXPECT_EQ(window.activeProfile().spacePixels, 3);
+    // Both go into uint8_t fields of the font record.
+    find<QLineEdit>(window, "Edit7")->setText(QStringLiteral("300"));
+    find<QLineEdit>(window, "Edit1")->setText(QStringLiteral("-4"));
+    window.generate();
+    EXPECT_EQ(window.activeProfile().interspacePixels, 255);
+    EXPECT_EQ(window.activeProfile().spacePixels, 0);
 }
 
 TEST_F(MainWindowTest, RefreshThenGenerateFillsThePanes) {
