@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
@@ -92,6 +93,13 @@ inline std::shared_ptr<FileDialogAnswer> answerNextFileDialog(const QString& nam
     // to appear, and a dialog that appears after the timer gave up would stay open for ever.
     auto waited = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, name, ticks, waited, mine] {
+        // The dialog's own question ("already exists, replace?") means the Return landed before the
+        // typed name did, on a name the dialog put there itself: say no and type the name again.
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            box && !mine->isNull() && box->parent() == mine->data()) {
+            box->done(QMessageBox::No);
+            return;
+        }
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!answer->seen && dialog) *mine = dialog;
         if (mine->isNull() && !answer->seen && ++*waited < 1500) return;
