@@ -25,7 +25,7 @@ std::string failure(const fs::path& path, int error) {
 }
 
 std::string temporaryName(const fs::path& path) {
-    static std::mt19937 generator(unsigned(::getpid()));
+    static std::mt19937 generator{unsigned(::getpid())};
     return path.string() + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(generator() % 1000000);
 }
 
