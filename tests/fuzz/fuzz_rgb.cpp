@@ -1,22 +1,35 @@
 // The .rg8 / .rg5 reader: any bytes in either format give a picture or a DotwerkError, never more
-// pixels than the bytes hold, and a picture that was read encodes back to the bytes it came from.
+// pixels than the bytes hold, and a picture that was read encodes back to the bytes it came from. The
+// file reader (which streams and checks the length first) reads what the in-memory one reads.
 
 #include "FuzzSupport.h"
 
 #include "core/rgb/RgbFormat.h"
 #include "core/shell/Error.h"
 
+#include <optional>
+
 using namespace dotwerk;
 
 namespace {
 
 void readAs(std::string_view bytes, RgbFormat format) {
+    const auto& path = fuzz::scratchFile(format == RgbFormat::Rgb888 ? "picture.rg8" : "picture.RG5");
+    fuzz::writeScratch(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    std::optional<RgbFileContent> fromFile;
+    try {
+        fromFile = readRgbFile(path);
+    } catch (const DotwerkError&) {
+    }
+
     RgbFileContent content;
     try {
         content = decodeRgbFile(bytes, format);
     } catch (const DotwerkError&) {
+        FUZZ_CHECK(!fromFile);
         return;
     }
+    FUZZ_CHECK(fromFile && fromFile->picture == content.picture && fromFile->comment == content.comment);
     const auto& picture = content.picture;
     FUZZ_CHECK(picture.width() >= 0 && picture.width() <= kMaxRgbSide);
     FUZZ_CHECK(picture.height() >= 0 && picture.height() <= kMaxRgbSide);
