@@ -29,10 +29,12 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The test suite built with AddressSanitizer and UndefinedBehaviorSanitizer (gcc), in its own folder.
+# The test suite built with AddressSanitizer and UndefinedBehaviorSanitizer (gcc), in its own folder;
+# SANITIZE_WINDOW_TESTS=OFF leaves out the window tests.
 SANITIZE_DIR ?= build-sanitize
+SANITIZE_WINDOW_TESTS ?= ON
 test-sanitize: deps
-	bash scripts/test-sanitize.sh $(SANITIZE_DIR)
+	SANITIZE_WINDOW_TESTS=$(SANITIZE_WINDOW_TESTS) bash scripts/test-sanitize.sh $(SANITIZE_DIR)
 
 # Every file reader under libFuzzer (clang) for FUZZ_SECONDS each, one after the other; a crash fails.
 FUZZ_SECONDS ?= 60

@@ -11,13 +11,17 @@ jobs=${JOBS:-2}
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-if [ ! -f "$build/build.ninja" ]; then
-  nice -n 10 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DDOTWERK_BUILD_BENCHMARKS=OFF -DDOTWERK_FUZZ_SHORT_RUN=OFF "${launcher[@]}"
+windows=${SANITIZE_WINDOW_TESTS:-ON}
+nice -n 10 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DDOTWERK_BUILD_BENCHMARKS=OFF -DDOTWERK_FUZZ_SHORT_RUN=OFF -DDOTWERK_WINDOW_TESTS="$windows" \
+  "${launcher[@]}" >/dev/null
+if [ "$windows" = OFF ]; then
+  nice -n 10 cmake --build "$build" -j "$jobs" --target dotwerk_core_tests dotwerk_platform_tests dotwerk_cli_tests
+else
+  nice -n 10 cmake --build "$build" -j "$jobs"
 fi
-nice -n 10 cmake --build "$build" -j "$jobs"
 
 # Qt keeps some allocations until the process ends; those are no leaks of ours (see the suppressions).
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
