@@ -171,7 +171,9 @@ TEST_F(BuildCli, BadManifestsAreRefusedWithTheirLine) {
     test::writeBytes(folder.file("dotwerk.ini"), "[png:a]\n[mono:b]\ninput = art/logo.png\n");
     const auto result = build();
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("png:a  (0 ms): unknown kind \"png\""), std::string::npos) << result.err;
+    // The time in between depends on the machine's load.
+    EXPECT_NE(result.err.find("png:a  ("), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(" ms): unknown kind \"png\""), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("mono:b"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("no output file"), std::string::npos) << result.err;
     EXPECT_EQ(test::runCli({"build", path("missing.ini")}).exitCode, 1);

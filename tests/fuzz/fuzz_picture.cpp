@@ -8,11 +8,14 @@
 #include "platform/QtPicture.h"
 
 #include <QCoreApplication>
+#include <QImageReader>
 
 using namespace dotwerk;
 using namespace dotwerk::fuzz;
 
 namespace {
+constexpr qint64 kMaxFuzzPixels = 4 * 1024 * 1024;
+
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 } // namespace
 
@@ -29,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& path = scratchFile("picture");
     writeScratch(path, data, size);
     const QString name = QString::fromStdString(path.string());
+
+    // A few bytes can claim a picture of a hundred million pixels, which the decoders then fill
+    // (up to their 512 MB limit): seconds and a gigabyte per input under the sanitizers. The fuzzer
+    // would spend its time there and learn nothing, so such headers are left to the unit tests.
+    QImageReader probe(name);
+    probe.setDecideFormatFromContent(true);
+    const QSize declared = probe.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > kMaxFuzzPixels) return -1;
     try {
         const Picture picture = loadPictureFile(name);
         FUZZ_CHECK(!picture.isEmpty());
