@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench compare package install clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench compare package install clean
 
 all: build
 
@@ -28,6 +28,19 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The test suite built with AddressSanitizer and UndefinedBehaviorSanitizer (gcc), in its own folder;
+# SANITIZE_WINDOW_TESTS=OFF leaves out the window tests.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_WINDOW_TESTS ?= ON
+test-sanitize: deps
+	SANITIZE_WINDOW_TESTS=$(SANITIZE_WINDOW_TESTS) bash scripts/test-sanitize.sh $(SANITIZE_DIR)
+
+# Every file reader under libFuzzer (clang) for FUZZ_SECONDS each, one after the other; a crash fails.
+FUZZ_SECONDS ?= 60
+FUZZ_DIR ?= build-fuzz
+fuzz:
+	bash scripts/fuzz.sh --build-dir $(FUZZ_DIR) --seconds $(FUZZ_SECONDS)
 
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/dotwerk_bench $(BENCH_ARGS)
