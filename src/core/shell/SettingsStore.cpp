@@ -22,6 +22,7 @@ std::string escape(std::string_view text) {
         if (c == '\\') out += "\\\\";
         else if (c == '\r') out += "\\r";
         else if (c == '\n') out += "\\n";
+        else if (c == '\0') out += "\\0"; // a NUL byte in the file would make it unreadable
         else out += c;
     }
     return out;
@@ -32,7 +33,7 @@ std::string unescape(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             const char next = text[++i];
-            out += next == 'r' ? '\r' : next == 'n' ? '\n' : next;
+            out += next == 'r' ? '\r' : next == 'n' ? '\n' : next == '0' ? '\0' : next;
         } else {
             out += text[i];
         }
@@ -109,7 +110,7 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file
 }
 
 bool validName(std::string_view name) {
-    return !name.empty() && name.find_first_of("=\r\n") == std::string_view::npos;
+    return !name.empty() && name.find_first_of(std::string_view("=\r\n\0", 4)) == std::string_view::npos;
 }
 
 } // namespace

@@ -53,6 +53,19 @@ TEST(SettingsStore, ReadRulesPerKind) {
     }
 }
 
+// A NUL byte in a text must not make the whole file look foreign (and be moved aside) at the next read.
+TEST(SettingsStore, TextWithANulByteReadsBackAndKeepsTheOthers) {
+    test::TempFolder dir;
+    SettingsStore store(dir.file("settings.conf"));
+    ASSERT_TRUE(store.writeInt("Spliter1", 300));
+    const std::string text("C:\\fonts\0tail", 13);
+    ASSERT_TRUE(store.writeText("last_folder", text));
+    EXPECT_EQ(store.readText("last_folder", ""), text);
+    EXPECT_EQ(store.readInt("Spliter1", 0), 300);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("settings.conf.bad")));
+    EXPECT_FALSE(store.writeText(std::string("a\0b", 3), "x"));
+}
+
 TEST(SettingsStore, AbsentStoreGivesDefaultsAndFirstWriteCreatesIt) {
     test::TempFolder dir;
     const auto file = dir.path() / "not" / "yet" / "settings.conf";
