@@ -5,7 +5,6 @@
 #include "platform/Paths.h"
 #include "platform/QtPicture.h"
 
-#include <QBuffer>
 #include <QImageReader>
 
 namespace dotwerk {
@@ -20,14 +19,8 @@ std::vector<Picture> loadPictureFrames(const QString& path, int maxFrames) {
 }
 
 std::vector<Picture> loadPictureFrames(const std::filesystem::path& path, int maxFrames) {
-    QByteArray bytes = readPictureBytes(path);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    static const bool limited = (QImageReader::setAllocationLimit(512), true);
-    (void)limited;
-    const QSize size = reader.size();
-    if (size.isValid()) requirePictureMemory(size.width(), size.height());
+    PictureFileReader file(path);
+    QImageReader& reader = file.reader();
     std::vector<Picture> frames;
     long long pixels = 0;
     for (;;) {

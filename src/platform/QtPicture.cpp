@@ -62,20 +62,23 @@ void requirePictureMemory(long long width, long long height) {
                   "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
 }
 
-Picture loadPictureFile(const std::filesystem::path& path) {
-    QByteArray bytes = readPictureBytes(path);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+PictureFileReader::PictureFileReader(const std::filesystem::path& path)
+    : bytes_(readPictureBytes(path)), buffer_(&bytes_), reader_(&buffer_) {
+    buffer_.open(QIODevice::ReadOnly);
     // A picture larger than this is certainly no display picture; refuse it before decoding.
     // Set once: pictures may be read on several threads at a time.
     static const bool limited = (QImageReader::setAllocationLimit(512), true);
     (void)limited;
-    const QSize size = reader.size();
+    const QSize size = reader_.size();
     if (size.isValid()) requirePictureMemory(size.width(), size.height());
-    const QImage image = reader.read();
+}
+
+Picture loadPictureFile(const std::filesystem::path& path) {
+    PictureFileReader file(path);
+    const QImage image = file.reader().read();
     if (image.isNull())
-        throw DotwerkError("Cannot read the picture " + displayPath(path) + ": " + reader.errorString().toStdString());
+        throw DotwerkError("Cannot read the picture " + displayPath(path) + ": " +
+                           file.reader().errorString().toStdString());
     return fromQImage(image);
 }
 

@@ -2,8 +2,10 @@
 
 #include "core/shell/Picture.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 
 #include <filesystem>
@@ -24,6 +26,21 @@ Picture loadPictureFile(const QString& path);
 QByteArray readPictureBytes(const std::filesystem::path& path);
 // Refuses a picture of width x height pixels that would take more memory than the limit to work on.
 void requirePictureMemory(long long width, long long height);
+
+// A picture file read and checked as above, with a decoder over its bytes whose declared size has
+// passed the memory limit.
+class PictureFileReader {
+public:
+    explicit PictureFileReader(const std::filesystem::path& path);
+    PictureFileReader(const PictureFileReader&) = delete;
+    PictureFileReader& operator=(const PictureFileReader&) = delete;
+    QImageReader& reader() { return reader_; }
+
+private:
+    QByteArray bytes_;
+    QBuffer buffer_;
+    QImageReader reader_;
+};
 // Writes a 24-bit BMP (whole file or nothing). Throws DotwerkError on failure.
 void savePictureBmp(const Picture& picture, const std::filesystem::path& path);
 void savePictureBmp(const Picture& picture, const QString& path);

@@ -28,6 +28,11 @@ Values readAll(const SettingsStore& store, const std::string& name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto& path = scratchFile("settings");
+    // A file the store cannot use is moved aside as settings.bad, .bad2, ...; after a thousand of
+    // them it is kept in place and nothing is written. Each input starts without them.
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
+        if (entry.path().filename().string().rfind(path.filename().string() + ".bad", 0) == 0)
+            std::filesystem::remove(entry.path());
     writeScratch(path, data, size);
     const SettingsStore store(path);
 
