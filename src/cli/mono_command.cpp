@@ -2,6 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/PictureIo.h"
 #include "core/mono/DisplayPresets.h"
 #include "core/mono/Dithering.h"
 #include "core/mono/FormatGuess.h"
@@ -10,13 +11,11 @@
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
 #include "core/rgb/RgbFormat.h"
+#include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/PictureOps.h"
 #include "core/shell/Text.h"
-#include "platform/PictureFrames.h"
-#include "platform/QtPicture.h"
-#include "platform/TextCodec.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -104,10 +103,14 @@ std::uint32_t parseLevel(const std::string& text) {
 }
 
 // As the picture import reads them: RGB data files by their ending, everything else by the decoders.
-Picture readInputPicture(const std::string& path) {
+Picture readInputPicture(const std::string& path, PictureSize stretchTo) {
     const std::string ending = toLowerAscii(path.size() >= 4 ? path.substr(path.size() - 4) : path);
-    if (ending == ".rg8" || ending == ".rg5") return readRgbFile(path).picture;
-    return loadPictureFile(std::filesystem::path(path));
+    if (ending == ".rg8" || ending == ".rg5") {
+        Picture picture = readRgbFile(path).picture;
+        if (stretchTo) stretchPicture(picture, stretchTo->first, stretchTo->second);
+        return picture;
+    }
+    return readPicture(path, stretchTo);
 }
 
 std::string toText(const std::vector<std::uint8_t>& bytes) {
@@ -128,7 +131,7 @@ template <typename Prepare>
 int writeFrames(const std::string& input, const std::string& out, const std::string& format,
                 MonoOutputSettings settings, const Prepare& prepare) {
     std::vector<WorkingPicture> pictures;
-    for (auto& frame : loadPictureFrames(std::filesystem::path(input))) pictures.push_back(prepare(std::move(frame)));
+    for (auto& frame : readPictureFrames(input)) pictures.push_back(prepare(std::move(frame)));
     for (const auto& p : pictures)
         if (p.width() != pictures.front().width() || p.height() != pictures.front().height())
             throw DotwerkError("The frames of " + displayPath(input) + " differ in size; give --size WxH");
@@ -146,7 +149,7 @@ int writeFrames(const std::string& input, const std::string& out, const std::str
         for (const auto& b : bits) outputs.push_back(toText(buildMonoOutput(b.view(), settings).bytes));
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (format == "bmp")
-            writeOutput(framePath(out, i), encodePictureBmp(pictures[i].picture()));
+            writeOutput(framePath(out, i), encodeBmp(pictures[i].picture()));
         else
             writeOutput(framePath(out, i), outputs[i]);
     }
@@ -207,7 +210,7 @@ int runMono(const std::vector<std::string>& args) {
     settings.rle = rle;
     if (name) {
         bool ok = true;
-        settings.tableName = toCp1250(QString::fromStdString(*name), &ok);
+        settings.tableName = utf8ToCp1250(*name, &ok);
         if (!ok) throw UsageError("--name holds a character that Windows-1250 cannot write");
     }
     const std::uint32_t levelBgr = level ? parseLevel(*level) : kDefaultLevelBgr;
@@ -220,8 +223,8 @@ int runMono(const std::vector<std::string>& args) {
     }
 
     // The same steps for every picture: size, black and white, the display colours of the tab.
-    const auto prepare = [&](Picture picture) {
-        if (size) stretchPicture(picture, target.first, target.second);
+    const auto prepare = [&](Picture picture, bool stretched = false) {
+        if (size && !stretched) stretchPicture(picture, target.first, target.second);
         checkPictureSize(picture.width(), picture.height());
         convertToMono(picture, levelBgr, *method);
         WorkingPicture working;
@@ -231,12 +234,13 @@ int runMono(const std::vector<std::string>& args) {
     };
     if (frames) return writeFrames(inputs[0], out, format, settings, prepare);
 
-    const WorkingPicture working = prepare(readInputPicture(inputs[0]));
+    const WorkingPicture working =
+        prepare(readInputPicture(inputs[0], size ? PictureSize(target) : std::nullopt), true);
     settings.widthText = std::to_string(working.width());
     settings.heightText = std::to_string(working.height());
 
     if (format == "bmp") {
-        writeOutput(out, encodePictureBmp(working.picture()));
+        writeOutput(out, encodeBmp(working.picture()));
         return 0;
     }
     const BitImage bits = toMonoBitmap(working.picture());
@@ -266,7 +270,7 @@ int runHexGuess(ArgParser& parser) {
         for (int y = 0; y < best.height(); ++y)
             for (int x = 0; x < best.width(); ++x)
                 if (best.pixel(x, y)) picture.setPixel(x, y, kWhite);
-        savePicturePng(picture, std::filesystem::path(out));
+        writePng(picture, out);
     }
     return 0;
 }
@@ -297,7 +301,7 @@ int runHex(const std::vector<std::string>& args) {
     const auto result = readHexTable(
         text, *width, orientation == "vertical" ? HexOrientation::Vertical : HexOrientation::Horizontal,
         picture, kWhite, kBlack);
-    savePicturePng(picture, std::filesystem::path(out));
+    writePng(picture, out);
     if (result.error) {
         const std::size_t offset = std::min(result.errorOffset, text.size());
         const auto line = 1 + std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n');

@@ -1,15 +1,14 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/PictureIo.h"
 
 #include "core/rgb/RgbFormat.h"
+#include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/MemoryLimit.h"
 #include "core/shell/PictureOps.h"
 #include "core/shell/Text.h"
-#include "platform/QtPicture.h"
-#include "platform/TextCodec.h"
-#include "platform/rgb/RgbSource.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -55,7 +54,7 @@ void requireRgbMemory(long long width, long long height, RgbFormat format, bool 
 
 std::string commentBytes(const std::string& argument) {
     bool ok = true;
-    const std::string bytes = toCp1250(QString::fromLocal8Bit(argument.c_str()), &ok);
+    const std::string bytes = utf8ToCp1250(argument, &ok);
     if (!ok) throw DotwerkError("The comment holds characters that Windows-1250 cannot hold.");
     return trimRgbComment(bytes);
 }
@@ -92,13 +91,15 @@ int runRgb(const std::vector<std::string>& args) {
     if (size) lcd = parseSizeArg("--size", *size);
 
     if (size) requireRgbMemory(lcd.first, lcd.second, format, cText);
-    RgbPicture picture = loadRgbSource(std::filesystem::path(inputs[0])).picture;
-    // At 100 per cent nearest neighbour gives the same picture; skip copying a large one.
-    if (zoom != 100)
+    // At 100 per cent nearest neighbour gives the same picture: the reader fits it to the display
+    // on the way, without a full-size copy.
+    RgbPicture picture = readRgbInput(inputs[0], size && zoom == 100 ? PictureSize(lcd) : std::nullopt);
+    if (zoom != 100) {
         stretchPicture(picture, int((long long)picture.width() * zoom / 100),
                        int((long long)picture.height() * zoom / 100));
-    if (size) stretchPicture(picture, lcd.first, lcd.second);
-    else requireRgbMemory(picture.width(), picture.height(), format, cText);
+        if (size) stretchPicture(picture, lcd.first, lcd.second);
+    }
+    if (!size) requireRgbMemory(picture.width(), picture.height(), format, cText);
 
     if (cText) {
         writeOutput(out.value_or(""),
@@ -124,10 +125,9 @@ int runRgbRead(const std::vector<std::string>& args) {
             throw DotwerkError("The RGB data file " + displayPath(inputs[0]) + " holds an empty picture (" +
                                std::to_string(content.picture.width()) + " x " +
                                std::to_string(content.picture.height()) + " pixels); there is nothing to draw");
-        savePicturePng(content.picture, std::filesystem::path(*out));
+        writePng(content.picture, *out);
     }
-    const QByteArray comment = fromCp1250(content.comment).toLocal8Bit();
-    std::printf("%s\n", comment.constData());
+    std::printf("%s\n", cp1250ToUtf8(content.comment).c_str());
     return 0;
 }
 

@@ -1,13 +1,13 @@
 // dotwerk-cli zor: pixel fonts (.lxf) from the command line: create, show and export to C.
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/PictureIo.h"
+#include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
 #include "core/zor/ZorExport.h"
 #include "core/zor/ZorFile.h"
 #include "core/zor/ZorImport.h"
-#include "platform/TextCodec.h"
-#include "platform/fontgen/QtTextRenderer.h"
 
 #include <cstdio>
 #include <optional>
@@ -181,13 +181,12 @@ int runImport(ArgParser& parser) {
     if (!fontName || !size) throw UsageError("zor import needs --font and --size");
     const std::string path = singlePositional(parser, "import");
     zor::ZorModel model = openFont(path);
-    QtTextRenderer renderer;
     zor::ZorImportState state;
     bool ok = true;
-    state.fontName = toCp1250(QString::fromUtf8(fontName->data(), qsizetype(fontName->size())), &ok);
+    state.fontName = utf8ToCp1250(*fontName, &ok);
     if (!ok) throw DotwerkError("--font holds characters that Windows-1250 cannot represent");
     state.pointSize = *size;
-    zor::importAllChars(model, renderer, state, 0);
+    importZorCharacters(model, state);
     zor::writeFontFile(model, output ? *output : path);
     return 0;
 }

@@ -46,20 +46,8 @@ Picture fromQImage(const QImage& source) {
 }
 
 QByteArray readPictureBytes(const std::filesystem::path& path) {
-    if (const auto problem = inputProblem(path))
-        throw DotwerkError("Cannot read the picture " + displayPath(path) + ": it " + *problem + ".");
-    const std::string bytes = readInputFile(path, 256u * 1024u * 1024u);
-    if (bytes.empty()) throw DotwerkError("Cannot read the picture " + displayPath(path) + ": the file is empty.");
-    if (const auto damage = pictureDamage(bytes))
-        throw DotwerkError("The picture " + displayPath(path) + " is damaged: " + *damage + ".");
+    const std::string bytes = readPictureFileBytes(path);
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
-}
-
-void requirePictureMemory(long long width, long long height) {
-    if (width <= 0 || height <= 0) return;
-    // The decoded picture, its 24-bit copy and one working copy, four bytes a pixel each.
-    requireMemory(std::uint64_t(width) * std::uint64_t(height) * 12u,
-                  "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
 }
 
 PictureFileReader::PictureFileReader(const std::filesystem::path& path)

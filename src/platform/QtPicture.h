@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shell/Picture.h"
+#include "core/shell/PictureCheck.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -24,8 +25,6 @@ Picture loadPictureFile(const std::filesystem::path& path);
 Picture loadPictureFile(const QString& path);
 // The checked bytes of a picture file, for decoders that read from memory. Throws as above.
 QByteArray readPictureBytes(const std::filesystem::path& path);
-// Refuses a picture of width x height pixels that would take more memory than the limit to work on.
-void requirePictureMemory(long long width, long long height);
 
 // A picture file read and checked as above, with a decoder over its bytes whose declared size has
 // passed the memory limit.

@@ -4,11 +4,15 @@
 #include "FuzzSupport.h"
 
 #include "core/shell/Error.h"
+#include "core/shell/PictureOps.h"
+#include "core/shell/PngDecode.h"
 #include "platform/PictureFrames.h"
 #include "platform/QtPicture.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
+
+#include <optional>
 
 using namespace dotwerk;
 using namespace dotwerk::fuzz;
@@ -40,10 +44,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     probe.setDecideFormatFromContent(true);
     const QSize declared = probe.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > kMaxFuzzPixels) return -1;
+    std::optional<Picture> general;
     try {
-        const Picture picture = loadPictureFile(name);
-        FUZZ_CHECK(!picture.isEmpty());
-        FUZZ_CHECK(picture.pixels().size() == std::size_t(picture.width()) * std::size_t(picture.height()));
+        general = loadPictureFile(name);
+        FUZZ_CHECK(!general->isEmpty());
+        FUZZ_CHECK(general->pixels().size() == std::size_t(general->width()) * std::size_t(general->height()));
+    } catch (const DotwerkError&) {
+    }
+    // The command line's own PNG decoder: whatever it takes, it reads as the general decoder does,
+    // and stretched on the way as stretchPicture does it.
+    try {
+        if (const auto plain = decodePlainPngFile(path)) {
+            FUZZ_CHECK(general.has_value() && *plain == *general);
+            Picture expected = *general;
+            stretchPicture(expected, 7, 5);
+            FUZZ_CHECK(decodePlainPngFile(path, std::pair{7, 5}) == expected);
+        }
     } catch (const DotwerkError&) {
     }
     try {

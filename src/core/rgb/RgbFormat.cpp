@@ -207,6 +207,22 @@ RgbFileContent readRgbFile(const std::filesystem::path& path) {
     return content;
 }
 
+RgbInputKind rgbInputKind(std::string_view path) {
+    const std::string name = toLowerAscii(path);
+    auto endsWith = [&](std::string_view ending) {
+        return name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+    };
+    for (const char* ending : {".bmp", ".jpg", ".jpeg", ".png", ".gif", ".ico"})
+        if (endsWith(ending)) return RgbInputKind::Picture;
+    if (endsWith(".rg8") || endsWith(".rg5")) return RgbInputKind::RgbData;
+    return RgbInputKind::Unknown;
+}
+
+std::string unknownRgbInputMessage(const std::filesystem::path& path) {
+    return "Cannot open " + displayPath(path.filename()) +
+           ": pictures are read from .jpg, .jpeg, .bmp, .png, .ico, .gif, .rg8 and .rg5 files.";
+}
+
 std::string rgbArrayName(std::string_view name) {
     const std::size_t slash = name.find_last_of("/\\");
     if (slash != std::string_view::npos) name.remove_prefix(slash + 1);

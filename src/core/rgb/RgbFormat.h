@@ -66,6 +66,13 @@ RgbFileContent decodeRgbFile(std::string_view bytes, RgbFormat format, const std
 // Reads a data file; the format follows from the path's ending. Throws DotwerkError.
 RgbFileContent readRgbFile(const std::filesystem::path& path);
 
+// What the RGB converter opens, by the path's ending (any case): .bmp, .jpg/.jpeg, .png, .gif and
+// .ico are pictures, .rg8 and .rg5 RGB data files.
+enum class RgbInputKind { Picture, RgbData, Unknown };
+RgbInputKind rgbInputKind(std::string_view path);
+// The message for a file of any other ending.
+std::string unknownRgbInputMessage(const std::filesystem::path& path);
+
 // The C array name taken from a name: without folder, up to its first '.', blanks trimmed.
 std::string rgbArrayName(std::string_view name);
 

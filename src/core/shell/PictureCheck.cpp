@@ -1,5 +1,9 @@
 #include "core/shell/PictureCheck.h"
 
+#include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
+#include "core/shell/MemoryLimit.h"
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -158,6 +162,23 @@ std::optional<std::string> pictureDamage(std::string_view b) {
         return jpegDamage(b);
     if (b.size() >= 8 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) return pngDamage(b);
     return std::nullopt;
+}
+
+std::string readPictureFileBytes(const std::filesystem::path& path) {
+    if (const auto problem = inputProblem(path))
+        throw DotwerkError("Cannot read the picture " + displayPath(path) + ": it " + *problem + ".");
+    std::string bytes = readInputFile(path, 256u * 1024u * 1024u);
+    if (bytes.empty()) throw DotwerkError("Cannot read the picture " + displayPath(path) + ": the file is empty.");
+    if (const auto damage = pictureDamage(bytes))
+        throw DotwerkError("The picture " + displayPath(path) + " is damaged: " + *damage + ".");
+    return bytes;
+}
+
+void requirePictureMemory(long long width, long long height) {
+    if (width <= 0 || height <= 0) return;
+    // The decoded picture, its 24-bit copy and one working copy, four bytes a pixel each.
+    requireMemory(std::uint64_t(width) * std::uint64_t(height) * 12u,
+                  "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
 }
 
 } // namespace dotwerk

@@ -1,0 +1,69 @@
+// dotwerk-cli-full: every command, with the GUI libraries for the picture decoders and the fonts.
+// The quick front (dotwerk-cli) hands it the command lines it cannot run alone.
+
+#include "cli/CliMain.h"
+#include "cli/Commands.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Qt's own chatter about the session (no runtime folder on a build server) is no concern of a
+// command line run; anything else Qt says still reaches stderr.
+void quietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+}
+
+struct Command {
+    const char* name;
+    int (*run)(const std::vector<std::string>&);
+};
+
+const Command kCommands[] = {
+    {"font", dotwerk::cli::runFont},   {"mono", dotwerk::cli::runMono},        {"hex", dotwerk::cli::runHex},
+    {"rgb", dotwerk::cli::runRgb},     {"rgb-read", dotwerk::cli::runRgbRead}, {"zor", dotwerk::cli::runZor},
+    {"build", dotwerk::cli::runBuild},
+};
+
+// Only text rendering needs the GUI platform plugin and the system's font configuration, which cost
+// more than most conversions; pictures decode and encode with the core application alone.
+bool needsTextRendering(const std::string& command, const std::vector<std::string>& args) {
+    if (command == "font") return true;
+    if (command == "build") return dotwerk::cli::buildNeedsTextRendering(args);
+    if (command == "zor") return !args.empty() && args[0] == "import";
+    if (command == "mono")
+        for (const auto& a : args)
+            if (a.rfind("--text", 0) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The command line needs no display: without one, Qt renders off screen.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return dotwerk::cli::cliMain(argc, argv, [](const std::string& name, const std::vector<std::string>& args,
+                                               int, char** argv) {
+        for (const auto& command : kCommands) {
+            if (name != command.name) continue;
+            qInstallMessageHandler(quietQtMessages);
+            // No window is ever shown; fonts need the GUI application, everything else the core one.
+            int qtArgc = 1;
+            std::unique_ptr<QCoreApplication> app;
+            if (needsTextRendering(name, args))
+                app = std::make_unique<QGuiApplication>(qtArgc, argv);
+            else
+                app = std::make_unique<QCoreApplication>(qtArgc, argv);
+            return command.run(args);
+        }
+        return 2; // not reached: cliMain knows the same names
+    });
+}
