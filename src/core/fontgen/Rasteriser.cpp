@@ -206,25 +206,51 @@ GlyphMeasurer::Box GlyphMeasurer::box(std::uint8_t code) {
     return b;
 }
 
-Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
+template <class Start, class Row>
+void GlyphMeasurer::cutGlyph(std::uint8_t code, const Band& band, Start start, Row row) {
     const Box b = box(code);
     const Rendering& r = rendering(code);
     const int shift = 10 + b.pad - r.origin;
-    Picture out(std::max(0, b.width()), std::max(0, band.glyphHeight()));
+    const int width = std::max(0, b.width()), height = std::max(0, band.glyphHeight());
+    start(width, height);
     // Output column x is column b.x() + x of the full picture and column b.x() + x - shift of the
     // character's own rendering; only where both exist can there be ink.
     const int xBegin = std::max({0, -b.x(), shift - b.x()});
-    const int xEnd = std::min({out.width(), pictureWidth_ - b.x(), r.ink.width() + shift - b.x()});
-    for (int y = 0; y < out.height(); ++y) {
+    const int xEnd = std::min({width, pictureWidth_ - b.x(), r.ink.width() + shift - b.x()});
+    if (xBegin >= xEnd) return;
+    const int from = b.x() - shift; // own column of output column 0
+    for (int y = 0; y < height; ++y) {
         const int ry = band.top + y;
         if (ry < 0 || ry >= pictureHeight_) continue;
         const std::uint8_t* in = r.ink.bits().data() + std::size_t(ry) * std::size_t(r.ink.width());
-        const int from = b.x() - shift; // own column of output column 0
-        Rgb* line = out.pixels().data() + std::size_t(y) * std::size_t(out.width());
-        for (int x = xBegin; x < xEnd; ++x)
-            if (in[from + x]) line[x] = kBlack;
+        row(y, xBegin, xEnd, in + from + xBegin); // in[x - xBegin] is output column x
     }
+}
+
+Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
+    Picture out;
+    cutGlyph(
+        code, band, [&](int width, int height) { out = Picture(width, height); },
+        [&](int y, int xBegin, int xEnd, const std::uint8_t* in) {
+            Rgb* line = out.pixels().data() + std::size_t(y) * std::size_t(out.width());
+            for (int x = xBegin; x < xEnd; ++x)
+                if (in[x - xBegin]) line[x] = kBlack;
+        });
     return out;
+}
+
+MonoBitmap GlyphMeasurer::glyphBits(std::uint8_t code, const Band& band) {
+    int width = 0, height = 0;
+    cutGlyph(
+        code, band,
+        [&](int w, int h) {
+            width = w, height = h;
+            glyphBits_.assign(std::size_t(w) * std::size_t(h), 0);
+        },
+        [&](int y, int xBegin, int xEnd, const std::uint8_t* in) {
+            std::copy(in, in + (xEnd - xBegin), glyphBits_.data() + std::size_t(y) * std::size_t(width) + xBegin);
+        });
+    return MonoBitmap(width, height, glyphBits_.data());
 }
 
 GlyphStrip rasteriseGlyphs(TextRenderer& renderer, std::string_view text, std::string_view charList,
