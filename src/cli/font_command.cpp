@@ -75,6 +75,7 @@ FontStyle parseStyle(const std::string& text) {
 } // namespace
 
 int runFont(const std::vector<std::string>& args) {
+    keepFreedMemory();
     ArgParser parser(args);
     if (parser.helpRequested()) {
         std::fputs(kFontHelp, stdout);

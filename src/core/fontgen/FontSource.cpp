@@ -2,6 +2,7 @@
 
 #include "core/fontgen/CharList.h"
 #include "core/shell/Error.h"
+#include "core/shell/MemoryLimit.h"
 #include "core/shell/Text.h"
 
 #include <algorithm>
@@ -455,6 +456,7 @@ FontCodeTexts GenerujKodCTexts(const FontCodeInput& in) {
             bytes += 64 + lines * (25 + 6 * ((length + 7) / 8) + length);
         }
         out.source.reserve(bytes);
+        prefaultForWriting(out.source.data(), out.source.capacity());
     }
     LineText src(out.source), hdr(out.header), companion(out.companion);
     generateFontCode(in, src, hdr, companion, out.binaryFile);

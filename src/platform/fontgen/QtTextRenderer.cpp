@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace dotwerk {
@@ -95,20 +96,30 @@ const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
     int width = boxUsable ? marginL + std::max(0, box.right()) + 5
                           : 2 * cell + std::max(0, textWidth(std::string(1, char(code))));
     int height = boxUsable ? marginT + std::max(0, box.bottom() + metrics_->ascent()) + 5 : 3 * cell;
-    InkMap& canvas = maskCanvas_;
+    // Without smoothing the pen sets whole pixels, so a one-bit canvas takes exactly the pixels a
+    // grey or colour one would, and Qt fills it about twice as fast: no worker threads share the
+    // spans of a large glyph, and there are eight times fewer bytes to clear and scan.
+    QImage& canvas = maskCanvas_;
     int left = 0, right = -1, top = 0, bottom = -1;
     for (int round = 0;; ++round) {
-        canvas.reset(width, height);
-        QImage image(canvas.data(), width, height, canvas.stride(), QImage::Format_Grayscale8);
-        paint(image, marginL, marginT, c);
+        if (canvas.width() != width || canvas.height() != height) {
+            canvas = QImage(width, height, QImage::Format_Mono);
+            canvas.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)}); // ink is a 0 bit
+        }
+        canvas.fill(1);
+        paint(canvas, marginL, marginT, c);
         left = width, right = -1, top = height, bottom = -1;
+        const int lastByte = (width - 1) / 8;
+        const auto lastMask = std::uint8_t(0xFF << (7 - (width - 1) % 8));
         for (int y = 0; y < height; ++y) {
-            const std::uint8_t* row = canvas.row(y);
-            for (int x = 0; x < width; ++x)
-                if (row[x] != 255) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                }
+            const uchar* row = canvas.constScanLine(y);
+            for (int b = 0; b <= lastByte; ++b) {
+                const auto ink = std::uint8_t(~row[b] & (b == lastByte ? lastMask : 0xFF));
+                if (!ink) continue;
+                left = std::min(left, 8 * b + std::countl_zero(ink));
+                right = std::max(right, 8 * b + 7 - std::countr_zero(ink));
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
         }
         const bool touches =
             right >= 0 && (left == 0 || top == 0 || right == width - 1 || bottom == height - 1);
@@ -124,9 +135,12 @@ const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
         m.height = bottom - top + 1;
         m.ink.resize(std::size_t(m.width) * std::size_t(m.height));
         for (int y = 0; y < m.height; ++y) {
-            const std::uint8_t* row = canvas.row(top + y) + left;
-            for (int x = 0; x < m.width; ++x)
-                m.ink[std::size_t(y) * std::size_t(m.width) + std::size_t(x)] = row[x] != 255;
+            const uchar* row = canvas.constScanLine(top + y);
+            std::uint8_t* out = m.ink.data() + std::size_t(y) * std::size_t(m.width);
+            for (int x = 0; x < m.width; ++x) {
+                const int cx = left + x;
+                out[x] = !((row[cx >> 3] >> (7 - (cx & 7))) & 1);
+            }
         }
     }
     slot = std::move(m);

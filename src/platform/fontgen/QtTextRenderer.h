@@ -47,7 +47,7 @@ class QtTextRenderer : public TextRenderer {
 
     QFont font_;
     std::array<std::optional<GlyphMask>, 256> masks_;
-    InkMap maskCanvas_; // reused: fresh storage for every character costs more than painting it
+    QImage maskCanvas_; // one bit a pixel, reused while the size stays
     std::optional<QFontMetrics> metrics_;
     QImage canvas_; // reused between drawings
 };
