@@ -49,6 +49,15 @@ void TextRenderer::renderInk(InkMap& map, int x, int y, std::string_view text) {
                 map.data()[std::size_t(row) * std::size_t(map.stride()) + std::size_t(col)] = 0;
 }
 
+void TextRenderer::inkRows(int width, int height, int x, int y, std::string_view text, std::vector<char>& rows) {
+    InkMap map;
+    map.reset(width, height);
+    renderInk(map, x, y, text);
+    rows.assign(std::size_t(map.height()), 0);
+    for (int row = 0; row < map.height(); ++row)
+        rows[std::size_t(row)] = char(rowHasInk(map, row));
+}
+
 FontStyle fontStyleFromIndex(int index) {
     return (index >= 0 && index <= 3) ? FontStyle(index) : FontStyle::Regular;
 }
@@ -78,17 +87,17 @@ InkSpan findInkRows(const Picture& picture, int startRow) {
 Band measureBand(TextRenderer& renderer, std::string_view charList, const RasterOptions& options) {
     const int w = renderer.textWidth(charList);
     const int h = renderer.textHeight();
-    InkMap map;
-    map.reset(std::max(0, w) + 100, std::max(0, h) + 4);
-    renderer.renderInk(map, 10, 0, charList);
-    // findInkRows with start row h - 1, on the grey map.
+    std::vector<char> inkRows;
+    renderer.inkRows(std::max(0, w) + 100, std::max(0, h) + 4, 10, 0, charList, inkRows);
+    const int height = int(inkRows.size());
+    // findInkRows with start row h - 1.
     Band band{1, 2};
-    for (int y = 0; y < map.height(); ++y)
-        if (rowHasInk(map, y)) {
+    for (int y = 0; y < height; ++y)
+        if (inkRows[std::size_t(y)]) {
             band.top = y;
             band.bottom = y + 1;
-            for (int b = std::min(h + 2, map.height() - 1); b > y; --b)
-                if (rowHasInk(map, b)) {
+            for (int b = std::min(h + 2, height - 1); b > y; --b)
+                if (inkRows[std::size_t(b)]) {
                     band.bottom = b + 1;
                     break;
                 }

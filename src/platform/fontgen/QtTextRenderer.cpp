@@ -170,6 +170,27 @@ void QtTextRenderer::renderInk(InkMap& map, int x, int y, std::string_view text)
     paint(canvas, x, y, fromCp1250(text));
 }
 
+void QtTextRenderer::inkRows(int width, int height, int x, int y, std::string_view text,
+                             std::vector<char>& rows) {
+    rows.assign(std::size_t(std::max(0, height)), 0);
+    if (width <= 0 || height <= 0 || text.empty()) return;
+    const QString line = fromCp1250(text);
+    // One bit a pixel, as for the characters alone: the same pixels, an eighth of the bytes.
+    QImage canvas(width, height, QImage::Format_Mono);
+    canvas.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)}); // ink is a 0 bit
+    canvas.fill(1);
+    paint(canvas, x, y, line);
+    const int lastByte = (width - 1) / 8;
+    const auto lastMask = std::uint8_t(0xFF << (7 - (width - 1) % 8));
+    for (int row = 0; row < height; ++row) {
+        const uchar* bits = canvas.constScanLine(row);
+        bool ink = (~bits[lastByte] & lastMask) != 0;
+        for (int b = 0; b < lastByte && !ink; ++b)
+            ink = bits[b] != 0xFF;
+        rows[std::size_t(row)] = char(ink);
+    }
+}
+
 void QtTextRenderer::renderText(Picture& picture, int x, int y, std::string_view text) {
     if (picture.isEmpty() || text.empty()) return;
     // A canvas (and its paint engine) is costly to make, but painting on one much bigger than the

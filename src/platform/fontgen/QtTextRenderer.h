@@ -21,6 +21,7 @@ class QtTextRenderer : public TextRenderer {
     void setFont(const FontChoice& font) override;
     void renderText(Picture& picture, int x, int y, std::string_view text) override;
     void renderInk(InkMap& map, int x, int y, std::string_view text) override;
+    void inkRows(int width, int height, int x, int y, std::string_view text, std::vector<char>& rows) override;
     int textWidth(std::string_view text) override;
     int textHeight() override;
     std::optional<InkReach> inkReach(std::string_view text) override;
