@@ -112,6 +112,7 @@ GlyphMeasurer::GlyphMeasurer(TextRenderer& renderer, std::string_view text, std:
     : renderer_(renderer), charList_(charList), options_(options) {
     pictureWidth_ = std::max(0, renderer_.textWidth(text)) + 100;
     pictureHeight_ = std::max(0, renderer_.textHeight());
+    renderer_.prepare(charList_);
 }
 
 const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {

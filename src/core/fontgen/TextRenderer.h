@@ -72,6 +72,10 @@ class TextRenderer {
         int right = 0;
     };
     virtual std::optional<InkReach> inkReach(std::string_view /*text*/) { return std::nullopt; }
+
+    // The characters of the text are about to be rendered one by one: a renderer may get them all
+    // ready at once.
+    virtual void prepare(std::string_view /*text*/) {}
 };
 
 } // namespace dotwerk

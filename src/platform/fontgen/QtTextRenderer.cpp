@@ -3,10 +3,14 @@
 #include "platform/TextCodec.h"
 
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <exception>
 
 namespace dotwerk {
 
@@ -33,10 +37,15 @@ void QtTextRenderer::setFont(const FontChoice& choice) {
     font_ = font;
     metrics_.emplace(font_);
     masks_ = {};
+    lastWidth_.reset();
 }
 
 int QtTextRenderer::textWidth(std::string_view text) {
-    return metrics_->horizontalAdvance(fromCp1250(text));
+    // The band and the glyph boxes both ask for the width of the whole text: shape it once.
+    if (text.size() > 1 && lastWidth_ && lastWidth_->first == text) return lastWidth_->second;
+    const int width = metrics_->horizontalAdvance(fromCp1250(text));
+    if (text.size() > 1) lastWidth_.emplace(std::string(text), width);
+    return width;
 }
 
 int QtTextRenderer::textHeight() {
@@ -83,6 +92,54 @@ void QtTextRenderer::paint(QImage& canvas, int x, int y, const QString& text, co
     painter.drawText(pen, text);
 }
 
+namespace {
+
+// Runs the work on a thread of Qt's global pool and waits for it. Qt splits the spans of a large
+// fill among that pool's threads, unless the painting runs on one of them; waking the helpers for
+// every glyph costs more than the filling they take over (a font of large glyphs paints nearly
+// twice as fast without them). The pixels are the same either way. Small glyphs come from Qt's
+// glyph cache without such fills, and a new thread would only load the font once more.
+template <class Work>
+void paintOnPoolThread(const QFont& font, Work&& work) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (font.pixelSize() <= 64 || pool->contains(QThread::currentThread())) {
+        work();
+        return;
+    }
+    QSemaphore done;
+    std::exception_ptr failure;
+    // With every pool thread busy the work stays here: waiting for one could wait forever.
+    const bool started = pool->tryStart([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.release();
+    });
+    if (!started) {
+        work();
+        return;
+    }
+    done.acquire();
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace
+
+void QtTextRenderer::prepare(std::string_view text) {
+    std::vector<std::uint8_t> missing;
+    for (const char c : text)
+        if (!masks_[std::uint8_t(c)] &&
+            std::find(missing.begin(), missing.end(), std::uint8_t(c)) == missing.end())
+            missing.push_back(std::uint8_t(c));
+    if (missing.empty()) return;
+    paintOnPoolThread(font_, [&] {
+        for (const std::uint8_t code : missing)
+            mask(code);
+    });
+}
+
 const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
     auto& slot = masks_[code];
     if (slot) return *slot;
@@ -97,8 +154,7 @@ const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
                           : 2 * cell + std::max(0, textWidth(std::string(1, char(code))));
     int height = boxUsable ? marginT + std::max(0, box.bottom() + metrics_->ascent()) + 5 : 3 * cell;
     // Without smoothing the pen sets whole pixels, so a one-bit canvas takes exactly the pixels a
-    // grey or colour one would, and Qt fills it about twice as fast: no worker threads share the
-    // spans of a large glyph, and there are eight times fewer bytes to clear and scan.
+    // grey or colour one would, with an eighth of the bytes to clear and scan.
     QImage& canvas = maskCanvas_;
     int left = 0, right = -1, top = 0, bottom = -1;
     for (int round = 0;; ++round) {
@@ -179,7 +235,7 @@ void QtTextRenderer::inkRows(int width, int height, int x, int y, std::string_vi
     QImage canvas(width, height, QImage::Format_Mono);
     canvas.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)}); // ink is a 0 bit
     canvas.fill(1);
-    paint(canvas, x, y, line);
+    paintOnPoolThread(font_, [&] { paint(canvas, x, y, line); });
     const int lastByte = (width - 1) / 8;
     const auto lastMask = std::uint8_t(0xFF << (7 - (width - 1) % 8));
     for (int row = 0; row < height; ++row) {

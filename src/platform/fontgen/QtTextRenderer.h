@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace dotwerk {
@@ -25,6 +27,7 @@ class QtTextRenderer : public TextRenderer {
     int textWidth(std::string_view text) override;
     int textHeight() override;
     std::optional<InkReach> inkReach(std::string_view text) override;
+    void prepare(std::string_view text) override;
 
     const QFont& font() const { return font_; }
 
@@ -50,6 +53,7 @@ class QtTextRenderer : public TextRenderer {
     std::array<std::optional<GlyphMask>, 256> masks_;
     QImage maskCanvas_; // one bit a pixel, reused while the size stays
     std::optional<QFontMetrics> metrics_;
+    std::optional<std::pair<std::string, int>> lastWidth_; // the last text of several characters
     QImage canvas_; // reused between drawings
 };
 
