@@ -108,16 +108,19 @@ class LineText {
     void pop_back() { text_.resize(last_); } // only ever right after a push_back
     template <class Fill>
     void emit(std::size_t length, Fill fill) {
+        // Made in a small buffer and appended: the text's bytes are written once, not cleared first.
+        line_.resize(length + 2);
+        fill(line_.data());
+        line_[length] = '\r';
+        line_[length + 1] = '\n';
         last_ = text_.size();
-        text_.resize(last_ + length + 2);
-        fill(text_.data() + last_);
-        text_[last_ + length] = '\r';
-        text_[last_ + length + 1] = '\n';
+        text_ += line_;
     }
 
   private:
     std::string& text_;
     std::size_t last_ = 0;
+    std::string line_;
 };
 
 template <class Sink>
