@@ -141,7 +141,20 @@ struct BitsInk {
     int width() const { return b.width(); }
     int height() const { return b.height(); }
     bool ink(int x, int y) const { return b.pixel(x, y); }
+    const std::uint8_t* row(int y) const { return b.row(y); }
 };
+
+// The eight pixel characters of every byte value, first pixel from bit 7.
+const std::array<std::array<char, 8>, 256>& pixelPatterns() {
+    static const auto patterns = [] {
+        std::array<std::array<char, 8>, 256> table{};
+        for (int byte = 0; byte < 256; ++byte)
+            for (int bit = 0; bit < 8; ++bit)
+                table[std::size_t(byte)][std::size_t(bit)] = (byte & (0x80 >> bit)) ? '#' : '.';
+        return table;
+    }();
+    return patterns;
+}
 
 // One line per row (horizontal) or column (vertical): "     0x80, 0x40,  //   #........#    //".
 // The bytes go to `bytes` when it is given; returns how many there are.
@@ -155,23 +168,27 @@ std::size_t packGlyph(const Ink& glyph, GlyphPacking packing, Sink& sink, std::v
     const std::size_t hexEnd = 5 + 6 * perLine;
     const std::size_t pixelsAt = hexEnd + 6;
     const std::size_t lineLength = pixelsAt + std::size_t(length) + 6;
+    const auto& patterns = pixelPatterns();
     for (int line = 0; line < lines; ++line) {
         sink.emit(lineLength, [&](char* out) {
             std::memcpy(out, "     ", 5);
             char* hex = out + 5;
             char* pixels = out + pixelsAt;
-            std::uint8_t byte = 0;
-            for (int i = 0; i < length; ++i) {
-                const bool ink = horizontal ? glyph.ink(i, line) : glyph.ink(line, i);
-                pixels[i] = ink ? '#' : '.';
-                if (ink) byte |= std::uint8_t(0x80 >> (i % 8));
-                if (i % 8 == 7 || i == length - 1) {
-                    if (bytes) bytes->push_back(byte);
-                    hex[0] = '0', hex[1] = 'x', hex[2] = digits[byte >> 4], hex[3] = digits[byte & 15];
-                    hex[4] = ',', hex[5] = ' ';
-                    hex += 6;
-                    byte = 0;
+            const std::uint8_t* row = nullptr; // a row of one byte a pixel, read straight
+            if constexpr (requires { glyph.row(0); })
+                if (horizontal) row = glyph.row(line);
+            for (int i = 0; i < length; i += 8) {
+                const int n = std::min(8, length - i);
+                std::uint8_t byte = 0;
+                for (int k = 0; k < n; ++k) {
+                    const bool ink = row ? row[i + k] != 0 : horizontal ? glyph.ink(i + k, line) : glyph.ink(line, i + k);
+                    byte |= std::uint8_t(ink << (7 - k));
                 }
+                std::memcpy(pixels + i, patterns[byte].data(), std::size_t(n));
+                if (bytes) bytes->push_back(byte);
+                hex[0] = '0', hex[1] = 'x', hex[2] = digits[byte >> 4], hex[3] = digits[byte & 15];
+                hex[4] = ',', hex[5] = ' ';
+                hex += 6;
             }
             std::memcpy(out + hexEnd, " //   ", 6);
             std::memcpy(pixels + length, "    //", 6);
