@@ -20,8 +20,8 @@ void requireMemory(std::uint64_t bytes, const std::string& what);
 bool parseMemorySize(const std::string& text, std::uint64_t& bytes);
 
 // Memory freed by one phase of a job stays with the process for the next one instead of going back
-// to the system and being asked for again (glibc: no trimming, large blocks from the heap too).
-// Fresh pages are costly where every first touch traps into a hypervisor; for short runs of one job.
+// to the system and being asked for again (glibc: blocks up to 32 MB from the heap, up to 64 MB of
+// free heap kept). Fresh pages are costly where every first touch traps into a hypervisor.
 void keepFreedMemory();
 
 // Makes the pages of [data, data + bytes) present and writable in one go, instead of one trap per
