@@ -4,6 +4,7 @@
 //                       a picture in the "Konwersja RGB" tab. When Dotwerk runs already for this user,
 //                       that copy comes to the front and opens the files; this start then ends.
 
+#include "core/shell/MemoryLimit.h"
 #include "ui/mono/CSourceView.h"
 #include "ui/rgb/RgbHeaderWindow.h"
 #include "ui/shell/AppSetup.h"
@@ -19,6 +20,8 @@
 int main(int argc, char** argv) {
     // The pictures live in the static ui library, which the linker would otherwise leave out.
     Q_INIT_RESOURCE(resources);
+    // "odśwież" of a large font frees megabytes of glyph pictures and asks for them again.
+    dotwerk::keepFreedMemory();
     QApplication app(argc, argv);
     dotwerk::configureApplication();
     QApplication::setDesktopFileName(QStringLiteral("org.dotwerk.Dotwerk"));

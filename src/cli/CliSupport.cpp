@@ -131,12 +131,12 @@ std::string readInput(const std::string& path) {
     return readInputFile(path, limit);
 }
 
-void writeOutputs(const std::vector<std::pair<std::string, std::string>>& files) {
+void writeOutputs(std::vector<std::pair<std::string, std::string>> files) {
     std::vector<FileContent> onDisk;
     std::vector<const std::string*> toStdout;
-    for (const auto& [path, bytes] : files) {
+    for (auto& [path, bytes] : files) {
         if (path.empty() || path == "-") toStdout.push_back(&bytes);
-        else onDisk.push_back({path, bytes});
+        else onDisk.push_back({path, std::move(bytes)});
     }
     if (collector_) {
         if (!toStdout.empty()) throw DotwerkError("it has no output file to write");

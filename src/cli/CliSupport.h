@@ -45,7 +45,7 @@ void writeOutput(const std::string& path, const std::string& bytes);
 
 // Writes several outputs as one: the files all or none (see writeFilesAtomically), then those for
 // stdout (an empty path or "-").
-void writeOutputs(const std::vector<std::pair<std::string, std::string>>& files);
+void writeOutputs(std::vector<std::pair<std::string, std::string>> files);
 
 // Holds a command's output files so that `build` can compare them with what is on disk first.
 struct OutputCollector {

@@ -19,6 +19,7 @@
 #include <QFontInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -71,13 +72,10 @@ FontStyle parseStyle(const std::string& text) {
     throw UsageError("--style takes regular, bold, italic or bolditalic, not \"" + text + "\"");
 }
 
-std::string joinLines(const std::vector<std::string>& lines) {
-    return joinCrlf(lines);
-}
-
 } // namespace
 
 int runFont(const std::vector<std::string>& args) {
+    keepFreedMemory();
     ArgParser parser(args);
     if (parser.helpRequested()) {
         std::fputs(kFontHelp, stdout);
@@ -162,15 +160,17 @@ int runFont(const std::vector<std::string>& args) {
     RasterOptions options;
     options.widthMode = profile.widthMode;
     const Band band = measureBand(renderer, charList, options);
-    const GlyphStrip strip = rasteriseGlyphs(renderer, text, charList, band, options);
+    // Each glyph is cut just before it is packed, into the same storage: a large font's glyphs
+    // are never all held at once.
+    GlyphMeasurer measurer(renderer, text, charList, options);
 
     FontCodeInput input;
     input.names = makeNameParts(fontName, sizeText, style);
     input.charList = charList;
     // Nobody edits the glyphs here, so each width is that of its glyph as cut.
-    for (const GlyphRaster& glyph : strip)
-        input.widths.push_back(glyph.picture.width());
-    input.strip = &strip;
+    for (char c : charList)
+        input.widths.push_back(std::max(0, measurer.box(std::uint8_t(c)).width()));
+    input.glyphBits = [&](std::size_t i) { return measurer.glyphBits(std::uint8_t(charList[i]), band); };
     input.glyphHeight = band.glyphHeight();
     input.downSpaceText = std::to_string(downSpace);
     input.profile = profile;
@@ -179,15 +179,15 @@ int runFont(const std::vector<std::string>& args) {
     input.binaryMode = sdCard.has_value();
     input.binFileName = binFileName(fontName, sizeText, style);
     input.timestamp = generationTimestamp();
-    const FontCodeOutput out = GenerujKodC(input);
+    FontCodeTexts out = GenerujKodCTexts(input);
 
     // All files or none: a failure never leaves a new .bin beside an old .c.
     std::vector<std::pair<std::string, std::string>> outputs;
     if (sdCard) outputs.emplace_back(*sdCard, std::string(out.binaryFile.begin(), out.binaryFile.end()));
-    if (outH) outputs.emplace_back(*outH, joinLines(out.header));
-    if (outCompanion) outputs.emplace_back(*outCompanion, joinLines(out.companion));
-    outputs.emplace_back(outC, joinLines(out.source));
-    writeOutputs(outputs);
+    if (outH) outputs.emplace_back(*outH, std::move(out.header));
+    if (outCompanion) outputs.emplace_back(*outCompanion, std::move(out.companion));
+    outputs.emplace_back(outC, std::move(out.source));
+    writeOutputs(std::move(outputs));
     return 0;
 }
 

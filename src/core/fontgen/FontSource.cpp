@@ -2,10 +2,13 @@
 
 #include "core/fontgen/CharList.h"
 #include "core/shell/Error.h"
+#include "core/shell/MemoryLimit.h"
 #include "core/shell/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace dotwerk {
@@ -57,12 +60,6 @@ std::string styleIndexText(const std::array<const char*, 4>& table, FontStyle st
     return table[std::size_t(int(style))];
 }
 
-std::string hexByte(std::uint8_t b) {
-    // A large font writes millions of these; formatting each with printf showed in the profile.
-    constexpr char digits[] = "0123456789ABCDEF";
-    return {'0', 'x', digits[b >> 4], digits[b & 15], ',', ' '};
-}
-
 bool isInk(Rgb c) {
     return (c & 0xFFFFFF) != kWhite;
 }
@@ -81,10 +78,134 @@ std::string charLiteralBody(char c) {
     return std::string(1, c);
 }
 
-void appendLines(std::vector<std::string>& lines, std::string_view text) {
+// Where the generator's lines go: a list of lines...
+class LineList {
+  public:
+    explicit LineList(std::vector<std::string>& lines) : lines_(lines) {}
+    void push_back(std::string_view line) { lines_.emplace_back(line); }
+    void pop_back() { lines_.pop_back(); }
+    // A line of `length` characters that `fill` writes.
+    template <class Fill>
+    void emit(std::size_t length, Fill fill) {
+        std::string line(length, ' ');
+        fill(line.data());
+        lines_.push_back(std::move(line));
+    }
+
+  private:
+    std::vector<std::string>& lines_;
+};
+
+// ...or one text, each line ended by CR LF.
+class LineText {
+  public:
+    explicit LineText(std::string& text) : text_(text) {}
+    void push_back(std::string_view line) {
+        last_ = text_.size();
+        text_ += line;
+        text_ += "\r\n";
+    }
+    void pop_back() { text_.resize(last_); } // only ever right after a push_back
+    template <class Fill>
+    void emit(std::size_t length, Fill fill) {
+        // Made in a small buffer and appended: the text's bytes are written once, not cleared first.
+        line_.resize(length + 2);
+        fill(line_.data());
+        line_[length] = '\r';
+        line_[length + 1] = '\n';
+        last_ = text_.size();
+        text_ += line_;
+    }
+
+  private:
+    std::string& text_;
+    std::size_t last_ = 0;
+    std::string line_;
+};
+
+template <class Sink>
+void appendLines(Sink& lines, std::string_view text) {
     for (auto& line : splitLines(text))
-        lines.push_back(std::move(line));
+        lines.push_back(line);
 }
+
+// The ink of a glyph, from a colour picture or from one byte a pixel.
+struct PictureInk {
+    const Picture& p;
+    int width() const { return p.width(); }
+    int height() const { return p.height(); }
+    bool ink(int x, int y) const { return isInk(p.pixel(x, y)); }
+};
+struct BitsInk {
+    MonoBitmap b;
+    int width() const { return b.width(); }
+    int height() const { return b.height(); }
+    bool ink(int x, int y) const { return b.pixel(x, y); }
+    const std::uint8_t* row(int y) const { return b.row(y); }
+};
+
+// The eight pixel characters of every byte value, first pixel from bit 7.
+const std::array<std::array<char, 8>, 256>& pixelPatterns() {
+    static const auto patterns = [] {
+        std::array<std::array<char, 8>, 256> table{};
+        for (int byte = 0; byte < 256; ++byte)
+            for (int bit = 0; bit < 8; ++bit)
+                table[std::size_t(byte)][std::size_t(bit)] = (byte & (0x80 >> bit)) ? '#' : '.';
+        return table;
+    }();
+    return patterns;
+}
+
+// One line per row (horizontal) or column (vertical): "     0x80, 0x40,  //   #........#    //".
+// The bytes go to `bytes` when it is given; returns how many there are.
+template <class Ink, class Sink>
+std::size_t packGlyph(const Ink& glyph, GlyphPacking packing, Sink& sink, std::vector<std::uint8_t>* bytes) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    const bool horizontal = packing == GlyphPacking::Horizontal;
+    const int lines = horizontal ? glyph.height() : glyph.width();
+    const int length = std::max(0, horizontal ? glyph.width() : glyph.height());
+    const std::size_t perLine = std::size_t(length + 7) / 8;
+    const std::size_t hexEnd = 5 + 6 * perLine;
+    const std::size_t pixelsAt = hexEnd + 6;
+    const std::size_t lineLength = pixelsAt + std::size_t(length) + 6;
+    const auto& patterns = pixelPatterns();
+    for (int line = 0; line < lines; ++line) {
+        sink.emit(lineLength, [&](char* out) {
+            std::memcpy(out, "     ", 5);
+            char* hex = out + 5;
+            char* pixels = out + pixelsAt;
+            const std::uint8_t* row = nullptr; // a row of one byte a pixel, read straight
+            if constexpr (requires { glyph.row(0); })
+                if (horizontal) row = glyph.row(line);
+            for (int i = 0; i < length; i += 8) {
+                const int n = std::min(8, length - i);
+                std::uint8_t byte = 0;
+                for (int k = 0; k < n; ++k) {
+                    const bool ink = row ? row[i + k] != 0 : horizontal ? glyph.ink(i + k, line) : glyph.ink(line, i + k);
+                    byte |= std::uint8_t(ink << (7 - k));
+                }
+                std::memcpy(pixels + i, patterns[byte].data(), std::size_t(n));
+                if (bytes) bytes->push_back(byte);
+                hex[0] = '0', hex[1] = 'x', hex[2] = digits[byte >> 4], hex[3] = digits[byte & 15];
+                hex[4] = ',', hex[5] = ' ';
+                hex += 6;
+            }
+            std::memcpy(out + hexEnd, " //   ", 6);
+            std::memcpy(pixels + length, "    //", 6);
+        });
+    }
+    return std::size_t(std::max(0, lines)) * perLine;
+}
+
+// Lines nobody keeps: the SD-card variant wants the glyph bytes alone.
+struct NoLines {
+    template <class Fill>
+    void emit(std::size_t length, Fill fill) {
+        scratch.resize(length);
+        fill(scratch.data());
+    }
+    std::string scratch;
+};
 
 void putLe16(std::vector<std::uint8_t>& out, unsigned value) {
     out.push_back(std::uint8_t(value & 0xFF));
@@ -140,26 +261,8 @@ std::string removeProgmem(std::string_view declaration) {
 
 PackedGlyph packGlyphBytes(const Picture& picture, GlyphPacking packing) {
     PackedGlyph packed;
-    const bool horizontal = packing == GlyphPacking::Horizontal;
-    const int lines = horizontal ? picture.height() : picture.width();
-    const int length = horizontal ? picture.width() : picture.height();
-    for (int line = 0; line < lines; ++line) {
-        std::string hex, pixels;
-        hex.reserve(std::size_t(length / 8 + 1) * 6);
-        pixels.reserve(std::size_t(length));
-        std::uint8_t byte = 0;
-        for (int i = 0; i < length; ++i) {
-            const bool ink = horizontal ? isInk(picture.pixel(i, line)) : isInk(picture.pixel(line, i));
-            pixels += ink ? '#' : '.';
-            if (ink) byte |= std::uint8_t(0x80 >> (i % 8));
-            if (i % 8 == 7 || i == length - 1) {
-                packed.bytes.push_back(byte);
-                hex += hexByte(byte);
-                byte = 0;
-            }
-        }
-        packed.lines.push_back("     " + hex + " //   " + pixels + "    //");
-    }
+    LineList lines(packed.lines);
+    packGlyph(PictureInk{picture}, packing, lines, &packed.bytes);
     return packed;
 }
 
@@ -167,20 +270,24 @@ std::string makeDataLine(std::string_view timestamp) {
     return "//" + std::string(timestamp) + "  " + kCredits + "\r\n";
 }
 
-FontCodeOutput GenerujKodC(const FontCodeInput& in) {
+namespace {
+
+// The generator behind both forms of the output: the lines go into the sinks, the SD-card file's
+// bytes into `binaryFile`.
+template <class Sink>
+void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& companion,
+                      std::vector<std::uint8_t>& binaryFile) {
     const FontNameParts& n = in.names;
     const OutputProfile& profile = in.profile;
     const std::string& list = in.charList;
     if (list.empty()) throw DotwerkError("No characters to generate");
     if (in.widths.size() != list.size()) throw DotwerkError("Glyph widths do not match the character list");
     const std::size_t stripSize = in.strip ? in.strip->size() : 0;
-    if (stripSize < list.size())
+    if (!in.glyphBits && stripSize < list.size())
         throw DotwerkError("List index out of bounds (" + std::to_string(stripSize) + ")");
 
     const std::string dataLine = makeDataLine(in.timestamp);
     const std::string includeBlock = includeText(profile);
-    FontCodeOutput out;
-    auto& src = out.source;
 
     // The head.
     const std::string head =
@@ -208,18 +315,20 @@ FontCodeOutput GenerujKodC(const FontCodeInput& in) {
         const auto code = std::uint8_t(list[i]);
         const int width = in.widths[i];
         offset += long(previousBytes);
-        const PackedGlyph packed = packGlyphBytes((*in.strip)[i].picture, in.packing);
+        auto pack = [&](auto& lines, std::vector<std::uint8_t>* bytes) {
+            if (in.glyphBits) return packGlyph(BitsInk{in.glyphBits(i)}, in.packing, lines, bytes);
+            return packGlyph(PictureInk{(*in.strip)[i].picture}, in.packing, lines, bytes);
+        };
         if (!in.binaryMode) {
             src.push_back("     // @" + std::to_string(offset) + "   [" + std::string(1, char(code)) +
                           "]   (" + std::to_string(width) + " px wide) ");
-            for (const auto& line : packed.lines)
-                src.push_back(line);
+            previousBytes = pack(src, nullptr);
             src.push_back(" ");
         } else {
-            bitmapData.insert(bitmapData.end(), packed.bytes.begin(), packed.bytes.end());
+            NoLines none;
+            previousBytes = pack(none, &bitmapData);
         }
         records[code] = Record{width, offset};
-        previousBytes = packed.bytes.size();
     }
 
     const auto first = std::uint8_t(list.front());
@@ -273,18 +382,18 @@ FontCodeOutput GenerujKodC(const FontCodeInput& in) {
         src.push_back(" ");
     } else {
         src.push_back(" ");
-        appendLines(out.companion, expandIncludeBlock(includeBlock + "\r\n" + "#include \"lx_fonts.h\"\r\n",
+        appendLines(companion, expandIncludeBlock(includeBlock + "\r\n" + "#include \"lx_fonts.h\"\r\n",
                                                       "lx_fonts.c", in.timestamp) +
                                        "\r\n");
-        out.companion.push_back("#include \"../LX_SSD1963.h\"");
-        out.companion.push_back(" ");
-        out.companion.push_back(" ");
-        out.companion.push_back("#if USE_PETIT_FAT == 1");
-        out.companion.push_back("// array of short file names for Petit Fat ");
-        out.companion.push_back("char FontNames[][13] PROGMEM = {");
-        out.companion.push_back("    {\"" + in.binFileName + "\"},");
-        out.companion.push_back("};");
-        out.companion.push_back("#endif");
+        companion.push_back("#include \"../LX_SSD1963.h\"");
+        companion.push_back(" ");
+        companion.push_back(" ");
+        companion.push_back("#if USE_PETIT_FAT == 1");
+        companion.push_back("// array of short file names for Petit Fat ");
+        companion.push_back("char FontNames[][13] PROGMEM = {");
+        companion.push_back("    {\"" + in.binFileName + "\"},");
+        companion.push_back("};");
+        companion.push_back("#endif");
     }
 
     // The font information record.
@@ -320,7 +429,6 @@ FontCodeOutput GenerujKodC(const FontCodeInput& in) {
         headerText += (i ? "\r\n" : "") + tmpl[i];
     replaceAll(headerText, "{typ8bit}", profile.type8);
     replaceAll(headerText, "{typ16bit}", profile.type16);
-    auto& hdr = out.header;
     appendLines(hdr, headerText);
     hdr.push_back(" ");
     hdr.push_back("// Font data for " + n.description + " ");
@@ -339,11 +447,39 @@ FontCodeOutput GenerujKodC(const FontCodeInput& in) {
     hdr.push_back("#endif /* LX_FONTX_H_ */");
 
     if (in.binaryMode) {
-        auto& file = out.binaryFile;
+        auto& file = binaryFile;
         putLe16(file, unsigned(descriptors.size() + 2));
         file.insert(file.end(), descriptors.begin(), descriptors.end());
         file.insert(file.end(), bitmapData.begin(), bitmapData.end());
     }
+}
+
+} // namespace
+
+FontCodeOutput GenerujKodC(const FontCodeInput& in) {
+    FontCodeOutput out;
+    LineList src(out.source), hdr(out.header), companion(out.companion);
+    generateFontCode(in, src, hdr, companion, out.binaryFile);
+    return out;
+}
+
+FontCodeTexts GenerujKodCTexts(const FontCodeInput& in) {
+    FontCodeTexts out;
+    // The glyph lines are nearly all of the source: room for them up front saves growing (and
+    // copying) megabytes step by step.
+    if (!in.binaryMode && in.widths.size() == in.charList.size()) {
+        const bool horizontal = in.packing == GlyphPacking::Horizontal;
+        std::size_t bytes = 64 * 1024;
+        for (const int width : in.widths) {
+            const std::size_t w = std::size_t(std::max(0, width)), h = std::size_t(std::max(0, in.glyphHeight));
+            const std::size_t lines = horizontal ? h : w, length = horizontal ? w : h;
+            bytes += 64 + lines * (25 + 6 * ((length + 7) / 8) + length);
+        }
+        out.source.reserve(bytes);
+        prefaultForWriting(out.source.data(), out.source.capacity());
+    }
+    LineText src(out.source), hdr(out.header), companion(out.companion);
+    generateFontCode(in, src, hdr, companion, out.binaryFile);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "core/shell/Picture.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ struct FontCodeInput {
     std::string charList;              // ascending, at least one code
     std::vector<int> widths;           // measured box width per character of the list
     const GlyphStrip* strip = nullptr; // the pictures, read by position
+    // Instead of the strip: the glyph of list position i, asked for once, in order. Lets a caller
+    // cut each glyph just before it is packed instead of holding them all.
+    std::function<MonoBitmap(std::size_t)> glyphBits;
     int glyphHeight = 0;
     std::string downSpaceText; // "down space in pixels" as typed
     OutputProfile profile;
@@ -74,5 +78,15 @@ struct FontCodeOutput {
 // The C texts of a font (and, in the SD-card variant, the binary file's bytes). Throws DotwerkError
 // when the strip holds fewer glyphs than the list or the SD-card file cannot hold the font.
 FontCodeOutput GenerujKodC(const FontCodeInput& input);
+
+// The same, each text whole with every line ended by CR LF (what joinCrlf makes of the lines),
+// written straight into one string: a large font's source runs to megabytes.
+struct FontCodeTexts {
+    std::string source;
+    std::string header;
+    std::string companion;
+    std::vector<std::uint8_t> binaryFile;
+};
+FontCodeTexts GenerujKodCTexts(const FontCodeInput& input);
 
 } // namespace dotwerk

@@ -49,6 +49,15 @@ void TextRenderer::renderInk(InkMap& map, int x, int y, std::string_view text) {
                 map.data()[std::size_t(row) * std::size_t(map.stride()) + std::size_t(col)] = 0;
 }
 
+void TextRenderer::inkRows(int width, int height, int x, int y, std::string_view text, std::vector<char>& rows) {
+    InkMap map;
+    map.reset(width, height);
+    renderInk(map, x, y, text);
+    rows.assign(std::size_t(map.height()), 0);
+    for (int row = 0; row < map.height(); ++row)
+        rows[std::size_t(row)] = char(rowHasInk(map, row));
+}
+
 FontStyle fontStyleFromIndex(int index) {
     return (index >= 0 && index <= 3) ? FontStyle(index) : FontStyle::Regular;
 }
@@ -78,17 +87,17 @@ InkSpan findInkRows(const Picture& picture, int startRow) {
 Band measureBand(TextRenderer& renderer, std::string_view charList, const RasterOptions& options) {
     const int w = renderer.textWidth(charList);
     const int h = renderer.textHeight();
-    InkMap map;
-    map.reset(std::max(0, w) + 100, std::max(0, h) + 4);
-    renderer.renderInk(map, 10, 0, charList);
-    // findInkRows with start row h - 1, on the grey map.
+    std::vector<char> inkRows;
+    renderer.inkRows(std::max(0, w) + 100, std::max(0, h) + 4, 10, 0, charList, inkRows);
+    const int height = int(inkRows.size());
+    // findInkRows with start row h - 1.
     Band band{1, 2};
-    for (int y = 0; y < map.height(); ++y)
-        if (rowHasInk(map, y)) {
+    for (int y = 0; y < height; ++y)
+        if (inkRows[std::size_t(y)]) {
             band.top = y;
             band.bottom = y + 1;
-            for (int b = std::min(h + 2, map.height() - 1); b > y; --b)
-                if (rowHasInk(map, b)) {
+            for (int b = std::min(h + 2, height - 1); b > y; --b)
+                if (inkRows[std::size_t(b)]) {
                     band.bottom = b + 1;
                     break;
                 }
@@ -103,6 +112,7 @@ GlyphMeasurer::GlyphMeasurer(TextRenderer& renderer, std::string_view text, std:
     : renderer_(renderer), charList_(charList), options_(options) {
     pictureWidth_ = std::max(0, renderer_.textWidth(text)) + 100;
     pictureHeight_ = std::max(0, renderer_.textHeight());
+    renderer_.prepare(charList_);
 }
 
 const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
@@ -206,25 +216,51 @@ GlyphMeasurer::Box GlyphMeasurer::box(std::uint8_t code) {
     return b;
 }
 
-Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
+template <class Start, class Row>
+void GlyphMeasurer::cutGlyph(std::uint8_t code, const Band& band, Start start, Row row) {
     const Box b = box(code);
     const Rendering& r = rendering(code);
     const int shift = 10 + b.pad - r.origin;
-    Picture out(std::max(0, b.width()), std::max(0, band.glyphHeight()));
+    const int width = std::max(0, b.width()), height = std::max(0, band.glyphHeight());
+    start(width, height);
     // Output column x is column b.x() + x of the full picture and column b.x() + x - shift of the
     // character's own rendering; only where both exist can there be ink.
     const int xBegin = std::max({0, -b.x(), shift - b.x()});
-    const int xEnd = std::min({out.width(), pictureWidth_ - b.x(), r.ink.width() + shift - b.x()});
-    for (int y = 0; y < out.height(); ++y) {
+    const int xEnd = std::min({width, pictureWidth_ - b.x(), r.ink.width() + shift - b.x()});
+    if (xBegin >= xEnd) return;
+    const int from = b.x() - shift; // own column of output column 0
+    for (int y = 0; y < height; ++y) {
         const int ry = band.top + y;
         if (ry < 0 || ry >= pictureHeight_) continue;
         const std::uint8_t* in = r.ink.bits().data() + std::size_t(ry) * std::size_t(r.ink.width());
-        const int from = b.x() - shift; // own column of output column 0
-        Rgb* line = out.pixels().data() + std::size_t(y) * std::size_t(out.width());
-        for (int x = xBegin; x < xEnd; ++x)
-            if (in[from + x]) line[x] = kBlack;
+        row(y, xBegin, xEnd, in + from + xBegin); // in[x - xBegin] is output column x
     }
+}
+
+Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
+    Picture out;
+    cutGlyph(
+        code, band, [&](int width, int height) { out = Picture(width, height); },
+        [&](int y, int xBegin, int xEnd, const std::uint8_t* in) {
+            Rgb* line = out.pixels().data() + std::size_t(y) * std::size_t(out.width());
+            for (int x = xBegin; x < xEnd; ++x)
+                if (in[x - xBegin]) line[x] = kBlack;
+        });
     return out;
+}
+
+MonoBitmap GlyphMeasurer::glyphBits(std::uint8_t code, const Band& band) {
+    int width = 0, height = 0;
+    cutGlyph(
+        code, band,
+        [&](int w, int h) {
+            width = w, height = h;
+            glyphBits_.assign(std::size_t(w) * std::size_t(h), 0);
+        },
+        [&](int y, int xBegin, int xEnd, const std::uint8_t* in) {
+            std::copy(in, in + (xEnd - xBegin), glyphBits_.data() + std::size_t(y) * std::size_t(width) + xBegin);
+        });
+    return MonoBitmap(width, height, glyphBits_.data());
 }
 
 GlyphStrip rasteriseGlyphs(TextRenderer& renderer, std::string_view text, std::string_view charList,

@@ -76,6 +76,8 @@ class GlyphMeasurer {
     Box box(std::uint8_t code);
     // The glyph picture: the box of the rendering, rows band.top to band.bottom.
     Picture glyph(std::uint8_t code, const Band& band);
+    // The same pixels, one byte each (1 = ink), in storage the measurer keeps: valid until the next call.
+    MonoBitmap glyphBits(std::uint8_t code, const Band& band);
 
   private:
     struct Rendering {
@@ -87,6 +89,10 @@ class GlyphMeasurer {
     const Rendering& rendering(std::uint8_t code);
     InkSpan inkColumns(const Rendering& r, int drawX) const;
     int inkWidth(std::uint8_t code);
+    // Cuts the glyph: start(width, height) first, then row(y, xBegin, xEnd, bits) for each row that
+    // can hold ink, bits[x - xBegin] being 1 where output column x is ink.
+    template <class Start, class Row>
+    void cutGlyph(std::uint8_t code, const Band& band, Start start, Row row);
 
     TextRenderer& renderer_;
     std::string charList_;
@@ -96,6 +102,7 @@ class GlyphMeasurer {
     std::optional<int> maxInkWidth_;
     std::map<std::uint8_t, Rendering> cache_;
     InkMap scratch_; // reused for every rendering: fresh storage costs more than drawing
+    std::vector<std::uint8_t> glyphBits_;
 };
 
 // One glyph per character of the list, in list order. The renderer's font must be set.

@@ -57,6 +57,9 @@ class TextRenderer {
     // The same drawing into a white map: exactly the pixels renderText would blacken become ink.
     // The default goes through a picture; a renderer may draw into the map directly.
     virtual void renderInk(InkMap& map, int x, int y, std::string_view text);
+    // Which rows of a white width x height map that drawing would put ink in (rows[y] != 0); all a
+    // band needs. The default draws into a map.
+    virtual void inkRows(int width, int height, int x, int y, std::string_view text, std::vector<char>& rows);
     // Advance width of the text in pixels.
     virtual int textWidth(std::string_view text) = 0;
     // Height of the character cell (ascent + descent), the same for every text.
@@ -69,6 +72,10 @@ class TextRenderer {
         int right = 0;
     };
     virtual std::optional<InkReach> inkReach(std::string_view /*text*/) { return std::nullopt; }
+
+    // The characters of the text are about to be rendered one by one: a renderer may get them all
+    // ready at once.
+    virtual void prepare(std::string_view /*text*/) {}
 };
 
 } // namespace dotwerk

@@ -6,6 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace dotwerk {
 
 namespace {
@@ -23,6 +31,26 @@ std::uint64_t memoryLimit() {
 
 void setMemoryLimit(std::uint64_t bytes) {
     g_limit.store(bytes);
+}
+
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the largest glibc takes
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024); // grow the heap in large steps: fewer calls, no more pages touched
+#endif
+}
+
+void prefaultForWriting(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 void requireMemory(std::uint64_t bytes, const std::string& what) {

@@ -53,6 +53,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool pixel(int x, int y) const { return bits_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] != 0; }
+    const std::uint8_t* row(int y) const { return bits_ + std::size_t(y) * std::size_t(width_); }
 
 private:
     int width_;

@@ -3,9 +3,14 @@
 #include "platform/TextCodec.h"
 
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <exception>
 
 namespace dotwerk {
 
@@ -32,10 +37,15 @@ void QtTextRenderer::setFont(const FontChoice& choice) {
     font_ = font;
     metrics_.emplace(font_);
     masks_ = {};
+    lastWidth_.reset();
 }
 
 int QtTextRenderer::textWidth(std::string_view text) {
-    return metrics_->horizontalAdvance(fromCp1250(text));
+    // The band and the glyph boxes both ask for the width of the whole text: shape it once.
+    if (text.size() > 1 && lastWidth_ && lastWidth_->first == text) return lastWidth_->second;
+    const int width = metrics_->horizontalAdvance(fromCp1250(text));
+    if (text.size() > 1) lastWidth_.emplace(std::string(text), width);
+    return width;
 }
 
 int QtTextRenderer::textHeight() {
@@ -82,6 +92,54 @@ void QtTextRenderer::paint(QImage& canvas, int x, int y, const QString& text, co
     painter.drawText(pen, text);
 }
 
+namespace {
+
+// Runs the work on a thread of Qt's global pool and waits for it. Qt splits the spans of a large
+// fill among that pool's threads, unless the painting runs on one of them; waking the helpers for
+// every glyph costs more than the filling they take over (a font of large glyphs paints nearly
+// twice as fast without them). The pixels are the same either way. Small glyphs come from Qt's
+// glyph cache without such fills, and a new thread would only load the font once more.
+template <class Work>
+void paintOnPoolThread(const QFont& font, Work&& work) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (font.pixelSize() <= 64 || pool->contains(QThread::currentThread())) {
+        work();
+        return;
+    }
+    QSemaphore done;
+    std::exception_ptr failure;
+    // With every pool thread busy the work stays here: waiting for one could wait forever.
+    const bool started = pool->tryStart([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.release();
+    });
+    if (!started) {
+        work();
+        return;
+    }
+    done.acquire();
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace
+
+void QtTextRenderer::prepare(std::string_view text) {
+    std::vector<std::uint8_t> missing;
+    for (const char c : text)
+        if (!masks_[std::uint8_t(c)] &&
+            std::find(missing.begin(), missing.end(), std::uint8_t(c)) == missing.end())
+            missing.push_back(std::uint8_t(c));
+    if (missing.empty()) return;
+    paintOnPoolThread(font_, [&] {
+        for (const std::uint8_t code : missing)
+            mask(code);
+    });
+}
+
 const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
     auto& slot = masks_[code];
     if (slot) return *slot;
@@ -95,20 +153,29 @@ const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
     int width = boxUsable ? marginL + std::max(0, box.right()) + 5
                           : 2 * cell + std::max(0, textWidth(std::string(1, char(code))));
     int height = boxUsable ? marginT + std::max(0, box.bottom() + metrics_->ascent()) + 5 : 3 * cell;
-    InkMap& canvas = maskCanvas_;
+    // Without smoothing the pen sets whole pixels, so a one-bit canvas takes exactly the pixels a
+    // grey or colour one would, with an eighth of the bytes to clear and scan.
+    QImage& canvas = maskCanvas_;
     int left = 0, right = -1, top = 0, bottom = -1;
     for (int round = 0;; ++round) {
-        canvas.reset(width, height);
-        QImage image(canvas.data(), width, height, canvas.stride(), QImage::Format_Grayscale8);
-        paint(image, marginL, marginT, c);
+        if (canvas.width() != width || canvas.height() != height) {
+            canvas = QImage(width, height, QImage::Format_Mono);
+            canvas.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)}); // ink is a 0 bit
+        }
+        canvas.fill(1);
+        paint(canvas, marginL, marginT, c);
         left = width, right = -1, top = height, bottom = -1;
+        const int lastByte = (width - 1) / 8;
+        const auto lastMask = std::uint8_t(0xFF << (7 - (width - 1) % 8));
         for (int y = 0; y < height; ++y) {
-            const std::uint8_t* row = canvas.row(y);
-            for (int x = 0; x < width; ++x)
-                if (row[x] != 255) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                }
+            const uchar* row = canvas.constScanLine(y);
+            for (int b = 0; b <= lastByte; ++b) {
+                const auto ink = std::uint8_t(~row[b] & (b == lastByte ? lastMask : 0xFF));
+                if (!ink) continue;
+                left = std::min(left, 8 * b + std::countl_zero(ink));
+                right = std::max(right, 8 * b + 7 - std::countr_zero(ink));
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
         }
         const bool touches =
             right >= 0 && (left == 0 || top == 0 || right == width - 1 || bottom == height - 1);
@@ -124,9 +191,12 @@ const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
         m.height = bottom - top + 1;
         m.ink.resize(std::size_t(m.width) * std::size_t(m.height));
         for (int y = 0; y < m.height; ++y) {
-            const std::uint8_t* row = canvas.row(top + y) + left;
-            for (int x = 0; x < m.width; ++x)
-                m.ink[std::size_t(y) * std::size_t(m.width) + std::size_t(x)] = row[x] != 255;
+            const uchar* row = canvas.constScanLine(top + y);
+            std::uint8_t* out = m.ink.data() + std::size_t(y) * std::size_t(m.width);
+            for (int x = 0; x < m.width; ++x) {
+                const int cx = left + x;
+                out[x] = !((row[cx >> 3] >> (7 - (cx & 7))) & 1);
+            }
         }
     }
     slot = std::move(m);
@@ -154,6 +224,27 @@ void QtTextRenderer::renderInk(InkMap& map, int x, int y, std::string_view text)
     // white (255), the same pixels as on a colour canvas.
     QImage canvas(map.data(), map.width(), map.height(), map.stride(), QImage::Format_Grayscale8);
     paint(canvas, x, y, fromCp1250(text));
+}
+
+void QtTextRenderer::inkRows(int width, int height, int x, int y, std::string_view text,
+                             std::vector<char>& rows) {
+    rows.assign(std::size_t(std::max(0, height)), 0);
+    if (width <= 0 || height <= 0 || text.empty()) return;
+    const QString line = fromCp1250(text);
+    // One bit a pixel, as for the characters alone: the same pixels, an eighth of the bytes.
+    QImage canvas(width, height, QImage::Format_Mono);
+    canvas.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)}); // ink is a 0 bit
+    canvas.fill(1);
+    paintOnPoolThread(font_, [&] { paint(canvas, x, y, line); });
+    const int lastByte = (width - 1) / 8;
+    const auto lastMask = std::uint8_t(0xFF << (7 - (width - 1) % 8));
+    for (int row = 0; row < height; ++row) {
+        const uchar* bits = canvas.constScanLine(row);
+        bool ink = (~bits[lastByte] & lastMask) != 0;
+        for (int b = 0; b < lastByte && !ink; ++b)
+            ink = bits[b] != 0xFF;
+        rows[std::size_t(row)] = char(ink);
+    }
 }
 
 void QtTextRenderer::renderText(Picture& picture, int x, int y, std::string_view text) {

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace dotwerk {
@@ -21,9 +23,11 @@ class QtTextRenderer : public TextRenderer {
     void setFont(const FontChoice& font) override;
     void renderText(Picture& picture, int x, int y, std::string_view text) override;
     void renderInk(InkMap& map, int x, int y, std::string_view text) override;
+    void inkRows(int width, int height, int x, int y, std::string_view text, std::vector<char>& rows) override;
     int textWidth(std::string_view text) override;
     int textHeight() override;
     std::optional<InkReach> inkReach(std::string_view text) override;
+    void prepare(std::string_view text) override;
 
     const QFont& font() const { return font_; }
 
@@ -47,8 +51,9 @@ class QtTextRenderer : public TextRenderer {
 
     QFont font_;
     std::array<std::optional<GlyphMask>, 256> masks_;
-    InkMap maskCanvas_; // reused: fresh storage for every character costs more than painting it
+    QImage maskCanvas_; // one bit a pixel, reused while the size stays
     std::optional<QFontMetrics> metrics_;
+    std::optional<std::pair<std::string, int>> lastWidth_; // the last text of several characters
     QImage canvas_; // reused between drawings
 };
 

@@ -217,6 +217,40 @@ TEST(GenerujKodC, StripShorterThanTheListIsAnError) {
     EXPECT_THROW(GenerujKodC(f.input), DotwerkError);
 }
 
+// The whole texts and the glyphs cut one at a time (what the command line writes) against the lines
+// from the strip, in every layout.
+TEST(GenerujKodC, TextsFromGlyphBitsEqualTheJoinedLinesFromTheStrip) {
+    for (const GlyphPacking packing : {GlyphPacking::Horizontal, GlyphPacking::Vertical})
+        for (const bool sdCard : {false, true}) {
+            Fixture f = fakeRenderedFont(packing);
+            f.input.binaryMode = sdCard;
+            f.input.binFileName = "Fake8.bin";
+            const FontCodeOutput lines = GenerujKodC(f.input);
+
+            // Each glyph in the same storage, so one handed out too early or kept too long shows.
+            std::vector<std::uint8_t> bits;
+            std::size_t asked = 0;
+            f.input.glyphBits = [&](std::size_t i) {
+                EXPECT_EQ(i, asked++);
+                const Picture& p = f.strip[i].picture;
+                bits.assign(std::size_t(p.width()) * std::size_t(p.height()), 0);
+                for (int y = 0; y < p.height(); ++y)
+                    for (int x = 0; x < p.width(); ++x)
+                        bits[std::size_t(y) * std::size_t(p.width()) + std::size_t(x)] = p.pixel(x, y) != kWhite;
+                return MonoBitmap(p.width(), p.height(), bits.data());
+            };
+            f.input.strip = nullptr; // only the callback reads the pictures
+            const FontCodeTexts texts = GenerujKodCTexts(f.input);
+            const std::string where = std::string(sdCard ? "sd card " : "") +
+                                      (packing == GlyphPacking::Horizontal ? "horizontal" : "vertical");
+            EXPECT_EQ(asked, f.input.charList.size()) << where;
+            EXPECT_EQ(texts.source, joinCrlf(lines.source)) << where;
+            EXPECT_EQ(texts.header, joinCrlf(lines.header)) << where;
+            EXPECT_EQ(texts.companion, joinCrlf(lines.companion)) << where;
+            EXPECT_EQ(texts.binaryFile, lines.binaryFile) << where;
+        }
+}
+
 // Characters A and C, glyphs 5 and 6 pixels wide and 8 high.
 Fixture sdCardFont(GlyphPacking packing) {
     Fixture f = smallFont(packing);

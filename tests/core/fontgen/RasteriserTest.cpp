@@ -187,6 +187,33 @@ TEST(Rasterise, MeasurerEqualsThePixelRulesAtThePictureEdges) {
     }
 }
 
+// The one-byte glyphs the command line packs are the pictures, also where the edges cut the ink,
+// though each one reuses the storage of the one before.
+TEST(Rasterise, GlyphBitsArePictures) {
+    FakeRenderer r = smallFont();
+    r.define('Z', {0, 50, {"##########"}});
+    r.define('J', {5, -15, {"###############"}});
+    for (const std::string text : {"Mi-g!", "ZJMi", "MMMMMMMMMMMMMMMMM iJ"})
+        for (int mode : {0, 1}) {
+            RasterOptions options;
+            options.widthMode = mode;
+            const std::string list = normaliseChars(text);
+            const Band band = measureBand(r, list, options);
+            const GlyphStrip strip = rasteriseGlyphs(r, text, list, band, options);
+            GlyphMeasurer measurer(r, text, list, options);
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const MonoBitmap bits = measurer.glyphBits(std::uint8_t(list[i]), band);
+                const Picture& picture = strip[i].picture;
+                ASSERT_EQ(bits.width(), picture.width()) << text << " '" << list[i] << "' mode " << mode;
+                ASSERT_EQ(bits.height(), picture.height()) << text << " '" << list[i] << "' mode " << mode;
+                for (int y = 0; y < bits.height(); ++y)
+                    for (int x = 0; x < bits.width(); ++x)
+                        ASSERT_EQ(bits.pixel(x, y), picture.pixel(x, y) == kBlack)
+                            << text << " '" << list[i] << "' mode " << mode << " at " << x << "," << y;
+            }
+        }
+}
+
 TEST(Rasterise, ImportCellSetsTheBoxWidth) {
     FakeRenderer r = smallFont();
     RasterOptions options;

@@ -1,6 +1,7 @@
 #include "platform/fontgen/QtTextRenderer.h"
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/Rasteriser.h"
+#include "platform/TextCodec.h"
 
 #include <QPainter>
 
@@ -116,6 +117,60 @@ TEST(QtTextRenderer, InkMapEqualsAPlainDrawing) {
         for (const char* one : {"g", "W", "j", "@"})
             for (int x : {0, 3, r.textWidth(one) / 2})
                 check(one, r.textWidth(one) + 2, r.textHeight(), x);
+    }
+}
+
+// Every character alone, and the ink rows of the whole line, as the renderer gets them (all
+// characters made ready at once, large ones painted away from the calling thread, one bit a pixel)
+// against one plain drawing each on a colour canvas: sizes on both sides of Qt's outline limit.
+TEST(QtTextRenderer, EveryCharacterAndTheLineRowsEqualAPlainDrawing) {
+    struct Case {
+        const char* font;
+        int size;
+        FontStyle style;
+    } cases[] = {{"DejaVu Sans", 12, FontStyle::Regular},     {"DejaVu Sans", 72, FontStyle::Regular},
+                 {"DejaVu Serif", 50, FontStyle::BoldItalic}, {"Liberation Serif", 60, FontStyle::Italic},
+                 {"Liberation Sans", 100, FontStyle::Bold},   {"DejaVu Sans Mono", 9, FontStyle::Bold}};
+    const std::string list = normaliseChars(rangeCharacters(8));
+    for (const auto& c : cases) {
+        QtTextRenderer r;
+        r.setFont({c.font, c.size, c.style});
+        const QFontMetrics metrics(r.font());
+        auto plain = [&](const QString& text, int width, int height, int x) {
+            QImage image(width, height, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(r.font());
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(x, metrics.ascent()), text);
+            return image;
+        };
+        r.prepare(list);
+        const int h = r.textHeight();
+        for (const char ch : list) {
+            const std::string one(1, ch);
+            const int width = r.textWidth(one) + 2 * h, x = h;
+            const QImage reference = plain(fromCp1250(one), width, h, x);
+            InkMap map;
+            map.reset(width, h);
+            r.renderInk(map, x, 0, one);
+            for (int py = 0; py < h; ++py)
+                for (int px = 0; px < width; ++px)
+                    ASSERT_EQ(map.ink(px, py), (reference.pixel(px, py) & 0xFFFFFF) != 0xFFFFFF)
+                        << c.font << " " << c.size << " code " << int(std::uint8_t(ch)) << ": pixel " << px << ","
+                        << py;
+        }
+        const int width = r.textWidth(list) + 100;
+        const QImage reference = plain(fromCp1250(list), width, h + 4, 10);
+        std::vector<char> rows;
+        r.inkRows(width, h + 4, 10, 0, list, rows);
+        ASSERT_EQ(rows.size(), std::size_t(h + 4));
+        for (int py = 0; py < h + 4; ++py) {
+            bool ink = false;
+            for (int px = 0; px < width && !ink; ++px)
+                ink = (reference.pixel(px, py) & 0xFFFFFF) != 0xFFFFFF;
+            EXPECT_EQ(bool(rows[std::size_t(py)]), ink) << c.font << " " << c.size << " row " << py;
+        }
     }
 }
 
