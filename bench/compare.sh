@@ -69,6 +69,19 @@ for size in 12 72; do
         lv_font_conv --font "$DEJAVU" --size "$px" --bpp 1 --format lvgl --no-compress --symbols "$SYMBOLS" -o lv.c
 done
 
+# Our own start-up and the largest font job, alone (goals: under 15 ms, and under 100 ms).
+"$CLI" zor new --range 32-126 --cell 8x12 -o z.lxf >/dev/null
+own() {
+    local name=$1 a=()
+    shift
+    for ((i = 0; i < RUNS; i++)); do a+=("$(run_ms "$@")"); done
+    printf '%-44s dotwerk %8s ms\n' "$name" "$(printf '%s\n' "${a[@]}" | median)"
+}
+own "--version" "$CLI" --version
+own "zor show" "$CLI" zor show z.lxf --code 65
+own "font DejaVu Sans 72 pt, range 8, whole process" \
+    "$CLI" font --font "DejaVu Sans" --size 72 --range 8 --out-c f.c --out-h f.h
+
 # A 1024 x 768 picture with detail everywhere, as a PNG both sides decode.
 if command -v convert >/dev/null; then
     convert -seed 1 -size 1024x768 plasma:fractal -depth 8 photo.png

@@ -3,6 +3,7 @@
 
 #include "cli/CliMain.h"
 #include "cli/Commands.h"
+#include "core/shell/MemoryLimit.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -46,6 +47,9 @@ bool needsTextRendering(const std::string& command, const std::vector<std::strin
 } // namespace
 
 int main(int argc, char** argv) {
+    // Fonts and pictures go through several phases, each filling megabytes: let the next one reuse
+    // what the last one freed instead of fresh pages.
+    dotwerk::keepFreedMemory();
     // The command line needs no display: without one, Qt renders off screen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
         std::getenv("WAYLAND_DISPLAY") == nullptr)
