@@ -16,15 +16,19 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
 
+# ImageMagick's own program rather than whatever wrapper may stand first on PATH under its name.
+CONVERT=${CONVERT:-$(command -v convert-im6.q16 || command -v convert || echo convert)}
+
 DEJAVU=$(fc-match -f '%{file}' 'DejaVu Sans:style=Book' 2>/dev/null || true)
 
-# Wall time of one run in milliseconds (output thrown away; a failing run stops the script).
+# Wall time of one run in microseconds (output thrown away; a failing run stops the script). Bash's
+# own clock: calling `date` around the run would add two process starts to every figure.
 run_ms() {
     local start end
-    start=$(date +%s%N)
+    start=${EPOCHREALTIME/./}
     "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000))
+    end=${EPOCHREALTIME/./}
+    echo $((end - start))
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; printf "%.1f", m/1000}'; }
@@ -89,9 +93,9 @@ else
     "$CLI" --version >/dev/null # no peer to make it either: the picture comparisons skip
 fi
 if [ -f photo.png ]; then
-    compare "mono 1024x768 PNG to 128x64 packed bytes" convert -- \
+    compare "mono 1024x768 PNG to 128x64 packed bytes" "$CONVERT" -- \
         "$CLI" mono photo.png --size 128x64 --format bin -o m.bin -- \
-        convert photo.png -resize '128x64!' -threshold 56% mono:m.mono
+        "$CONVERT" photo.png -resize '128x64!' -threshold 56% mono:m.mono
     compare "rgb 1024x768 PNG to 320x240 RGB565" ffmpeg -- \
         "$CLI" rgb photo.png --size 320x240 --format 565 -o r.rg5 -- \
         ffmpeg -v error -y -i photo.png -vf scale=320:240:flags=neighbor -pix_fmt rgb565le -f rawvideo r.raw
