@@ -45,6 +45,10 @@ class FrontCli : public ::testing::Test {
         const std::string whole = test::readBytes(folder.file("plain.png"));
         test::writeBytes(folder.file("cut.png"), whole.substr(0, whole.size() / 2));
         test::writeBytes(folder.file("empty.png"), "");
+        // Both cut short and too large for a small memory limit: the damage is what the user hears of.
+        savePicturePng(pattern(500, 400), folder.file("large.png"));
+        const std::string large = test::readBytes(folder.file("large.png"));
+        test::writeBytes(folder.file("largecut.png"), large.substr(0, large.size() / 2));
         std::filesystem::create_directory(folder.file("folder.png"));
         test::writeBytes(folder.file("table.txt"), "0xFF, 0x81, 0x42, 0x3C, 0x18");
         test::writeBytes(folder.file("notes.txt"), "not a picture");
@@ -107,6 +111,8 @@ TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
         {{"rgb", "@notes.txt", "-o", "@r"}, {"r.rg8"}, 1},
         {{"rgb", "@plain.png", "--comment", "日本", "-o", "@r"}, {"r.rg8"}, 1},
         {{"--max-memory", "64K", "mono", "@plain.png", "-o", "@m.c"}, {"m.c"}, 1},
+        {{"--max-memory", "1M", "mono", "@large.png", "-o", "@m.c"}, {"m.c"}, 1},
+        {{"--max-memory", "1M", "rgb", "@largecut.png", "--size", "10x10", "-o", "@r"}, {"r.rg8"}, 1},
         {{"mono", "@plain.png", "--size", "0x5"}, {}, 2},
         {{"mono"}, {}, 2},
         {{"zor", "frobnicate"}, {}, 2},

@@ -1,5 +1,6 @@
 #include "core/shell/PngDecode.h"
 
+#include "core/shell/Error.h"
 #include "core/shell/PictureCheck.h"
 
 #include <png.h>
@@ -168,7 +169,13 @@ std::optional<Picture> decode(Source source, std::optional<std::pair<int, int>> 
     const std::size_t channels = d.colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
     if (d.rowBytes != channels * d.width) return std::nullopt;
     if (std::uint64_t(d.width) * d.height * 4u > kMaxDecodedBytes) return std::nullopt;
-    requirePictureMemory(d.width, d.height);
+    // Too large for the memory limit: the general reader says so, or first that the file is damaged,
+    // which it checks before anything else.
+    try {
+        requirePictureMemory(d.width, d.height);
+    } catch (const DotwerkError&) {
+        return std::nullopt;
+    }
 
     const int width = stretchTo ? std::max(0, stretchTo->first) : int(d.width);
     const int height = stretchTo ? std::max(0, stretchTo->second) : int(d.height);

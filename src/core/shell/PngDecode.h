@@ -12,8 +12,8 @@ namespace dotwerk {
 // Decodes the plain kinds of PNG on its own, without the GUI libraries: grey or palette at 1, 2, 4
 // or 8 bits and RGB at 8 bits, without transparency, interlaced or not. The pixels are exactly those
 // the general picture decoder gives (grey levels spread evenly over 0-255, no gamma applied).
-// Nothing for every other file, and for a damaged one: the general decoder reads those and says
-// what is wrong. Throws DotwerkError only when the picture is larger than the memory limit allows.
+// Nothing for every other file, for a damaged one and for one larger than the memory limit allows:
+// the general decoder reads those and says what is wrong.
 std::optional<Picture> decodePlainPng(std::string_view bytes);
 
 // The same, read from a file in pieces, and with `stretchTo` (width, height) stretched on the way as
