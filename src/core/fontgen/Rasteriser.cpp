@@ -132,16 +132,38 @@ const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
     const int widest = pictureWidth_ + 64;
     leftMargin = std::min(leftMargin, widest);
     rightMargin = std::min(rightMargin, widest);
+    // Where the renderer hands out the character's own ink box, the drawing is read from it instead
+    // of drawn into a map and scanned: the same pixels, with the map's rows [0, pictureHeight_) and
+    // the pen on row 0.
+    const auto glyph = renderer_.characterInk(code);
+    int rowBegin = 0, rowEnd = 0;
+    std::vector<char> columnInk; // columns of the ink box with ink on the map's rows
+    if (glyph) {
+        rowBegin = std::max(0, -glyph->top);
+        rowEnd = std::min(glyph->height, pictureHeight_ - glyph->top);
+        columnInk.assign(std::size_t(std::max(0, glyph->width)), 0);
+        for (int gy = rowBegin; gy < rowEnd; ++gy) {
+            const std::uint8_t* in = glyph->ink + std::size_t(gy) * std::size_t(glyph->width);
+            for (int gx = 0; gx < glyph->width; ++gx) columnInk[std::size_t(gx)] |= char(in[gx] != 0);
+        }
+    }
     std::vector<char> inkInColumn;
+    int x0 = 0; // map column of the ink box's first column
     for (;; leftMargin = std::min(2 * leftMargin, widest), rightMargin = std::min(2 * rightMargin, widest)) {
-        scratch_.reset(leftMargin + std::max(0, r.advance) + rightMargin, pictureHeight_);
-        renderer_.renderInk(scratch_, leftMargin, 0, c);
-        const int w = scratch_.width();
+        const int w = std::max(0, leftMargin + std::max(0, r.advance) + rightMargin);
         inkInColumn.assign(std::size_t(w), 0);
-        for (int y = 0; y < scratch_.height(); ++y) {
-            const std::uint8_t* row = scratch_.row(y);
-            for (int x = 0; x < w; ++x)
-                inkInColumn[std::size_t(x)] |= char(row[x] != 255);
+        if (glyph) {
+            x0 = leftMargin + glyph->left;
+            for (int gx = std::max(0, -x0); gx < std::min(glyph->width, w - x0); ++gx)
+                inkInColumn[std::size_t(x0 + gx)] = columnInk[std::size_t(gx)];
+        } else {
+            scratch_.reset(w, pictureHeight_);
+            renderer_.renderInk(scratch_, leftMargin, 0, c);
+            for (int y = 0; y < scratch_.height(); ++y) {
+                const std::uint8_t* row = scratch_.row(y);
+                for (int x = 0; x < w; ++x)
+                    inkInColumn[std::size_t(x)] |= char(row[x] != 255);
+            }
         }
         if (w == 0 || !(inkInColumn.front() || inkInColumn.back()) ||
             std::min(leftMargin, rightMargin) >= widest)
@@ -153,10 +175,19 @@ const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
         const int last = int(inkInColumn.rend() - std::find(inkInColumn.rbegin(), inkInColumn.rend(), 1)) - 1;
         r.origin = leftMargin - first;
         r.ink = BitImage(last - first + 1, pictureHeight_);
-        for (int y = 0; y < pictureHeight_; ++y) {
-            const std::uint8_t* row = scratch_.row(y);
-            for (int x = first; x <= last; ++x)
-                if (row[x] != 255) r.ink.setPixel(x - first, y, true);
+        if (glyph) {
+            const int gxBegin = std::max(first - x0, 0), gxEnd = std::min(last - x0 + 1, glyph->width);
+            for (int gy = rowBegin; gy < rowEnd; ++gy) {
+                const std::uint8_t* in = glyph->ink + std::size_t(gy) * std::size_t(glyph->width);
+                for (int gx = gxBegin; gx < gxEnd; ++gx)
+                    if (in[gx]) r.ink.setPixel(x0 + gx - first, glyph->top + gy, true);
+            }
+        } else {
+            for (int y = 0; y < pictureHeight_; ++y) {
+                const std::uint8_t* row = scratch_.row(y);
+                for (int x = first; x <= last; ++x)
+                    if (row[x] != 255) r.ink.setPixel(x - first, y, true);
+            }
         }
         for (int x = first; x <= last; ++x)
             if (inkInColumn[std::size_t(x)]) r.inkColumns.push_back(x - first);

@@ -73,6 +73,19 @@ class TextRenderer {
     };
     virtual std::optional<InkReach> inkReach(std::string_view /*text*/) { return std::nullopt; }
 
+    // A character alone with the pen at (0, 0): the box of its ink relative to the pen and the top of
+    // the character cell, and its width x height bytes (1 = ink), valid until the font changes. Only
+    // from a renderer whose renderInk of one character is exactly this box copied into the map, so
+    // that the rasteriser may read it instead of scanning a drawing; nothing otherwise.
+    struct CharacterInk {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        const std::uint8_t* ink = nullptr;
+    };
+    virtual std::optional<CharacterInk> characterInk(std::uint8_t /*code*/) { return std::nullopt; }
+
     // The characters of the text are about to be rendered one by one: a renderer may get them all
     // ready at once.
     virtual void prepare(std::string_view /*text*/) {}

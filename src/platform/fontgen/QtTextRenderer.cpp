@@ -203,6 +203,12 @@ const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
     return *slot;
 }
 
+std::optional<TextRenderer::CharacterInk> QtTextRenderer::characterInk(std::uint8_t code) {
+    // renderInk of one character copies exactly this mask into the map.
+    const GlyphMask& m = mask(code);
+    return CharacterInk{m.left, m.top, m.width, m.height, m.ink.data()};
+}
+
 void QtTextRenderer::renderInk(InkMap& map, int x, int y, std::string_view text) {
     if (map.width() == 0 || map.height() == 0 || text.empty()) return;
     if (text.size() == 1) {

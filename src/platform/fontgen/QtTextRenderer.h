@@ -28,6 +28,7 @@ class QtTextRenderer : public TextRenderer {
     int textHeight() override;
     std::optional<InkReach> inkReach(std::string_view text) override;
     void prepare(std::string_view text) override;
+    std::optional<CharacterInk> characterInk(std::uint8_t code) override;
 
     const QFont& font() const { return font_; }
 
