@@ -104,12 +104,7 @@ std::uint32_t parseLevel(const std::string& text) {
 
 // As the picture import reads them: RGB data files by their ending, everything else by the decoders.
 Picture readInputPicture(const std::string& path, PictureSize stretchTo) {
-    const std::string ending = toLowerAscii(path.size() >= 4 ? path.substr(path.size() - 4) : path);
-    if (ending == ".rg8" || ending == ".rg5") {
-        Picture picture = readRgbFile(path).picture;
-        if (stretchTo) stretchPicture(picture, stretchTo->first, stretchTo->second);
-        return picture;
-    }
+    if (rgbInputKind(path) == RgbInputKind::RgbData) return readRgbInput(path, stretchTo);
     return readPicture(path, stretchTo);
 }
 

@@ -8,16 +8,8 @@ std::string toCp1250(const QString& text, bool* ok) {
     if (ok) *ok = true;
     std::string out;
     out.reserve(std::size_t(text.size()));
-    for (const QChar qc : text) {
-        // A surrogate (half of a character beyond U+FFFF) is no character of the code page either.
-        const int byte = unicodeToCp1250(qc.unicode());
-        if (byte < 0) {
-            if (ok) *ok = false;
-            out += '?';
-        } else {
-            out += char(byte);
-        }
-    }
+    // A surrogate (half of a character beyond U+FFFF) is no character of the code page either.
+    for (const QChar qc : text) appendCp1250(out, qc.unicode(), ok);
     return out;
 }
 

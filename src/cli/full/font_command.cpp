@@ -7,17 +7,14 @@
 #include "core/fontgen/FontSource.h"
 #include "core/fontgen/OutputProfile.h"
 #include "core/fontgen/Rasteriser.h"
+#include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/MemoryLimit.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/Text.h"
-#include "platform/TextCodec.h"
 #include "platform/fontgen/InstalledFonts.h"
 #include "platform/fontgen/QtTextRenderer.h"
 #include "platform/fontgen/Timestamp.h"
-
-#include <QFontInfo>
-#include <QString>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,7 +56,7 @@ const char* const kFontHelp =
 
 std::string toWindows1250(const std::string& utf8, const std::string& what) {
     bool ok = true;
-    const std::string bytes = toCp1250(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), &ok);
+    const std::string bytes = utf8ToCp1250(utf8, &ok);
     if (!ok) throw DotwerkError(what + " holds characters that Windows-1250 cannot represent");
     return bytes;
 }
@@ -152,7 +149,7 @@ int runFont(const std::vector<std::string>& args) {
         const auto installed = installedFamilies();
         if (!isFamilyAmong(fontName, installed))
             throw DotwerkError(
-                fromCp1250(unknownFamilyMessage(fontName, nearestFamilies(fontName, installed))).toStdString());
+                cp1250ToUtf8(unknownFamilyMessage(fontName, nearestFamilies(fontName, installed))));
     }
 
     QtTextRenderer renderer;

@@ -77,19 +77,21 @@ int unicodeToCp1250(char32_t c) {
     return -1;
 }
 
+void appendCp1250(std::string& out, char32_t codePoint, bool* ok) {
+    const int byte = unicodeToCp1250(codePoint);
+    if (byte < 0) {
+        if (ok) *ok = false;
+        out += '?';
+    } else {
+        out += char(byte);
+    }
+}
+
 std::string utf8ToCp1250(std::string_view utf8, bool* ok) {
     if (ok) *ok = true;
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const int byte = unicodeToCp1250(nextCodePoint(utf8, i));
-        if (byte < 0) {
-            if (ok) *ok = false;
-            out += '?';
-        } else {
-            out += char(byte);
-        }
-    }
+    for (std::size_t i = 0; i < utf8.size();) appendCp1250(out, nextCodePoint(utf8, i), ok);
     return out;
 }
 

@@ -13,6 +13,8 @@ namespace dotwerk {
 char32_t cp1250ToUnicode(unsigned char byte);
 // The Windows-1250 byte of a code point, or -1 when the code page cannot hold it.
 int unicodeToCp1250(char32_t codePoint);
+// Appends the code point's byte, or '?' and sets *ok to false (when given) where there is none.
+void appendCp1250(std::string& out, char32_t codePoint, bool* ok);
 
 // UTF-8 text as Windows-1250 bytes. A character the code page cannot hold, or a byte sequence that
 // is no UTF-8, becomes '?' and sets *ok to false (when given).

@@ -10,6 +10,25 @@
 namespace dotwerk {
 namespace {
 
+// The text drawn once, plainly, on a white colour canvas: the reference for the renderer's shortcuts.
+QImage plainDrawing(const QFont& font, const QString& text, int width, int height, int x) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(x, QFontMetrics(font).ascent()), text);
+    return image;
+}
+
+// The ink of the map against the reference drawing, pixel for pixel.
+void expectInkOf(const InkMap& map, const QImage& reference, const std::string& what) {
+    for (int py = 0; py < map.height(); ++py)
+        for (int px = 0; px < map.width(); ++px)
+            ASSERT_EQ(map.ink(px, py), (reference.pixel(px, py) & 0xFFFFFF) != 0xFFFFFF)
+                << what << ": pixel " << px << "," << py;
+}
+
 TEST(QtTextRenderer, TwelvePointsAreSixteenPixelsWithoutSmoothing) {
     QtTextRenderer r;
     r.setFont({"DejaVu Sans", 12, FontStyle::Bold});
@@ -91,23 +110,12 @@ TEST(QtTextRenderer, InkMapEqualsAPlainDrawing) {
         r.setFont({c.font, c.size, c.style});
         const std::string list = normaliseChars(rangeCharacters(8));
         auto check = [&](const std::string& text, int width, int height, int x) {
-            QImage reference(width, height, QImage::Format_RGB32);
-            reference.fill(Qt::white);
-            {
-                QPainter painter(&reference);
-                painter.setFont(r.font());
-                painter.setPen(Qt::black);
-                painter.drawText(QPoint(x, QFontMetrics(r.font()).ascent()),
-                                 QString::fromLatin1(text.c_str()));
-            }
+            const QImage reference = plainDrawing(r.font(), QString::fromLatin1(text.c_str()), width, height, x);
             InkMap map;
             map.reset(width, height);
             r.renderInk(map, x, 0, text);
-            for (int py = 0; py < height; ++py)
-                for (int px = 0; px < width; ++px)
-                    ASSERT_EQ(map.ink(px, py), (reference.pixel(px, py) & 0xFFFFFF) != 0xFFFFFF)
-                        << c.font << " " << c.size << " \"" << text << "\" at " << x << ": pixel " << px
-                        << "," << py;
+            expectInkOf(map, reference,
+                        std::string(c.font) + " " + std::to_string(c.size) + " \"" + text + "\" at " + std::to_string(x));
         };
         // Latin-1 and Windows-1250 agree on these, so the reference can take the bytes as they are.
         std::string ascii;
@@ -135,15 +143,8 @@ TEST(QtTextRenderer, EveryCharacterAndTheLineRowsEqualAPlainDrawing) {
     for (const auto& c : cases) {
         QtTextRenderer r;
         r.setFont({c.font, c.size, c.style});
-        const QFontMetrics metrics(r.font());
         auto plain = [&](const QString& text, int width, int height, int x) {
-            QImage image(width, height, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            painter.setFont(r.font());
-            painter.setPen(Qt::black);
-            painter.drawText(QPoint(x, metrics.ascent()), text);
-            return image;
+            return plainDrawing(r.font(), text, width, height, x);
         };
         r.prepare(list);
         const int h = r.textHeight();
@@ -154,11 +155,9 @@ TEST(QtTextRenderer, EveryCharacterAndTheLineRowsEqualAPlainDrawing) {
             InkMap map;
             map.reset(width, h);
             r.renderInk(map, x, 0, one);
-            for (int py = 0; py < h; ++py)
-                for (int px = 0; px < width; ++px)
-                    ASSERT_EQ(map.ink(px, py), (reference.pixel(px, py) & 0xFFFFFF) != 0xFFFFFF)
-                        << c.font << " " << c.size << " code " << int(std::uint8_t(ch)) << ": pixel " << px << ","
-                        << py;
+            expectInkOf(map, reference,
+                        std::string(c.font) + " " + std::to_string(c.size) + " code " +
+                            std::to_string(int(std::uint8_t(ch))));
         }
         const int width = r.textWidth(list) + 100;
         const QImage reference = plain(fromCp1250(list), width, h + 4, 10);
