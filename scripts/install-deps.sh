@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Dotwerk needs to build, test and run, skipping what is already there.
 set -euo pipefail
-packages=(g++ cmake ninja-build make pkg-config qt6-base-dev libqscintilla2-qt6-dev zlib1g-dev libpng-dev libgl-dev
+packages=(g++ cmake ninja-build make pkg-config qt6-base-dev libqscintilla2-qt6-dev zlib1g-dev libpng-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libgl-dev
   libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 gcc-avr avr-libc xvfb xauth
   openbox xdotool desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev)
 missing=()

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,16 @@ TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
         {{"zor", "export", test::testDataPath("zor/Tiny.lxf"), "--orientation", "L2R", "--single", "@s.c"}, {"s.c"}, 0},
         {{"--version"}, {}, 0},
         {{"mono", "--list-displays"}, {}, 0},
+        {{"font", "--font", "DejaVu Sans", "--range", "8", "--out-c", "@f.c", "--out-h", "@f.h"}, {"f.c", "f.h"}, 0},
+        {{"font", "--font", "DejaVu Serif", "--size", "9", "--style", "bolditalic", "--chars", "Zażółć gęślą jaźń",
+          "--width", "tight", "--orientation", "vertical"},
+         {},
+         0},
+        {{"font", "--font", "Liberation Sans", "--size", "20", "--style", "italic", "--range", "5", "--sd-card",
+          "@f.bin", "--out-c", "@f.c", "--out-companion", "@c.c"},
+         {"f.bin", "f.c", "c.c"},
+         0},
+        {{"font", "--font", "DejaVu Sans Mono", "--size", "48", "--range", "0", "--out-c", "@f.c"}, {"f.c"}, 0},
         // Handed over: other pictures, other kinds of PNG, outputs the front cannot write.
         {{"mono", "@deep.png", "--size", "30x20", "-o", "@m.c"}, {"m.c"}, 0},
         {{"mono", "@alpha.png", "--format", "bin", "-o", "@m.bin"}, {"m.bin"}, 0},
@@ -100,6 +112,11 @@ TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
         {{"mono", "@anim.gif", "--frames", "-o", "@f.c"}, {"f.c"}, 0},
         {{"hex", "@table.txt", "--width", "8", "--height", "5", "-o", "@h.png"}, {"h.png"}, 0},
         {{"font", "--font", "DejaVu Sans", "--size", "9", "--range", "1"}, {}, 0},
+        {{"font", "--range", "1"}, {}, 0},
+        {{"font", "--font", "DejaVu Sans", "--size", "49", "--range", "1", "--out-c", "@f.c"}, {"f.c"}, 0},
+        {{"font", "--font", "DejaVu Sans", "--chars", "office\nAB", "--out-c", "@f.c"}, {"f.c"}, 0},
+        {{"font", "--font", "DejaVu Sans", "--chars", "office"}, {}, 0},
+        {{"font", "--font", "dejavu sans", "--range", "2"}, {}, 0},
         {{"zor", "import", test::testDataPath("zor/Tiny.lxf"), "--font", "DejaVu Sans", "--size", "8", "-o", "@i.lxf"},
          {"i.lxf"},
          0},
@@ -115,6 +132,9 @@ TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
         {{"--max-memory", "1M", "rgb", "@largecut.png", "--size", "10x10", "-o", "@r"}, {"r.rg8"}, 1},
         {{"mono", "@plain.png", "--size", "0x5"}, {}, 2},
         {{"mono"}, {}, 2},
+        {{"font", "--font", "No Such Family", "--range", "1", "--out-c", "@f.c"}, {"f.c"}, 1},
+        {{"font", "--font", "DejaVu Sans", "--chars", "日本"}, {}, 1},
+        {{"font", "--font", "DejaVu Sans", "--size", "0", "--range", "1"}, {}, 2},
         {{"zor", "frobnicate"}, {}, 2},
         {{"paint"}, {}, 2},
     };
@@ -142,6 +162,45 @@ TEST_F(FrontCli, WithoutTheFullProgramItSaysSoAndStillRunsWhatItCan) {
     const auto mono = test::runProgram(alone.string(), {"mono", path("plain.png"), "--size", "16x8", "-o", path("m.c")});
     EXPECT_EQ(mono.exitCode, 0) << mono.err;
     EXPECT_TRUE(std::filesystem::exists(folder.file("m.c")));
+
+    // Fonts FreeType draws as Qt does, off screen, with dates in the C locale's form, the front draws
+    // itself; any other setting could change the drawing or the date, and goes to the full program.
+    struct Setting {
+        const char* name;
+        const char* value; // nullptr: not set
+    };
+    const Setting plain[] = {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"LC_ALL", nullptr},
+                             {"LC_TIME", nullptr},  {"LANG", "C.UTF-8"},        {"QT_QPA_PLATFORM", nullptr}};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const auto& s : plain) {
+        const char* was = std::getenv(s.name);
+        saved.emplace_back(s.name, was ? std::optional<std::string>(was) : std::nullopt);
+        if (s.value) setenv(s.name, s.value, 1);
+        else unsetenv(s.name);
+    }
+    const std::vector<std::string> dejaVu = {"font", "--font", "DejaVu Sans", "--range", "8", "--out-c", path("f.c")};
+    const auto drawn = test::runProgram(alone.string(), dejaVu);
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("f.c")));
+    const Setting others[] = {{"LANG", "pl_PL.UTF-8"}, {"LC_TIME", "de_DE.UTF-8"}, {"DISPLAY", ":99"},
+                              {"QT_QPA_PLATFORM", "xcb"}, {"QT_SCALE_FACTOR", "2"}};
+    for (const auto& s : others) {
+        SCOPED_TRACE(s.name);
+        const char* was = std::getenv(s.name);
+        const std::optional<std::string> before = was ? std::optional<std::string>(was) : std::nullopt;
+        setenv(s.name, s.value, 1);
+        const auto handed = test::runProgram(alone.string(), dejaVu);
+        if (before) setenv(s.name, before->c_str(), 1);
+        else unsetenv(s.name);
+        EXPECT_EQ(handed.exitCode, 1);
+        EXPECT_NE(handed.err.find("needs the full program"), std::string::npos) << handed.err;
+    }
+    const auto fromStdin = test::runProgram(alone.string(), {"font", "--font", "DejaVu Sans", "--chars-file", "-"});
+    EXPECT_NE(fromStdin.err.find("needs the full program"), std::string::npos) << fromStdin.err;
+    for (const auto& [name, value] : saved) {
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
 
     const auto font = test::runProgram(alone.string(), {"font", "--range", "1"});
     EXPECT_EQ(font.exitCode, 1);

@@ -2,8 +2,8 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/FontIo.h"
 #include "core/fontgen/CharList.h"
-#include "core/fontgen/FontNames.h"
 #include "core/fontgen/FontSource.h"
 #include "core/fontgen/OutputProfile.h"
 #include "core/fontgen/Rasteriser.h"
@@ -12,9 +12,6 @@
 #include "core/shell/MemoryLimit.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/Text.h"
-#include "platform/fontgen/InstalledFonts.h"
-#include "platform/fontgen/QtTextRenderer.h"
-#include "platform/fontgen/Timestamp.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -143,23 +140,13 @@ int runFont(const std::vector<std::string>& args) {
                           " pt");
     }
 
-    // A named font must be there: Qt would quietly draw another one under its name. Only the
-    // default may stand for its substitute.
-    if (fontOption) {
-        const auto installed = installedFamilies();
-        if (!isFamilyAmong(fontName, installed))
-            throw DotwerkError(
-                cp1250ToUtf8(unknownFamilyMessage(fontName, nearestFamilies(fontName, installed))));
-    }
-
-    QtTextRenderer renderer;
-    renderer.setFont({fontName, sizePoints, style});
+    const auto renderer = openFontRenderer({fontName, sizePoints, style}, fontOption.has_value(), text, charList);
     RasterOptions options;
     options.widthMode = profile.widthMode;
-    const Band band = measureBand(renderer, charList, options);
+    const Band band = measureBand(*renderer, charList, options);
     // Each glyph is cut just before it is packed, into the same storage: a large font's glyphs
     // are never all held at once.
-    GlyphMeasurer measurer(renderer, text, charList, options);
+    GlyphMeasurer measurer(*renderer, text, charList, options);
 
     FontCodeInput input;
     input.names = makeNameParts(fontName, sizeText, style);
@@ -175,7 +162,7 @@ int runFont(const std::vector<std::string>& args) {
     input.sdPointer = sdPointer;
     input.binaryMode = sdCard.has_value();
     input.binFileName = binFileName(fontName, sizeText, style);
-    input.timestamp = generationTimestamp();
+    input.timestamp = fontTimestamp();
     FontCodeTexts out = GenerujKodCTexts(input);
 
     // All files or none: a failure never leaves a new .bin beside an old .c.

@@ -1,0 +1,365 @@
+#include "core/fontgen/FreeTypeRenderer.h"
+
+#include "core/shell/Cp1250.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dotwerk {
+
+namespace {
+
+int pixelSizeOf(const FontChoice& choice) {
+    // Points at 96 dpi, rounded like the classic MulDiv(size, 96, 72).
+    return std::max(1, int(std::lround(double(choice.sizePoints) * 96.0 / 72.0)));
+}
+
+bool isBold(FontStyle style) {
+    return style == FontStyle::Bold || style == FontStyle::BoldItalic;
+}
+bool isItalic(FontStyle style) {
+    return style == FontStyle::Italic || style == FontStyle::BoldItalic;
+}
+
+std::string patternString(FcPattern* pattern, const char* object, int n = 0) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value) return {};
+    return reinterpret_cast<const char*>(value);
+}
+
+int patternInt(FcPattern* pattern, const char* object, int fallback) {
+    int value = 0;
+    return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
+}
+
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+
+// Controls the layout draws as the font's missing-glyph sign, without looking for another font.
+bool isDrawnAsMissing(char32_t c) {
+    return c >= 0x7F && c < 0xA0;
+}
+// The soft hyphen: drawn only where a line breaks, so neither ink nor width in a line of its own.
+constexpr char32_t kSoftHyphen = 0xAD;
+
+// A code point the layout treats as a character of its own, drawn from the font's glyph for it: no
+// controls, nothing invisible or joining, no marks that sit on their neighbour.
+bool isPlainCharacter(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false; // controls
+    if (c == kSoftHyphen) return false;
+    if (c >= 0x0300 && c < 0x0370) return false;            // combining marks
+    if (c >= 0x2000 && c < 0x2070 && (c < 0x2010 || c > 0x2027) && (c < 0x2030 || c > 0x205E))
+        return false; // spaces of other widths, joiners, marks of direction
+    return true;
+}
+
+} // namespace
+
+struct FreeTypeRenderer::Face {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    FT_Int32 loadFlags = 0;
+    hb_font_t* shaper = nullptr; // the same face for the shaping check, in font units
+    ~Face() {
+        if (shaper) hb_font_destroy(shaper);
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+std::optional<FontFile> findFontFile(const std::string& family, FontStyle style, int pixelSize) {
+    if (family.empty() || !FcInit()) return std::nullopt;
+    PatternPtr query(FcPatternCreate());
+    FcPatternAddString(query.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_OUTLINE,
+                         FC_VARIABLE, static_cast<char*>(nullptr));
+    FcFontSet* faces = FcFontList(nullptr, query.get(), objects);
+    FcObjectSetDestroy(objects);
+    if (!faces) return std::nullopt;
+
+    const int wantWeight = isBold(style) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    std::optional<FontFile> found;
+    bool certain = true;
+    int familyFaces = 0;
+    for (int i = 0; i < faces->nfont && certain; ++i) {
+        FcPattern* face = faces->fonts[i];
+        // The family under its first name only: that is the name the font database lists it by.
+        if (patternString(face, FC_FAMILY) != family) continue;
+        ++familyFaces;
+        const std::string format = patternString(face, FC_FONTFORMAT);
+        FcBool outline = FcFalse, variable = FcFalse;
+        FcPatternGetBool(face, FC_OUTLINE, 0, &outline);
+        FcPatternGetBool(face, FC_VARIABLE, 0, &variable);
+        // Any other kind of face in the family could be the one the database picks.
+        if ((format != "TrueType" && format != "CFF") || !outline || variable) {
+            certain = false;
+            break;
+        }
+        const int weight = patternInt(face, FC_WEIGHT, -1);
+        const int slant = patternInt(face, FC_SLANT, -1);
+        const int width = patternInt(face, FC_WIDTH, FC_WIDTH_NORMAL);
+        const bool slanted = slant == FC_SLANT_ITALIC || slant == FC_SLANT_OBLIQUE;
+        if (slant != FC_SLANT_ROMAN && !slanted) certain = false;
+        if (weight != wantWeight || slanted != isItalic(style) || width != FC_WIDTH_NORMAL) continue;
+        if (found) {
+            certain = false; // two faces for the same style
+            break;
+        }
+        FontFile file;
+        file.path = patternString(face, FC_FILE);
+        file.index = patternInt(face, FC_INDEX, 0);
+        found = file;
+    }
+    FcFontSetDestroy(faces);
+    if (!certain || !found || familyFaces == 0) return std::nullopt;
+
+    // The configuration's rendering settings for this file at this size, as the GUI reads them.
+    PatternPtr pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(found->path.c_str()));
+    FcPatternAddInteger(pattern.get(), FC_INDEX, found->index);
+    FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, double(pixelSize));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    if (!match || patternString(match.get(), FC_FILE) != found->path) return std::nullopt;
+    FcBool hinting = FcTrue, autohint = FcFalse;
+    FcPatternGetBool(match.get(), FC_HINTING, 0, &hinting);
+    FcPatternGetBool(match.get(), FC_AUTOHINT, 0, &autohint);
+    // Slight hinting is what the layout's advances and this renderer's are made for.
+    if (patternInt(match.get(), FC_HINT_STYLE, -1) != FC_HINT_SLIGHT || !hinting) return std::nullopt;
+    found->hinting = hinting;
+    found->autohint = autohint;
+    return found;
+}
+
+FreeTypeRenderer::~FreeTypeRenderer() = default;
+
+std::unique_ptr<FreeTypeRenderer> FreeTypeRenderer::open(const FontChoice& choice) {
+    const int pixels = pixelSizeOf(choice);
+    // Larger glyphs the GUI fills as outlines, with a rasteriser of its own.
+    if (pixels > 64) return nullptr;
+    const auto file = findFontFile(cp1250ToUtf8(choice.name), choice.style, pixels);
+    if (!file || file->autohint) return nullptr;
+
+    std::unique_ptr<FreeTypeRenderer> renderer(new FreeTypeRenderer);
+    auto face = std::make_unique<Face>();
+    if (FT_Init_FreeType(&face->library) != 0) return nullptr;
+    if (FT_New_Face(face->library, file->path.c_str(), file->index, &face->face) != 0) return nullptr;
+    FT_Face f = face->face;
+    // Only what is drawn as it stands: a face that would be slanted or emboldened, bitmaps of its own,
+    // or no Unicode map goes the GUI's way.
+    if (!FT_IS_SCALABLE(f) || FT_HAS_FIXED_SIZES(f) || FT_HAS_MULTIPLE_MASTERS(f)) return nullptr;
+    if (bool(f->style_flags & FT_STYLE_FLAG_ITALIC) != isItalic(choice.style)) return nullptr;
+    if (isBold(choice.style) && !(f->style_flags & FT_STYLE_FLAG_BOLD)) return nullptr;
+    if (FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0) return nullptr;
+    if (FT_Set_Char_Size(f, 0, FT_F26Dot6(pixels) * 64, 72, 72) != 0) return nullptr;
+    face->loadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
+    {
+        hb_blob_t* blob = hb_blob_create_from_file(file->path.c_str());
+        hb_face_t* shapingFace = hb_face_create(blob, unsigned(file->index));
+        hb_blob_destroy(blob);
+        face->shaper = hb_font_create(shapingFace);
+        hb_face_destroy(shapingFace);
+        if (hb_face_get_glyph_count(hb_font_get_face(face->shaper)) == 0) return nullptr;
+    }
+
+    // The line's height, as the layout works it out: the font's own vertical metrics (the OS/2 table's
+    // where it has usable ones, else the horizontal header's) scaled to 1/64 pixel, then each rounded
+    // to whole pixels.
+    long ascentUnits = 0, descentUnits = 0;
+    bool haveUnits = false;
+    if (const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA))) {
+        ascentUnits = hhea->Ascender, descentUnits = -hhea->Descender;
+        haveUnits = true;
+    }
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+        if (os2->fsSelection & 0x80) {
+            if (os2->sTypoAscender != 0 || os2->sTypoDescender != 0) {
+                ascentUnits = os2->sTypoAscender, descentUnits = -os2->sTypoDescender;
+                haveUnits = true;
+            }
+        } else if (os2->usWinAscent != 0 || os2->usWinDescent != 0) {
+            ascentUnits = os2->usWinAscent, descentUnits = os2->usWinDescent;
+            haveUnits = true;
+        }
+    }
+    if (!haveUnits || f->units_per_EM == 0) return nullptr;
+    const long long em = f->units_per_EM;
+    auto toPixels = [&](long units) {
+        // Round half away from zero at both steps, as the layout's fixed-point numbers do.
+        const long long scaled = (long long)units * pixels * 64;
+        const long long fixed = scaled >= 0 ? (2 * scaled + em) / (2 * em) : -((-2 * scaled + em) / (2 * em));
+        return int(fixed >= 0 ? (fixed + 32) / 64 : -((-fixed + 32) / 64));
+    };
+    renderer->ascent_ = toPixels(ascentUnits);
+    renderer->descent_ = toPixels(descentUnits);
+    renderer->face_ = std::move(face);
+    renderer->choice_ = choice;
+    return renderer;
+}
+
+void FreeTypeRenderer::setFont(const FontChoice& font) {
+    (void)font; // the face is the one it was opened with
+}
+
+const FreeTypeRenderer::Glyph& FreeTypeRenderer::glyph(std::uint8_t code) {
+    Glyph& g = glyphs_[code];
+    if (g.ready) return g;
+    g.ready = true;
+    FT_Face f = face_->face;
+    const char32_t c = cp1250ToUnicode(code);
+    if (c == kSoftHyphen) {
+        g.drawn = true; // nothing to draw, nothing to advance
+        return g;
+    }
+    unsigned index = 0;
+    if (isPlainCharacter(c)) {
+        index = FT_Get_Char_Index(f, FT_ULong(c));
+        if (index == 0) return g; // another font would have to stand in
+    } else if (!isDrawnAsMissing(c)) {
+        return g;
+    }
+    if (FT_Load_Glyph(f, index, face_->loadFlags) != 0) return g;
+    // Slightly hinted layouts add up the unhinted advances, cut to 1/64 pixel.
+    g.advance = long(f->glyph->linearHoriAdvance >> 10);
+    if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE || FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO) != 0)
+        return g;
+    g.drawn = true;
+    const FT_Bitmap& bitmap = f->glyph->bitmap;
+    int left = int(bitmap.width), right = -1, top = int(bitmap.rows), bottom = -1;
+    for (int y = 0; y < int(bitmap.rows); ++y) {
+        const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
+        for (int x = 0; x < int(bitmap.width); ++x)
+            if (row[x >> 3] & (0x80 >> (x & 7))) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0) return g; // a glyph without ink, a space
+    g.left = f->glyph->bitmap_left + left;
+    g.top = ascent_ - f->glyph->bitmap_top + top;
+    g.width = right - left + 1;
+    g.height = bottom - top + 1;
+    g.ink.resize(std::size_t(g.width) * std::size_t(g.height));
+    for (int y = 0; y < g.height; ++y) {
+        const unsigned char* row = bitmap.buffer + std::ptrdiff_t(top + y) * bitmap.pitch;
+        for (int x = 0; x < g.width; ++x) {
+            const int bx = left + x;
+            g.ink[std::size_t(y) * std::size_t(g.width) + std::size_t(x)] = (row[bx >> 3] >> (7 - (bx & 7))) & 1;
+        }
+    }
+    return g;
+}
+
+bool FreeTypeRenderer::covers(std::string_view text) {
+    for (const char c : text)
+        if (!glyph(std::uint8_t(c)).drawn) return false;
+    // Shaping must leave the glyphs as the characters map to them: no substitutions, no kerning or
+    // other moves. Whatever the layout would change, this renderer does not draw. Each character
+    // alone counts too, since the rasteriser draws them one by one.
+    if (!shapesPlainly(text)) return false;
+    std::array<bool, 256> seen{};
+    for (const char c : text) {
+        const auto code = std::uint8_t(c);
+        if (seen[code]) continue;
+        seen[code] = true;
+        if (!shapesPlainly(std::string_view(&c, 1))) return false;
+    }
+    return true;
+}
+
+bool FreeTypeRenderer::shapesPlainly(std::string_view text) {
+    hb_font_t* font = face_->shaper;
+    hb_buffer_t* buffer = hb_buffer_create();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        hb_buffer_add(buffer, hb_codepoint_t(cp1250ToUnicode(std::uint8_t(text[i]))), unsigned(i));
+    hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
+    hb_buffer_guess_segment_properties(buffer);
+    // Kerning is off in the layout, as in the GUI's fonts.
+    static const hb_feature_t noKerning = {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
+    hb_shape(font, buffer, &noKerning, 1);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, nullptr);
+    bool plain = count == text.size() && hb_buffer_get_direction(buffer) == HB_DIRECTION_LTR;
+    for (unsigned i = 0; plain && i < count; ++i) {
+        const char32_t c = cp1250ToUnicode(std::uint8_t(text[i]));
+        plain = info[i].cluster == i && pos[i].x_offset == 0 && pos[i].y_offset == 0 && pos[i].y_advance == 0;
+        if (!plain || !isPlainCharacter(c)) continue;
+        hb_codepoint_t nominal = 0;
+        plain = hb_font_get_nominal_glyph(font, c, &nominal) && info[i].codepoint == nominal &&
+                pos[i].x_advance == hb_font_get_glyph_h_advance(font, nominal);
+    }
+    hb_buffer_destroy(buffer);
+    return plain;
+}
+
+long FreeTypeRenderer::textAdvance(std::string_view text) {
+    long sum = 0;
+    for (const char c : text) sum += glyph(std::uint8_t(c)).advance;
+    return sum;
+}
+
+int FreeTypeRenderer::textWidth(std::string_view text) {
+    // Rounded half up, from 1/64 pixel.
+    return int((textAdvance(text) + 32) >> 6);
+}
+
+int FreeTypeRenderer::textHeight() {
+    return ascent_ + descent_;
+}
+
+std::optional<TextRenderer::CharacterInk> FreeTypeRenderer::characterInk(std::uint8_t code) {
+    const Glyph& g = glyph(code);
+    return CharacterInk{g.left, g.top, g.width, g.height, g.ink.data()};
+}
+
+void FreeTypeRenderer::renderInk(InkMap& map, int x, int y, std::string_view text) {
+    long pen = 0;
+    for (const char c : text) {
+        const Glyph& g = glyph(std::uint8_t(c));
+        const int gx = x + int(pen >> 6) + g.left, gy = y + g.top;
+        pen += g.advance;
+        const int x0 = std::max(0, -gx), x1 = std::min(g.width, map.width() - gx);
+        const int y0 = std::max(0, -gy), y1 = std::min(g.height, map.height() - gy);
+        for (int row = y0; row < y1; ++row) {
+            const std::uint8_t* src = g.ink.data() + std::size_t(row) * std::size_t(g.width);
+            std::uint8_t* dst = map.data() + std::size_t(gy + row) * std::size_t(map.stride()) + std::size_t(gx);
+            for (int col = x0; col < x1; ++col)
+                if (src[col]) dst[col] = 0;
+        }
+    }
+}
+
+void FreeTypeRenderer::inkRows(int width, int height, int x, int y, std::string_view text, std::vector<char>& rows) {
+    InkMap map;
+    map.reset(width, height);
+    renderInk(map, x, y, text);
+    rows.assign(std::size_t(std::max(0, height)), 0);
+    for (int row = 0; row < map.height(); ++row) {
+        const std::uint8_t* line = map.row(row);
+        rows[std::size_t(row)] = char(std::any_of(line, line + map.width(), [](std::uint8_t v) { return v != 255; }));
+    }
+}
+
+void FreeTypeRenderer::renderText(Picture& picture, int x, int y, std::string_view text) {
+    InkMap map;
+    map.reset(picture.width(), picture.height());
+    renderInk(map, x, y, text);
+    for (int row = 0; row < picture.height(); ++row)
+        for (int col = 0; col < picture.width(); ++col)
+            if (map.row(row)[col] != 255) picture.setPixel(col, row, kBlack);
+}
+
+} // namespace dotwerk
