@@ -5,6 +5,7 @@
 #include "core/shell/Version.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 
@@ -97,6 +98,11 @@ int cliMain(int argc, char** argv, CommandRunner run) {
     }
     std::fprintf(stderr, "dotwerk-cli: unknown command \"%s\"\n\n%s", args[0].c_str(), kHelp);
     return 2;
+}
+
+int endProcess(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace dotwerk::cli

@@ -14,4 +14,9 @@ using CommandRunner = int (*)(const std::string& command, const std::vector<std:
 // how a failure is reported (the message on stderr; exit 1, or 2 for bad usage).
 int cliMain(int argc, char** argv, CommandRunner run);
 
+// Ends the process with the exit code once a command is done: what is buffered for stdout and stderr
+// goes out, and nothing else is taken down. The outputs are all written and closed by then; freeing
+// memory and unloading libraries one by one would cost the user several milliseconds for nothing.
+[[noreturn]] int endProcess(int code);
+
 } // namespace dotwerk::cli

@@ -78,7 +78,7 @@ const Command kFrontCommands[] = {{"mono", dotwerk::cli::runMono},
 } // namespace
 
 int main(int argc, char** argv) {
-    return dotwerk::cli::cliMain(argc, argv, [](const std::string& name, const std::vector<std::string>& args,
+    dotwerk::cli::endProcess(dotwerk::cli::cliMain(argc, argv, [](const std::string& name, const std::vector<std::string>& args,
                                                int, char** argv) -> int {
         for (const auto& command : kFrontCommands) {
             if (name != command.name) continue;
@@ -89,5 +89,5 @@ int main(int argc, char** argv) {
             }
         }
         runFullProgram(argv);
-    });
+    }));
 }

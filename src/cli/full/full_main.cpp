@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -54,20 +53,21 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
         std::getenv("WAYLAND_DISPLAY") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return dotwerk::cli::cliMain(argc, argv, [](const std::string& name, const std::vector<std::string>& args,
-                                               int, char** argv) {
+    const int code = dotwerk::cli::cliMain(argc, argv, [](const std::string& name,
+                                                         const std::vector<std::string>& args, int, char** argv) {
         for (const auto& command : kCommands) {
             if (name != command.name) continue;
             qInstallMessageHandler(quietQtMessages);
             // No window is ever shown; fonts need the GUI application, everything else the core one.
+            // It is never taken down: the process ends as soon as the command has.
             int qtArgc = 1;
-            std::unique_ptr<QCoreApplication> app;
             if (needsTextRendering(name, args))
-                app = std::make_unique<QGuiApplication>(qtArgc, argv);
+                new QGuiApplication(qtArgc, argv);
             else
-                app = std::make_unique<QCoreApplication>(qtArgc, argv);
+                new QCoreApplication(qtArgc, argv);
             return command.run(args);
         }
         return 2; // not reached: cliMain knows the same names
     });
+    dotwerk::cli::endProcess(code);
 }
