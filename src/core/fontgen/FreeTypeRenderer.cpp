@@ -92,8 +92,12 @@ std::optional<FontFile> findFontFile(const std::string& family, FontStyle style,
     int familyFaces = 0;
     for (int i = 0; i < faces->nfont && certain; ++i) {
         FcPattern* face = faces->fonts[i];
-        // The family under its first name only: that is the name the font database lists it by.
-        if (patternString(face, FC_FAMILY) != family) continue;
+        // The family under its first name only: that is the name the font database lists it by. A face
+        // that bears the name as a further one is a subfamily or an alias there, and might be chosen.
+        if (patternString(face, FC_FAMILY) != family) {
+            certain = false;
+            break;
+        }
         ++familyFaces;
         const std::string format = patternString(face, FC_FONTFORMAT);
         FcBool outline = FcFalse, variable = FcFalse;
