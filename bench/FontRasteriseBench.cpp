@@ -1,5 +1,6 @@
 // rasteriseGlyphs over "Wszystkie znaki od 33 do 255" in "Fixed" mode, DejaVu Sans, as "odśwież" runs it.
 #include "core/fontgen/CharList.h"
+#include "core/fontgen/FreeTypeRenderer.h"
 #include "core/fontgen/Rasteriser.h"
 #include "platform/fontgen/QtTextRenderer.h"
 
@@ -24,6 +25,31 @@ void rasteriseRange8(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(rasteriseRange8)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The same with FreeType alone, as the quick front draws it: finding the face, the shaping check of
+// every character and the whole list, and the rasteriser.
+void rasteriseRange8FreeType(benchmark::State& state) {
+    const int size = int(state.range(0));
+    const std::string text = dotwerk::rangeCharacters(8);
+    const std::string list = dotwerk::normaliseChars(text);
+    for (auto _ : state) {
+        auto renderer = dotwerk::FreeTypeRenderer::open({"DejaVu Sans", size, dotwerk::FontStyle::Regular});
+        if (!renderer || !renderer->covers(text) || !renderer->covers(list)) {
+            state.SkipWithError("DejaVu Sans is not drawn with FreeType alone");
+            return;
+        }
+        dotwerk::RasterOptions options; // "Fixed"
+        const dotwerk::Band band = dotwerk::measureBand(*renderer, list, options);
+        auto strip = dotwerk::rasteriseGlyphs(*renderer, text, list, band, options);
+        benchmark::DoNotOptimize(strip);
+    }
+}
+
+} // namespace
+
+BENCHMARK(rasteriseRange8FreeType)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
 
 namespace {
 
