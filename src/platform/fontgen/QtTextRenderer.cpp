@@ -43,6 +43,12 @@ void QtTextRenderer::setFont(const FontChoice& choice) {
     metrics_.emplace(font_);
     masks_ = {};
     lastWidth_.reset();
+    // Large characters are painted on two threads of Qt's global pool (paintOnTwoThreads): have
+    // them started, with the font loaded on them, while this thread goes on measuring the text.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (font_.pixelSize() > 64 && !pool->contains(QThread::currentThread()))
+        for (int worker = 0; worker < 2; ++worker)
+            if (!pool->tryStart([choice] { (void)Pen(choice).metrics.ascent(); })) break;
 }
 
 int QtTextRenderer::textWidth(std::string_view text) {
@@ -153,12 +159,14 @@ void QtTextRenderer::paintOnTwoThreads(Work work) {
             }
             done.release();
         };
-        // A pool thread that has just finished painting for the last call still counts as busy
-        // for a moment after it said so: ask again for a little while before doing without it.
-        const QDeadlineTimer patience(std::chrono::milliseconds(2));
+        // A pool thread can be busy for a moment only: loading the font for setFont, or finishing
+        // the last call's painting (it counts as busy a little after it said it was done). Ask
+        // again for a little while before doing without it, sleeping in between so that the
+        // thread can get a core to finish on.
+        const QDeadlineTimer patience(std::chrono::milliseconds(3));
         bool ok = false;
         while (!(ok = pool->tryStart(run)) && !patience.hasExpired())
-            QThread::yieldCurrentThread();
+            QThread::usleep(50);
         if (!ok) break;
         ++started;
     }
