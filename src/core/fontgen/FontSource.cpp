@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace dotwerk {
 
@@ -84,12 +86,14 @@ class LineList {
     explicit LineList(std::vector<std::string>& lines) : lines_(lines) {}
     void push_back(std::string_view line) { lines_.emplace_back(line); }
     void pop_back() { lines_.pop_back(); }
-    // A line of `length` characters that `fill` writes.
+    // `count` lines of `length` characters each, line i written by fill(i, its first character).
     template <class Fill>
-    void emit(std::size_t length, Fill fill) {
-        std::string line(length, ' ');
-        fill(line.data());
-        lines_.push_back(std::move(line));
+    void emitLines(int count, std::size_t length, Fill fill) {
+        for (int i = 0; i < count; ++i) {
+            std::string line(length, ' ');
+            fill(i, line.data());
+            lines_.push_back(std::move(line));
+        }
     }
 
   private:
@@ -107,21 +111,27 @@ class LineText {
     }
     void pop_back() { text_.resize(last_); } // only ever right after a push_back
     template <class Fill>
-    void emit(std::size_t length, Fill fill) {
-        // Made in a small buffer and appended: the text's bytes are written once, not cleared first.
-        line_.resize(length + 2);
-        fill(line_.data());
-        line_[length] = '\r';
-        line_[length + 1] = '\n';
-        last_ = text_.size();
-        text_ += line_;
+    void emitLines(int count, std::size_t length, Fill fill) {
+        if (count <= 0) return;
+        // Written straight into the text, all the lines of a glyph at once.
+        const std::size_t start = text_.size(), stride = length + 2;
+        text_.resize(start + std::size_t(count) * stride);
+        char* out = text_.data() + start;
+        for (int i = 0; i < count; ++i, out += stride) {
+            fill(i, out);
+            out[length] = '\r';
+            out[length + 1] = '\n';
+        }
+        last_ = text_.size() - stride;
     }
 
   private:
     std::string& text_;
     std::size_t last_ = 0;
-    std::string line_;
 };
+
+// Lines nobody keeps: the SD-card variant wants the glyph bytes alone.
+struct NoLines {};
 
 template <class Sink>
 void appendLines(Sink& lines, std::string_view text) {
@@ -144,68 +154,119 @@ struct BitsInk {
     const std::uint8_t* row(int y) const { return b.row(y); }
 };
 
-// The eight pixel characters of every byte value, first pixel from bit 7.
-const std::array<std::array<char, 8>, 256>& pixelPatterns() {
-    static const auto patterns = [] {
-        std::array<std::array<char, 8>, 256> table{};
-        for (int byte = 0; byte < 256; ++byte)
+// Up to eight pixels of one byte each (0 no ink, anything else ink) as one byte, the first pixel in
+// bit 7 and missing ones 0.
+std::uint8_t packEight(const std::uint8_t* pixels, int n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t v = 0;
+        if (n == 8)
+            std::memcpy(&v, pixels, 8);
+        else
+            std::memcpy(&v, pixels, std::size_t(n));
+        // Bit 7 of each byte set where that byte is not 0, then those eight bits gathered into the
+        // top byte by one multiplication (pixel k lands in bit 63 - k, no two products overlap).
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+        const std::uint64_t ink = ((((v & kLow7) + kLow7) | v) & ~kLow7) >> 7;
+        return std::uint8_t((ink * 0x8040201008040201ULL) >> 56);
+    } else {
+        std::uint8_t byte = 0;
+        for (int k = 0; k < n; ++k)
+            byte |= std::uint8_t((pixels[k] != 0) << (7 - k));
+        return byte;
+    }
+}
+
+// The bytes of line `line` of a glyph: a row (horizontal packing) or a column (vertical), eight
+// pixels a byte, first pixel in bit 7.
+template <class Ink>
+void packLine(const Ink& glyph, bool horizontal, int line, int length, std::uint8_t* out) {
+    if constexpr (requires { glyph.row(0); }) {
+        if (horizontal) {
+            const std::uint8_t* row = glyph.row(line);
+            for (int i = 0; i < length; i += 8)
+                *out++ = packEight(row + i, std::min(8, length - i));
+            return;
+        }
+        for (int i = 0; i < length; i += 8) {
+            const int n = std::min(8, length - i);
+            std::uint8_t byte = 0;
+            for (int k = 0; k < n; ++k)
+                byte |= std::uint8_t((glyph.row(i + k)[line] != 0) << (7 - k));
+            *out++ = byte;
+        }
+    } else {
+        for (int i = 0; i < length; i += 8) {
+            const int n = std::min(8, length - i);
+            std::uint8_t byte = 0;
+            for (int k = 0; k < n; ++k) {
+                const bool ink = horizontal ? glyph.ink(i + k, line) : glyph.ink(line, i + k);
+                byte |= std::uint8_t(ink << (7 - k));
+            }
+            *out++ = byte;
+        }
+    }
+}
+
+// The text of every byte value, "0xHH, " and two spare characters, and its eight pixel characters,
+// first pixel from bit 7.
+struct ByteTexts {
+    std::array<std::array<char, 8>, 256> hex;
+    std::array<std::array<char, 8>, 256> pixels;
+};
+const ByteTexts& byteTexts() {
+    static const ByteTexts texts = [] {
+        constexpr char digits[] = "0123456789ABCDEF";
+        ByteTexts t{};
+        for (int byte = 0; byte < 256; ++byte) {
+            t.hex[std::size_t(byte)] = {'0', 'x', digits[byte >> 4], digits[byte & 15], ',', ' ', ' ', ' '};
             for (int bit = 0; bit < 8; ++bit)
-                table[std::size_t(byte)][std::size_t(bit)] = (byte & (0x80 >> bit)) ? '#' : '.';
-        return table;
+                t.pixels[std::size_t(byte)][std::size_t(bit)] = (byte & (0x80 >> bit)) ? '#' : '.';
+        }
+        return t;
     }();
-    return patterns;
+    return texts;
 }
 
 // One line per row (horizontal) or column (vertical): "     0x80, 0x40,  //   #........#    //".
 // The bytes go to `bytes` when it is given; returns how many there are.
 template <class Ink, class Sink>
 std::size_t packGlyph(const Ink& glyph, GlyphPacking packing, Sink& sink, std::vector<std::uint8_t>* bytes) {
-    constexpr char digits[] = "0123456789ABCDEF";
     const bool horizontal = packing == GlyphPacking::Horizontal;
-    const int lines = horizontal ? glyph.height() : glyph.width();
+    const int lines = std::max(0, horizontal ? glyph.height() : glyph.width());
     const int length = std::max(0, horizontal ? glyph.width() : glyph.height());
     const std::size_t perLine = std::size_t(length + 7) / 8;
-    const std::size_t hexEnd = 5 + 6 * perLine;
-    const std::size_t pixelsAt = hexEnd + 6;
-    const std::size_t lineLength = pixelsAt + std::size_t(length) + 6;
-    const auto& patterns = pixelPatterns();
-    for (int line = 0; line < lines; ++line) {
-        sink.emit(lineLength, [&](char* out) {
+    std::vector<std::uint8_t> lineBytes(perLine);
+    if constexpr (std::is_same_v<Sink, NoLines>) {
+        for (int line = 0; line < lines; ++line) {
+            packLine(glyph, horizontal, line, length, lineBytes.data());
+            if (bytes) bytes->insert(bytes->end(), lineBytes.begin(), lineBytes.end());
+        }
+    } else {
+        const std::size_t hexEnd = 5 + 6 * perLine;
+        const std::size_t pixelsAt = hexEnd + 6;
+        const std::size_t lineLength = pixelsAt + std::size_t(length) + 6;
+        const ByteTexts& texts = byteTexts();
+        sink.emitLines(lines, lineLength, [&](int line, char* out) {
+            packLine(glyph, horizontal, line, length, lineBytes.data());
+            if (bytes) bytes->insert(bytes->end(), lineBytes.begin(), lineBytes.end());
             std::memcpy(out, "     ", 5);
             char* hex = out + 5;
             char* pixels = out + pixelsAt;
-            const std::uint8_t* row = nullptr; // a row of one byte a pixel, read straight
-            if constexpr (requires { glyph.row(0); })
-                if (horizontal) row = glyph.row(line);
-            for (int i = 0; i < length; i += 8) {
-                const int n = std::min(8, length - i);
-                std::uint8_t byte = 0;
-                for (int k = 0; k < n; ++k) {
-                    const bool ink = row ? row[i + k] != 0 : horizontal ? glyph.ink(i + k, line) : glyph.ink(line, i + k);
-                    byte |= std::uint8_t(ink << (7 - k));
-                }
-                std::memcpy(pixels + i, patterns[byte].data(), std::size_t(n));
-                if (bytes) bytes->push_back(byte);
-                hex[0] = '0', hex[1] = 'x', hex[2] = digits[byte >> 4], hex[3] = digits[byte & 15];
-                hex[4] = ',', hex[5] = ' ';
-                hex += 6;
-            }
+            // Eight characters a byte each time: the two past a byte's hex text are written over by
+            // the next one or by the " //" after them.
+            for (std::size_t b = 0; b < perLine; ++b, hex += 6)
+                std::memcpy(hex, texts.hex[lineBytes[b]].data(), 8);
+            const std::size_t full = std::size_t(length) / 8;
+            for (std::size_t b = 0; b < full; ++b, pixels += 8)
+                std::memcpy(pixels, texts.pixels[lineBytes[b]].data(), 8);
+            if (full < perLine)
+                std::memcpy(pixels, texts.pixels[lineBytes[full]].data(), std::size_t(length) % 8);
             std::memcpy(out + hexEnd, " //   ", 6);
-            std::memcpy(pixels + length, "    //", 6);
+            std::memcpy(out + pixelsAt + std::size_t(length), "    //", 6);
         });
     }
-    return std::size_t(std::max(0, lines)) * perLine;
+    return std::size_t(lines) * perLine;
 }
-
-// Lines nobody keeps: the SD-card variant wants the glyph bytes alone.
-struct NoLines {
-    template <class Fill>
-    void emit(std::size_t length, Fill fill) {
-        scratch.resize(length);
-        fill(scratch.data());
-    }
-    std::string scratch;
-};
 
 void putLe16(std::vector<std::uint8_t>& out, unsigned value) {
     out.push_back(std::uint8_t(value & 0xFF));

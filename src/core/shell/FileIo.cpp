@@ -173,9 +173,11 @@ Target resolve(const fs::path& path) {
 struct Temporary {
     std::string name;
     int slot = -1;
+    int fd = -1; // open from its writing until it is on the disk
 };
 
 void removeTemporary(Temporary& tmp) {
+    if (tmp.fd >= 0) ::close(tmp.fd);
     if (!tmp.name.empty()) ::unlink(tmp.name.c_str());
     unregisterTemporary(tmp.slot);
     tmp = Temporary{};
@@ -197,8 +199,11 @@ bool writeAll(int fd, std::string_view content, int& error) {
     return true;
 }
 
-// Writes the content into a new temporary file in the target's folder, flushed to the disk.
-Temporary writeTemporary(const Target& target, std::string_view content) {
+// Writes the content into a new temporary file in the target's folder and starts putting it on the
+// disk: the kernel is asked to write each piece out as soon as it is in, so the disk works while the
+// rest is copied, and while other files are written, and the fsync that follows waits for less.
+// The file stays open for finishTemporary.
+Temporary startTemporary(const Target& target, std::string_view content) {
     installSignalCleanup();
     std::string pattern = target.real.string() + ".tmp-XXXXXX";
     Temporary tmp;
@@ -208,14 +213,36 @@ Temporary writeTemporary(const Target& target, std::string_view content) {
     if (fd < 0) throw DotwerkError(failure(target.given, errno));
     tmp.name = pattern;
     tmp.slot = registerTemporary(tmp.name);
+    tmp.fd = fd;
     int error = 0;
     const mode_t mode = target.exists ? target.mode : (0666 & ~processUmask());
     bool ok = ::fchmod(fd, mode) == 0 || (error = errno, false);
-    ok = ok && writeAll(fd, content, error);
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+    constexpr std::size_t kPiece = std::size_t(512) << 10;
+    for (std::size_t at = 0; ok && at < content.size(); at += kPiece) {
+        const std::string_view piece = content.substr(at, kPiece);
+        ok = writeAll(fd, piece, error);
+#ifdef SYNC_FILE_RANGE_WRITE
+        // Only a start: where the file system cannot do it, the fsync does it all.
+        if (ok) ::sync_file_range(fd, off_t(at), off_t(piece.size()), SYNC_FILE_RANGE_WRITE);
+#endif
+    }
+    if (!ok) {
+        removeTemporary(tmp);
+        throw DotwerkError(failure(target.given, error));
+    }
+    return tmp;
+}
+
+// Waits until the temporary file's bytes are on the disk, and closes it.
+void finishTemporary(Temporary& tmp, const Target& target) {
+    int error = 0;
+    bool ok = true;
+    if (::fsync(tmp.fd) != 0 && errno != EINVAL && errno != EROFS) {
         error = errno;
         ok = false;
     }
+    const int fd = tmp.fd;
+    tmp.fd = -1;
     if (::close(fd) != 0 && ok) {
         error = errno;
         ok = false;
@@ -224,7 +251,6 @@ Temporary writeTemporary(const Target& target, std::string_view content) {
         removeTemporary(tmp);
         throw DotwerkError(failure(target.given, error));
     }
-    return tmp;
 }
 
 void syncFolder(const fs::path& file) {
@@ -257,7 +283,8 @@ void writeFileAtomically(const fs::path& path, std::string_view content) {
         writeInPlace(target, content);
         return;
     }
-    Temporary tmp = writeTemporary(target, content);
+    Temporary tmp = startTemporary(target, content);
+    finishTemporary(tmp, target);
     if (::rename(tmp.name.c_str(), target.real.c_str()) != 0) {
         const int error = errno;
         removeTemporary(tmp);
@@ -282,8 +309,11 @@ void writeFilesAtomically(const std::vector<FileContent>& files) {
         for (auto& tmp : temporaries) removeTemporary(tmp);
     };
     try {
+        // Every file is written before the first is waited for: the disk takes them all at once.
         for (std::size_t i = 0; i < files.size(); ++i)
-            if (targets[i].way == Way::Replace) temporaries[i] = writeTemporary(targets[i], files[i].content);
+            if (targets[i].way == Way::Replace) temporaries[i] = startTemporary(targets[i], files[i].content);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (targets[i].way == Way::Replace) finishTemporary(temporaries[i], targets[i]);
     } catch (...) {
         removeAll();
         throw;

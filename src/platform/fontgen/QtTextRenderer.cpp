@@ -2,15 +2,19 @@
 
 #include "platform/TextCodec.h"
 
+#include <QDeadlineTimer>
 #include <QPainter>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <exception>
+#include <mutex>
 
 namespace dotwerk {
 
@@ -32,12 +36,19 @@ QFont QtTextRenderer::makeFont(const FontChoice& choice) {
 
 void QtTextRenderer::setFont(const FontChoice& choice) {
     QFont font = makeFont(choice);
+    choice_ = choice;
     // "odśwież" sets the same font again and again: keep the characters painted for it.
     if (metrics_ && font == font_) return;
     font_ = font;
     metrics_.emplace(font_);
     masks_ = {};
     lastWidth_.reset();
+    // Large characters are painted on two threads of Qt's global pool (paintOnTwoThreads): have
+    // them started, with the font loaded on them, while this thread goes on measuring the text.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (font_.pixelSize() > 64 && !pool->contains(QThread::currentThread()))
+        for (int worker = 0; worker < 2; ++worker)
+            if (!pool->tryStart([choice] { (void)Pen(choice).metrics.ascent(); })) break;
 }
 
 int QtTextRenderer::textWidth(std::string_view text) {
@@ -60,72 +71,113 @@ std::optional<TextRenderer::InkReach> QtTextRenderer::inkReach(std::string_view 
     return InkReach{box.left() - 4, box.right() + 5};
 }
 
-void QtTextRenderer::paint(QImage& canvas, int x, int y, const QString& text, const QRect& clip) {
-    QPainter painter(&canvas);
+namespace {
+
+// Above 64 pixels Qt fills glyph outlines, and filling one long line of them costs far more than
+// filling it in pieces. Pieces placed at their exact advances give the same pixels, as long as
+// cutting the text changes no shaping (their advances add up to the whole).
+struct Piece {
+    qreal x;
+    QString text;
+};
+
+std::vector<Piece> piecesOf(const QFont& font, const QPaintDevice& canvas, const QString& text, int x) {
+    constexpr qsizetype kPiece = 16;
+    if (font.pixelSize() <= 64 || text.size() <= kPiece) return {};
+    const QFontMetricsF metrics(font, &canvas);
+    std::vector<Piece> pieces;
+    qreal penX = x, sum = 0;
+    for (qsizetype i = 0; i < text.size(); i += kPiece) {
+        pieces.push_back({penX, text.mid(i, kPiece)});
+        const qreal advance = metrics.horizontalAdvance(pieces.back().text);
+        penX += advance;
+        sum += advance;
+    }
+    if (sum != metrics.horizontalAdvance(text)) return {};
+    return pieces;
+}
+
+void setUpPainter(QPainter& painter, const QFont& font, const QRect& clip = {}) {
     if (!clip.isNull()) painter.setClipRect(clip);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setFont(font_);
+    painter.setFont(font);
     painter.setPen(Qt::black);
-    const QPoint pen(x, y + metrics_->ascent());
-    // Above 64 pixels Qt fills glyph outlines, and filling one long line of them costs far more
-    // than filling it in pieces. Pieces placed at their exact advances give the same pixels, as
-    // long as cutting the text changes no shaping (their advances add up to the whole).
-    constexpr qsizetype kPiece = 16;
-    if (font_.pixelSize() > 64 && text.size() > kPiece) {
-        const QFontMetricsF metrics(font_, &canvas);
-        std::vector<qreal> advances;
-        qreal sum = 0;
-        for (qsizetype i = 0; i < text.size(); i += kPiece) {
-            advances.push_back(metrics.horizontalAdvance(text.mid(i, kPiece)));
-            sum += advances.back();
-        }
-        if (sum == metrics.horizontalAdvance(text)) {
-            qreal penX = pen.x();
-            for (qsizetype i = 0; i < text.size(); i += kPiece) {
-                painter.drawText(QPointF(penX, pen.y()), text.mid(i, kPiece));
-                penX += advances[std::size_t(i / kPiece)];
-            }
-            return;
-        }
-    }
-    painter.drawText(pen, text);
 }
 
-namespace {
-
-// Runs the work on a thread of Qt's global pool and waits for it. Qt splits the spans of a large
-// fill among that pool's threads, unless the painting runs on one of them; waking the helpers for
-// every glyph costs more than the filling they take over (a font of large glyphs paints nearly
-// twice as fast without them). The pixels are the same either way. Small glyphs come from Qt's
-// glyph cache without such fills, and a new thread would only load the font once more.
-template <class Work>
-void paintOnPoolThread(const QFont& font, Work&& work) {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (font.pixelSize() <= 64 || pool->contains(QThread::currentThread())) {
-        work();
-        return;
-    }
-    QSemaphore done;
-    std::exception_ptr failure;
-    // With every pool thread busy the work stays here: waiting for one could wait forever.
-    const bool started = pool->tryStart([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done.release();
-    });
-    if (!started) {
-        work();
-        return;
-    }
-    done.acquire();
-    if (failure) std::rethrow_exception(failure);
+QImage whiteMonoCanvas(int width, int height) {
+    QImage canvas(width, height, QImage::Format_Mono);
+    canvas.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)}); // ink is a 0 bit
+    canvas.fill(1);
+    return canvas;
 }
 
 } // namespace
+
+void QtTextRenderer::paint(QImage& canvas, int x, int y, const QString& text, const QRect& clip) {
+    paint(canvas, font_, *metrics_, x, y, text, clip);
+}
+
+void QtTextRenderer::paint(QImage& canvas, const QFont& font, const QFontMetrics& metrics, int x, int y,
+                           const QString& text, const QRect& clip) {
+    QPainter painter(&canvas);
+    setUpPainter(painter, font, clip);
+    const QPoint pen(x, y + metrics.ascent());
+    const std::vector<Piece> pieces = piecesOf(font, canvas, text, pen.x());
+    for (const Piece& piece : pieces)
+        painter.drawText(QPointF(piece.x, pen.y()), piece.text);
+    if (pieces.empty()) painter.drawText(pen, text);
+}
+
+// Large glyphs are painted on threads of Qt's global pool. Qt splits the spans of a large fill among
+// that pool's threads, unless the painting runs on one of them; waking the helpers for every glyph
+// costs more than the filling they take over. The pixels are the same either way. Small glyphs come
+// from Qt's glyph cache without such fills, and a new thread would only load the font once more, so
+// they stay on the calling thread.
+template <class Work>
+void QtTextRenderer::paintOnTwoThreads(Work work) {
+    const auto withOwnPen = [&] {
+        Pen pen(choice_);
+        work(pen);
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        withOwnPen();
+        return;
+    }
+    QSemaphore done;
+    std::array<std::exception_ptr, 2> failures;
+    int started = 0;
+    // With every pool thread busy the work stays here: waiting for one could wait forever. With one
+    // free, that one does it all.
+    for (int worker = 0; worker < 2; ++worker) {
+        const auto run = [&, worker] {
+            try {
+                withOwnPen();
+            } catch (...) {
+                failures[std::size_t(worker)] = std::current_exception();
+            }
+            done.release();
+        };
+        // A pool thread can be busy for a moment only: loading the font for setFont, or finishing
+        // the last call's painting (it counts as busy a little after it said it was done). Ask
+        // again for a little while before doing without it, sleeping in between so that the
+        // thread can get a core to finish on.
+        const QDeadlineTimer patience(std::chrono::milliseconds(3));
+        bool ok = false;
+        while (!(ok = pool->tryStart(run)) && !patience.hasExpired())
+            QThread::usleep(50);
+        if (!ok) break;
+        ++started;
+    }
+    if (started == 0) {
+        withOwnPen();
+        return;
+    }
+    done.acquire(started);
+    for (const auto& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+}
 
 void QtTextRenderer::prepare(std::string_view text) {
     std::vector<std::uint8_t> missing;
@@ -134,28 +186,38 @@ void QtTextRenderer::prepare(std::string_view text) {
             std::find(missing.begin(), missing.end(), std::uint8_t(c)) == missing.end())
             missing.push_back(std::uint8_t(c));
     if (missing.empty()) return;
-    paintOnPoolThread(font_, [&] {
+    if (font_.pixelSize() <= 64 || missing.size() == 1) {
         for (const std::uint8_t code : missing)
             mask(code);
+        return;
+    }
+    // Each thread takes the next character still to paint; each mask has its own slot.
+    std::atomic<std::size_t> next{0};
+    paintOnTwoThreads([&](Pen& pen) {
+        for (std::size_t i; (i = next.fetch_add(1)) < missing.size();)
+            masks_[missing[i]] = paintMask(missing[i], pen.font, pen.metrics, pen.canvas);
     });
 }
 
 const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
     auto& slot = masks_[code];
-    if (slot) return *slot;
+    if (!slot) slot = paintMask(code, font_, *metrics_, maskCanvas_);
+    return *slot;
+}
+
+QtTextRenderer::GlyphMask QtTextRenderer::paintMask(std::uint8_t code, const QFont& font,
+                                                    const QFontMetrics& metrics, QImage& canvas) {
     const QString c = fromCp1250(std::string(1, char(code)));
     // Room around the font's own ink box; while ink still touches an edge, the room grows.
-    const QRect box = metrics_->boundingRect(c);
-    const int cell = textHeight() + 16;
+    const QRect box = metrics.boundingRect(c);
+    const int cell = metrics.ascent() + metrics.descent() + 16;
     bool boxUsable = box.isValid() && box.width() < 16 * cell && box.height() < 16 * cell;
     int marginL = boxUsable ? std::max(4, 4 - box.left()) : cell;
-    int marginT = boxUsable ? std::max(4, 4 - (box.top() + metrics_->ascent())) : cell;
-    int width = boxUsable ? marginL + std::max(0, box.right()) + 5
-                          : 2 * cell + std::max(0, textWidth(std::string(1, char(code))));
-    int height = boxUsable ? marginT + std::max(0, box.bottom() + metrics_->ascent()) + 5 : 3 * cell;
+    int marginT = boxUsable ? std::max(4, 4 - (box.top() + metrics.ascent())) : cell;
+    int width = boxUsable ? marginL + std::max(0, box.right()) + 5 : 2 * cell + std::max(0, metrics.horizontalAdvance(c));
+    int height = boxUsable ? marginT + std::max(0, box.bottom() + metrics.ascent()) + 5 : 3 * cell;
     // Without smoothing the pen sets whole pixels, so a one-bit canvas takes exactly the pixels a
     // grey or colour one would, with an eighth of the bytes to clear and scan.
-    QImage& canvas = maskCanvas_;
     int left = 0, right = -1, top = 0, bottom = -1;
     for (int round = 0;; ++round) {
         if (canvas.width() != width || canvas.height() != height) {
@@ -163,7 +225,7 @@ const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
             canvas.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)}); // ink is a 0 bit
         }
         canvas.fill(1);
-        paint(canvas, marginL, marginT, c);
+        paint(canvas, font, metrics, marginL, marginT, c);
         left = width, right = -1, top = height, bottom = -1;
         const int lastByte = (width - 1) / 8;
         const auto lastMask = std::uint8_t(0xFF << (7 - (width - 1) % 8));
@@ -199,8 +261,7 @@ const QtTextRenderer::GlyphMask& QtTextRenderer::mask(std::uint8_t code) {
             }
         }
     }
-    slot = std::move(m);
-    return *slot;
+    return m;
 }
 
 std::optional<TextRenderer::CharacterInk> QtTextRenderer::characterInk(std::uint8_t code) {
@@ -237,20 +298,44 @@ void QtTextRenderer::inkRows(int width, int height, int x, int y, std::string_vi
     rows.assign(std::size_t(std::max(0, height)), 0);
     if (width <= 0 || height <= 0 || text.empty()) return;
     const QString line = fromCp1250(text);
-    // One bit a pixel, as for the characters alone: the same pixels, an eighth of the bytes.
-    QImage canvas(width, height, QImage::Format_Mono);
-    canvas.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)}); // ink is a 0 bit
-    canvas.fill(1);
-    paintOnPoolThread(font_, [&] { paint(canvas, x, y, line); });
     const int lastByte = (width - 1) / 8;
     const auto lastMask = std::uint8_t(0xFF << (7 - (width - 1) % 8));
-    for (int row = 0; row < height; ++row) {
-        const uchar* bits = canvas.constScanLine(row);
-        bool ink = (~bits[lastByte] & lastMask) != 0;
-        for (int b = 0; b < lastByte && !ink; ++b)
-            ink = bits[b] != 0xFF;
-        rows[std::size_t(row)] = char(ink);
+    const auto addInkRows = [&](const QImage& canvas) {
+        for (int row = 0; row < height; ++row) {
+            const uchar* bits = canvas.constScanLine(row);
+            bool ink = (~bits[lastByte] & lastMask) != 0;
+            for (int b = 0; b < lastByte && !ink; ++b)
+                ink = bits[b] != 0xFF;
+            if (ink) rows[std::size_t(row)] = 1;
+        }
+    };
+    // One bit a pixel, as for the characters alone: the same pixels, an eighth of the bytes.
+    if (font_.pixelSize() <= 64) {
+        QImage canvas = whiteMonoCanvas(width, height);
+        paint(canvas, x, y, line);
+        addInkRows(canvas);
+        return;
     }
+    const std::vector<Piece> pieces = piecesOf(font_, QImage(1, 1, QImage::Format_Mono), line, x);
+    // The pieces of a long line are shared out between two threads, each painting on a canvas of
+    // its own: the pen only adds ink, so a row holds ink when it does on either canvas.
+    std::atomic<std::size_t> next{0};
+    std::mutex merging;
+    paintOnTwoThreads([&](Pen& pen) {
+        std::size_t i = next.fetch_add(1);
+        if (i >= std::max<std::size_t>(1, pieces.size())) return;
+        QImage own = whiteMonoCanvas(width, height);
+        {
+            QPainter painter(&own);
+            setUpPainter(painter, pen.font);
+            const QPoint at(x, y + pen.metrics.ascent());
+            if (pieces.empty()) painter.drawText(at, line);
+            for (; i < pieces.size(); i = next.fetch_add(1))
+                painter.drawText(QPointF(pieces[i].x, at.y()), pieces[i].text);
+        }
+        const std::lock_guard lock(merging);
+        addInkRows(own);
+    });
 }
 
 void QtTextRenderer::renderText(Picture& picture, int x, int y, std::string_view text) {

@@ -45,11 +45,27 @@ class QtTextRenderer : public TextRenderer {
         int height = 0;
         std::vector<std::uint8_t> ink; // width x height, 1 = ink
     };
+    // What painting takes on one thread. Threads painting at the same time each need their own: a
+    // QFont and its metrics keep what Qt loads for the thread that uses them.
+    struct Pen {
+        explicit Pen(const FontChoice& choice) : font(makeFont(choice)), metrics(font) {}
+        QFont font;
+        QFontMetrics metrics;
+        QImage canvas; // one bit a pixel, reused while the size stays
+    };
     const GlyphMask& mask(std::uint8_t code);
+    static GlyphMask paintMask(std::uint8_t code, const QFont& font, const QFontMetrics& metrics, QImage& canvas);
     // Draws the text with its first character cell's top-left corner at (x, y), inside `clip` when
     // that is not null.
     void paint(QImage& canvas, int x, int y, const QString& text, const QRect& clip = {});
+    static void paint(QImage& canvas, const QFont& font, const QFontMetrics& metrics, int x, int y,
+                      const QString& text, const QRect& clip = {});
+    // Runs work(pen) on two threads of Qt's global pool at once, each with a pen of its own, and
+    // waits for both; the work shares itself out between them.
+    template <class Work>
+    void paintOnTwoThreads(Work work);
 
+    FontChoice choice_;
     QFont font_;
     std::array<std::optional<GlyphMask>, 256> masks_;
     QImage maskCanvas_; // one bit a pixel, reused while the size stays

@@ -251,6 +251,53 @@ TEST(GenerujKodC, TextsFromGlyphBitsEqualTheJoinedLinesFromTheStrip) {
         }
 }
 
+// Rows of one byte a pixel are packed eight pixels at a time: every width from 1 to 26 (whole bytes
+// and every remainder), any non-zero byte as ink, give what the pictures give pixel by pixel.
+TEST(GenerujKodC, RowsOfEveryWidthAndAnyInkValuePackAsThePictures) {
+    const std::uint8_t inkValues[] = {1, 0x80, 0xFF, 0x7F, 2};
+    Fixture f = smallFont(GlyphPacking::Horizontal);
+    f.strip.clear();
+    f.input.charList.clear();
+    f.input.widths.clear();
+    f.input.glyphHeight = 11;
+    std::vector<std::vector<std::uint8_t>> bits;
+    unsigned seed = 12345;
+    for (int width = 1; width <= 26; ++width) {
+        Picture p(width, f.input.glyphHeight);
+        std::vector<std::uint8_t> b(std::size_t(width) * std::size_t(p.height()), 0);
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                if ((seed >> 16) % 3 == 0) continue;
+                p.setPixel(x, y, kBlack);
+                b[std::size_t(y) * std::size_t(width) + std::size_t(x)] = inkValues[(seed >> 20) % 5];
+            }
+        const auto code = std::uint8_t(64 + width);
+        f.strip.push_back({p, code});
+        f.input.charList += char(code);
+        f.input.widths.push_back(width);
+        bits.push_back(std::move(b));
+    }
+    for (const GlyphPacking packing : {GlyphPacking::Horizontal, GlyphPacking::Vertical})
+        for (const bool sdCard : {false, true}) {
+            f.input.packing = packing;
+            f.input.binaryMode = sdCard;
+            f.input.binFileName = "Fake8.bin";
+            f.input.strip = &f.strip;
+            f.input.glyphBits = nullptr;
+            const FontCodeOutput fromPictures = GenerujKodC(f.input);
+            f.input.strip = nullptr;
+            f.input.glyphBits = [&](std::size_t i) {
+                return MonoBitmap(f.input.widths[i], f.input.glyphHeight, bits[i].data());
+            };
+            const FontCodeTexts fromRows = GenerujKodCTexts(f.input);
+            const std::string where = std::string(sdCard ? "sd card " : "") +
+                                      (packing == GlyphPacking::Horizontal ? "horizontal" : "vertical");
+            EXPECT_EQ(fromRows.source, joinCrlf(fromPictures.source)) << where;
+            EXPECT_EQ(fromRows.binaryFile, fromPictures.binaryFile) << where;
+        }
+}
+
 // Characters A and C, glyphs 5 and 6 pixels wide and 8 high.
 Fixture sdCardFont(GlyphPacking packing) {
     Fixture f = smallFont(packing);

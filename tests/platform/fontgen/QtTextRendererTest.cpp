@@ -4,6 +4,8 @@
 #include "platform/TextCodec.h"
 
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,50 @@ TEST(QtTextRenderer, EveryCharacterAndTheLineRowsEqualAPlainDrawing) {
                 ink = (reference.pixel(px, py) & 0xFFFFFF) != 0xFFFFFF;
             EXPECT_EQ(bool(rows[std::size_t(py)]), ink) << c.font << " " << c.size << " row " << py;
         }
+    }
+}
+
+// Large characters are painted on two threads of Qt's global pool; with its threads busy with other
+// work, fewer threads (or the calling one) paint them, to the same pixels. The other work ends by
+// itself: Qt's own fills on the calling thread wait for the pool too.
+TEST(QtTextRenderer, LargeCharactersAreTheSameWithThePoolBusy) {
+    const FontChoice font{"Liberation Serif", 80, FontStyle::BoldItalic};
+    const std::string list = normaliseChars(rangeCharacters(8));
+    struct Painted {
+        std::vector<std::vector<int>> characters; // left, top, width, height, then the ink
+        std::vector<char> rows;
+    };
+    auto paintAll = [&] {
+        QtTextRenderer r;
+        r.setFont(font);
+        Painted painted;
+        r.inkRows(r.textWidth(list) + 100, r.textHeight() + 4, 10, 0, list, painted.rows);
+        r.prepare(list);
+        for (const char ch : list) {
+            const auto ink = r.characterInk(std::uint8_t(ch));
+            std::vector<int> one{ink->left, ink->top, ink->width, ink->height};
+            one.insert(one.end(), ink->ink, ink->ink + std::size_t(ink->width) * std::size_t(ink->height));
+            painted.characters.push_back(std::move(one));
+        }
+        return painted;
+    };
+    const Painted free = paintAll();
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (const int busy : {pool->maxThreadCount(), pool->maxThreadCount() - 1}) {
+        QSemaphore running, release;
+        for (int i = 0; i < busy; ++i)
+            pool->start([&] {
+                running.release();
+                release.tryAcquire(1, 500);
+            });
+        running.acquire(busy);
+        const Painted painted = paintAll();
+        release.release(busy);
+        pool->waitForDone();
+        EXPECT_EQ(painted.rows, free.rows) << busy << " pool threads busy";
+        for (std::size_t i = 0; i < list.size(); ++i)
+            ASSERT_EQ(painted.characters[i], free.characters[i])
+                << busy << " pool threads busy, code " << int(std::uint8_t(list[i]));
     }
 }
 
