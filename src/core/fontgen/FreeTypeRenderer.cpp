@@ -8,12 +8,96 @@
 #include FT_TRUETYPE_TABLES_H
 #include <hb.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace dotwerk {
 
 namespace {
+
+#define DOTWERK_FONT_FUNCTIONS(X) \
+    X(FcConfigSubstitute) \
+    X(FcDefaultSubstitute) \
+    X(FcFontList) \
+    X(FcFontMatch) \
+    X(FcFontSetDestroy) \
+    X(FcInit) \
+    X(FcObjectSetBuild) \
+    X(FcObjectSetDestroy) \
+    X(FcPatternAddDouble) \
+    X(FcPatternAddInteger) \
+    X(FcPatternAddString) \
+    X(FcPatternCreate) \
+    X(FcPatternDestroy) \
+    X(FcPatternGetBool) \
+    X(FcPatternGetInteger) \
+    X(FcPatternGetString) \
+    X(FT_Done_Face) \
+    X(FT_Done_FreeType) \
+    X(FT_Get_Char_Index) \
+    X(FT_Get_Sfnt_Table) \
+    X(FT_Init_FreeType) \
+    X(FT_Load_Glyph) \
+    X(FT_New_Face) \
+    X(FT_Render_Glyph) \
+    X(FT_Select_Charmap) \
+    X(FT_Set_Char_Size) \
+    X(hb_blob_create_from_file) \
+    X(hb_blob_destroy) \
+    X(hb_buffer_add) \
+    X(hb_buffer_create) \
+    X(hb_buffer_destroy) \
+    X(hb_buffer_get_direction) \
+    X(hb_buffer_get_glyph_infos) \
+    X(hb_buffer_get_glyph_positions) \
+    X(hb_buffer_guess_segment_properties) \
+    X(hb_buffer_set_content_type) \
+    X(hb_face_create) \
+    X(hb_face_destroy) \
+    X(hb_face_get_glyph_count) \
+    X(hb_font_create) \
+    X(hb_font_destroy) \
+    X(hb_font_get_face) \
+    X(hb_font_get_glyph_h_advance) \
+    X(hb_font_get_nominal_glyph) \
+    X(hb_shape)
+
+// FreeType, fontconfig and HarfBuzz are opened when a font is first drawn here, not when the program
+// starts: the quick front runs most of its commands without them, and loading them costs every
+// start a few milliseconds.
+struct FontLibraries {
+    bool loaded = false;
+#define DOTWERK_FONT_FUNCTION(name) decltype(&::name) name = nullptr;
+    DOTWERK_FONT_FUNCTIONS(DOTWERK_FONT_FUNCTION)
+#undef DOTWERK_FONT_FUNCTION
+};
+
+const FontLibraries& lib() {
+    static const FontLibraries libraries = [] {
+        FontLibraries l;
+        void* handles[] = {dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL),
+                           dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL),
+                           dlopen("libharfbuzz.so.0", RTLD_NOW | RTLD_LOCAL)};
+        bool all = true;
+        auto find = [&](auto& function, const char* name) {
+            for (void* handle : handles)
+                if (void* symbol = handle ? dlsym(handle, name) : nullptr) {
+                    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(symbol);
+                    return;
+                }
+            all = false;
+        };
+#define DOTWERK_FONT_FUNCTION(name) find(l.name, #name);
+        DOTWERK_FONT_FUNCTIONS(DOTWERK_FONT_FUNCTION)
+#undef DOTWERK_FONT_FUNCTION
+        l.loaded = all;
+        return l;
+    }();
+    return libraries;
+}
 
 int pixelSizeOf(const FontChoice& choice) {
     // Points at 96 dpi, rounded like the classic MulDiv(size, 96, 72).
@@ -29,17 +113,17 @@ bool isItalic(FontStyle style) {
 
 std::string patternString(FcPattern* pattern, const char* object, int n = 0) {
     FcChar8* value = nullptr;
-    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value) return {};
+    if (lib().FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value) return {};
     return reinterpret_cast<const char*>(value);
 }
 
 int patternInt(FcPattern* pattern, const char* object, int fallback) {
     int value = 0;
-    return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
+    return lib().FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
 }
 
 struct PatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+    void operator()(FcPattern* p) const { lib().FcPatternDestroy(p); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
@@ -69,21 +153,21 @@ struct FreeTypeRenderer::Face {
     FT_Int32 loadFlags = 0;
     hb_font_t* shaper = nullptr; // the same face for the shaping check, in font units
     ~Face() {
-        if (shaper) hb_font_destroy(shaper);
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
+        if (shaper) lib().hb_font_destroy(shaper);
+        if (face) lib().FT_Done_Face(face);
+        if (library) lib().FT_Done_FreeType(library);
     }
 };
 
 std::optional<FontFile> findFontFile(const std::string& family, FontStyle style, int pixelSize) {
-    if (family.empty() || !FcInit()) return std::nullopt;
-    PatternPtr query(FcPatternCreate());
-    FcPatternAddString(query.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (family.empty() || !lib().loaded || !lib().FcInit()) return std::nullopt;
+    PatternPtr query(lib().FcPatternCreate());
+    lib().FcPatternAddString(query.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcObjectSet* objects =
-        FcObjectSetBuild(FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_OUTLINE,
+        lib().FcObjectSetBuild(FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_OUTLINE,
                          FC_VARIABLE, static_cast<char*>(nullptr));
-    FcFontSet* faces = FcFontList(nullptr, query.get(), objects);
-    FcObjectSetDestroy(objects);
+    FcFontSet* faces = lib().FcFontList(nullptr, query.get(), objects);
+    lib().FcObjectSetDestroy(objects);
     if (!faces) return std::nullopt;
 
     const int wantWeight = isBold(style) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
@@ -101,8 +185,8 @@ std::optional<FontFile> findFontFile(const std::string& family, FontStyle style,
         ++familyFaces;
         const std::string format = patternString(face, FC_FONTFORMAT);
         FcBool outline = FcFalse, variable = FcFalse;
-        FcPatternGetBool(face, FC_OUTLINE, 0, &outline);
-        FcPatternGetBool(face, FC_VARIABLE, 0, &variable);
+        lib().FcPatternGetBool(face, FC_OUTLINE, 0, &outline);
+        lib().FcPatternGetBool(face, FC_VARIABLE, 0, &variable);
         // Any other kind of face in the family could be the one the database picks.
         if ((format != "TrueType" && format != "CFF") || !outline || variable) {
             certain = false;
@@ -123,23 +207,23 @@ std::optional<FontFile> findFontFile(const std::string& family, FontStyle style,
         file.index = patternInt(face, FC_INDEX, 0);
         found = file;
     }
-    FcFontSetDestroy(faces);
+    lib().FcFontSetDestroy(faces);
     if (!certain || !found || familyFaces == 0) return std::nullopt;
 
     // The configuration's rendering settings for this file at this size, as the GUI reads them.
-    PatternPtr pattern(FcPatternCreate());
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(found->path.c_str()));
-    FcPatternAddInteger(pattern.get(), FC_INDEX, found->index);
-    FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, double(pixelSize));
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
+    PatternPtr pattern(lib().FcPatternCreate());
+    lib().FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    lib().FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(found->path.c_str()));
+    lib().FcPatternAddInteger(pattern.get(), FC_INDEX, found->index);
+    lib().FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, double(pixelSize));
+    lib().FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    lib().FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    PatternPtr match(lib().FcFontMatch(nullptr, pattern.get(), &result));
     if (!match || patternString(match.get(), FC_FILE) != found->path) return std::nullopt;
     FcBool hinting = FcTrue, autohint = FcFalse;
-    FcPatternGetBool(match.get(), FC_HINTING, 0, &hinting);
-    FcPatternGetBool(match.get(), FC_AUTOHINT, 0, &autohint);
+    lib().FcPatternGetBool(match.get(), FC_HINTING, 0, &hinting);
+    lib().FcPatternGetBool(match.get(), FC_AUTOHINT, 0, &autohint);
     // Slight hinting is what the layout's advances and this renderer's are made for.
     if (patternInt(match.get(), FC_HINT_STYLE, -1) != FC_HINT_SLIGHT || !hinting) return std::nullopt;
     found->hinting = hinting;
@@ -158,24 +242,24 @@ std::unique_ptr<FreeTypeRenderer> FreeTypeRenderer::open(const FontChoice& choic
 
     std::unique_ptr<FreeTypeRenderer> renderer(new FreeTypeRenderer);
     auto face = std::make_unique<Face>();
-    if (FT_Init_FreeType(&face->library) != 0) return nullptr;
-    if (FT_New_Face(face->library, file->path.c_str(), file->index, &face->face) != 0) return nullptr;
+    if (lib().FT_Init_FreeType(&face->library) != 0) return nullptr;
+    if (lib().FT_New_Face(face->library, file->path.c_str(), file->index, &face->face) != 0) return nullptr;
     FT_Face f = face->face;
     // Only what is drawn as it stands: a face that would be slanted or emboldened, bitmaps of its own,
     // or no Unicode map goes the GUI's way.
     if (!FT_IS_SCALABLE(f) || FT_HAS_FIXED_SIZES(f) || FT_HAS_MULTIPLE_MASTERS(f)) return nullptr;
     if (bool(f->style_flags & FT_STYLE_FLAG_ITALIC) != isItalic(choice.style)) return nullptr;
     if (isBold(choice.style) && !(f->style_flags & FT_STYLE_FLAG_BOLD)) return nullptr;
-    if (FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0) return nullptr;
-    if (FT_Set_Char_Size(f, 0, FT_F26Dot6(pixels) * 64, 72, 72) != 0) return nullptr;
+    if (lib().FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0) return nullptr;
+    if (lib().FT_Set_Char_Size(f, 0, FT_F26Dot6(pixels) * 64, 72, 72) != 0) return nullptr;
     face->loadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
     {
-        hb_blob_t* blob = hb_blob_create_from_file(file->path.c_str());
-        hb_face_t* shapingFace = hb_face_create(blob, unsigned(file->index));
-        hb_blob_destroy(blob);
-        face->shaper = hb_font_create(shapingFace);
-        hb_face_destroy(shapingFace);
-        if (hb_face_get_glyph_count(hb_font_get_face(face->shaper)) == 0) return nullptr;
+        hb_blob_t* blob = lib().hb_blob_create_from_file(file->path.c_str());
+        hb_face_t* shapingFace = lib().hb_face_create(blob, unsigned(file->index));
+        lib().hb_blob_destroy(blob);
+        face->shaper = lib().hb_font_create(shapingFace);
+        lib().hb_face_destroy(shapingFace);
+        if (lib().hb_face_get_glyph_count(lib().hb_font_get_face(face->shaper)) == 0) return nullptr;
     }
 
     // The line's height, as the layout works it out: the font's own vertical metrics (the OS/2 table's
@@ -183,11 +267,11 @@ std::unique_ptr<FreeTypeRenderer> FreeTypeRenderer::open(const FontChoice& choic
     // to whole pixels.
     long ascentUnits = 0, descentUnits = 0;
     bool haveUnits = false;
-    if (const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA))) {
+    if (const auto* hhea = static_cast<const TT_HoriHeader*>(lib().FT_Get_Sfnt_Table(f, FT_SFNT_HHEA))) {
         ascentUnits = hhea->Ascender, descentUnits = -hhea->Descender;
         haveUnits = true;
     }
-    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+    if (const auto* os2 = static_cast<const TT_OS2*>(lib().FT_Get_Sfnt_Table(f, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
         if (os2->fsSelection & 0x80) {
             if (os2->sTypoAscender != 0 || os2->sTypoDescender != 0) {
                 ascentUnits = os2->sTypoAscender, descentUnits = -os2->sTypoDescender;
@@ -229,15 +313,15 @@ const FreeTypeRenderer::Glyph& FreeTypeRenderer::glyph(std::uint8_t code) {
     }
     unsigned index = 0;
     if (isPlainCharacter(c)) {
-        index = FT_Get_Char_Index(f, FT_ULong(c));
+        index = lib().FT_Get_Char_Index(f, FT_ULong(c));
         if (index == 0) return g; // another font would have to stand in
     } else if (!isDrawnAsMissing(c)) {
         return g;
     }
-    if (FT_Load_Glyph(f, index, face_->loadFlags) != 0) return g;
+    if (lib().FT_Load_Glyph(f, index, face_->loadFlags) != 0) return g;
     // Slightly hinted layouts add up the unhinted advances, cut to 1/64 pixel.
     g.advance = long(f->glyph->linearHoriAdvance >> 10);
-    if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE || FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO) != 0)
+    if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE || lib().FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO) != 0)
         return g;
     g.drawn = true;
     const FT_Bitmap& bitmap = f->glyph->bitmap;
@@ -285,27 +369,27 @@ bool FreeTypeRenderer::covers(std::string_view text) {
 
 bool FreeTypeRenderer::shapesPlainly(std::string_view text) {
     hb_font_t* font = face_->shaper;
-    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_t* buffer = lib().hb_buffer_create();
     for (std::size_t i = 0; i < text.size(); ++i)
-        hb_buffer_add(buffer, hb_codepoint_t(cp1250ToUnicode(std::uint8_t(text[i]))), unsigned(i));
-    hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
-    hb_buffer_guess_segment_properties(buffer);
+        lib().hb_buffer_add(buffer, hb_codepoint_t(cp1250ToUnicode(std::uint8_t(text[i]))), unsigned(i));
+    lib().hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
+    lib().hb_buffer_guess_segment_properties(buffer);
     // Kerning is off in the layout, as in the GUI's fonts.
     static const hb_feature_t noKerning = {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
-    hb_shape(font, buffer, &noKerning, 1);
+    lib().hb_shape(font, buffer, &noKerning, 1);
     unsigned count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, nullptr);
-    bool plain = count == text.size() && hb_buffer_get_direction(buffer) == HB_DIRECTION_LTR;
+    const hb_glyph_info_t* info = lib().hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* pos = lib().hb_buffer_get_glyph_positions(buffer, nullptr);
+    bool plain = count == text.size() && lib().hb_buffer_get_direction(buffer) == HB_DIRECTION_LTR;
     for (unsigned i = 0; plain && i < count; ++i) {
         const char32_t c = cp1250ToUnicode(std::uint8_t(text[i]));
         plain = info[i].cluster == i && pos[i].x_offset == 0 && pos[i].y_offset == 0 && pos[i].y_advance == 0;
         if (!plain || !isPlainCharacter(c)) continue;
         hb_codepoint_t nominal = 0;
-        plain = hb_font_get_nominal_glyph(font, c, &nominal) && info[i].codepoint == nominal &&
-                pos[i].x_advance == hb_font_get_glyph_h_advance(font, nominal);
+        plain = lib().hb_font_get_nominal_glyph(font, c, &nominal) && info[i].codepoint == nominal &&
+                pos[i].x_advance == lib().hb_font_get_glyph_h_advance(font, nominal);
     }
-    hb_buffer_destroy(buffer);
+    lib().hb_buffer_destroy(buffer);
     return plain;
 }
 
