@@ -1,6 +1,8 @@
 #include "core/fontgen/Rasteriser.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace dotwerk {
 
@@ -20,6 +22,20 @@ bool rowHasInk(const Picture& p, int y) {
     for (int x = 0; x < p.width(); ++x)
         if (isInk(p.pixel(x, y))) return true;
     return false;
+}
+
+// acc[i] |= bytes[i] for n bytes, eight at a time.
+void orInto(std::uint8_t* acc, const std::uint8_t* bytes, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, acc + i, 8);
+        std::memcpy(&b, bytes + i, 8);
+        a |= b;
+        std::memcpy(acc + i, &a, 8);
+    }
+    for (; i < n; ++i)
+        acc[i] |= bytes[i];
 }
 
 bool rowHasInk(const InkMap& map, int y) {
@@ -140,12 +156,13 @@ const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
     std::vector<char> columnInk; // columns of the ink box with ink on the map's rows
     if (glyph) {
         rowBegin = std::max(0, -glyph->top);
-        rowEnd = std::min(glyph->height, pictureHeight_ - glyph->top);
-        columnInk.assign(std::size_t(std::max(0, glyph->width)), 0);
-        for (int gy = rowBegin; gy < rowEnd; ++gy) {
-            const std::uint8_t* in = glyph->ink + std::size_t(gy) * std::size_t(glyph->width);
-            for (int gx = 0; gx < glyph->width; ++gx) columnInk[std::size_t(gx)] |= char(in[gx] != 0);
-        }
+        rowEnd = std::max(rowBegin, std::min(glyph->height, pictureHeight_ - glyph->top));
+        const std::size_t width = std::size_t(std::max(0, glyph->width));
+        std::vector<std::uint8_t> any(width, 0);
+        for (int gy = rowBegin; gy < rowEnd; ++gy)
+            orInto(any.data(), glyph->ink + std::size_t(gy) * width, width);
+        columnInk.resize(width);
+        for (std::size_t gx = 0; gx < width; ++gx) columnInk[gx] = char(any[gx] != 0);
     }
     std::vector<char> inkInColumn;
     int x0 = 0; // map column of the ink box's first column
@@ -174,15 +191,20 @@ const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
         const int first = int(firstInk - inkInColumn.begin());
         const int last = int(inkInColumn.rend() - std::find(inkInColumn.rbegin(), inkInColumn.rend(), 1)) - 1;
         r.origin = leftMargin - first;
-        r.ink = BitImage(last - first + 1, pictureHeight_);
         if (glyph) {
+            // Only the rows of the ink box: a large font's characters are many, and fresh memory
+            // is slow to touch.
+            r.inkTop = glyph->top + rowBegin;
+            r.ink = BitImage(last - first + 1, rowEnd - rowBegin);
             const int gxBegin = std::max(first - x0, 0), gxEnd = std::min(last - x0 + 1, glyph->width);
-            for (int gy = rowBegin; gy < rowEnd; ++gy) {
-                const std::uint8_t* in = glyph->ink + std::size_t(gy) * std::size_t(glyph->width);
-                for (int gx = gxBegin; gx < gxEnd; ++gx)
-                    if (in[gx]) r.ink.setPixel(x0 + gx - first, glyph->top + gy, true);
+            // A row's stretch of the ink box is copied whole, without a branch a pixel.
+            for (int gy = rowBegin; gy < rowEnd && gxBegin < gxEnd; ++gy) {
+                const std::uint8_t* in = glyph->ink + std::size_t(gy) * std::size_t(glyph->width) + gxBegin;
+                std::uint8_t* out = r.ink.row(gy - rowBegin) + (x0 + gxBegin - first);
+                for (int i = 0; i < gxEnd - gxBegin; ++i) out[i] = in[i] != 0;
             }
         } else {
+            r.ink = BitImage(last - first + 1, pictureHeight_);
             for (int y = 0; y < pictureHeight_; ++y) {
                 const std::uint8_t* row = scratch_.row(y);
                 for (int x = first; x <= last; ++x)
@@ -261,8 +283,8 @@ void GlyphMeasurer::cutGlyph(std::uint8_t code, const Band& band, Start start, R
     if (xBegin >= xEnd) return;
     const int from = b.x() - shift; // own column of output column 0
     for (int y = 0; y < height; ++y) {
-        const int ry = band.top + y;
-        if (ry < 0 || ry >= pictureHeight_) continue;
+        const int ry = band.top + y - r.inkTop; // row of `ink`
+        if (ry < 0 || ry >= r.ink.height()) continue;
         const std::uint8_t* in = r.ink.bits().data() + std::size_t(ry) * std::size_t(r.ink.width());
         row(y, xBegin, xEnd, in + from + xBegin); // in[x - xBegin] is output column x
     }

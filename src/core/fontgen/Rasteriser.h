@@ -81,7 +81,10 @@ class GlyphMeasurer {
 
   private:
     struct Rendering {
-        BitImage ink; // the character alone, cut to its ink columns; pen at column `origin`
+        // The character alone, cut to its ink columns and to the rows that can hold ink, from
+        // `inkTop` on (rows of the full picture); pen at column `origin`.
+        BitImage ink;
+        int inkTop = 0;
         int origin = 0;
         int advance = 0;
         std::vector<int> inkColumns; // columns of `ink` holding ink, ascending

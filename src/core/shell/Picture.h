@@ -79,6 +79,8 @@ public:
 
     MonoBitmap view() const { return MonoBitmap(width_, height_, bits_.data()); }
     const std::vector<std::uint8_t>& bits() const { return bits_; }
+    // The bytes of row y, to be written straight: each must stay 0 or 1.
+    std::uint8_t* row(int y) { return bits_.data() + std::size_t(y) * std::size_t(width_); }
 
     friend bool operator==(const BitImage&, const BitImage&) = default;
 
