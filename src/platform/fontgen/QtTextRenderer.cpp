@@ -186,7 +186,7 @@ void QtTextRenderer::prepare(std::string_view text) {
             std::find(missing.begin(), missing.end(), std::uint8_t(c)) == missing.end())
             missing.push_back(std::uint8_t(c));
     if (missing.empty()) return;
-    if (font_.pixelSize() <= 64 || missing.size() == 1) {
+    if (font_.pixelSize() <= 64) {
         for (const std::uint8_t code : missing)
             mask(code);
         return;
