@@ -169,8 +169,9 @@ TEST_F(FrontCli, WithoutTheFullProgramItSaysSoAndStillRunsWhatItCan) {
         const char* name;
         const char* value; // nullptr: not set
     };
-    const Setting plain[] = {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"LC_ALL", nullptr},
-                             {"LC_TIME", nullptr},  {"LANG", "C.UTF-8"},        {"QT_QPA_PLATFORM", nullptr}};
+    const Setting plain[] = {{"DISPLAY", nullptr},  {"WAYLAND_DISPLAY", nullptr}, {"LC_ALL", nullptr},
+                             {"LC_TIME", nullptr},  {"LC_CTYPE", nullptr},        {"LANG", "C.UTF-8"},
+                             {"QT_QPA_PLATFORM", nullptr}};
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
     for (const auto& s : plain) {
         const char* was = std::getenv(s.name);
@@ -182,8 +183,8 @@ TEST_F(FrontCli, WithoutTheFullProgramItSaysSoAndStillRunsWhatItCan) {
     const auto drawn = test::runProgram(alone.string(), dejaVu);
     EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
     EXPECT_TRUE(std::filesystem::exists(folder.file("f.c")));
-    const Setting others[] = {{"LANG", "pl_PL.UTF-8"}, {"LC_TIME", "de_DE.UTF-8"}, {"DISPLAY", ":99"},
-                              {"QT_QPA_PLATFORM", "xcb"}, {"QT_SCALE_FACTOR", "2"}};
+    const Setting others[] = {{"LANG", "pl_PL.UTF-8"},     {"LC_TIME", "de_DE.UTF-8"}, {"LC_CTYPE", "pl_PL.UTF-8"},
+                              {"DISPLAY", ":99"},         {"QT_QPA_PLATFORM", "xcb"}, {"QT_SCALE_FACTOR", "2"}};
     for (const auto& s : others) {
         SCOPED_TRACE(s.name);
         const char* was = std::getenv(s.name);

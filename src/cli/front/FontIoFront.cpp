@@ -22,15 +22,24 @@ std::string_view variable(const char* name) {
     return value ? value : "";
 }
 
-// The locale dates are written in, looked up as the GUI libraries do; only the C locale's short
-// date is known here.
-bool dateLocaleIsC() {
+// The locale of a category as the C library and the GUI libraries look it up: LC_ALL, the category's
+// own variable, LANG; "C" when none is set.
+bool localeIsC(const char* category) {
     std::string_view name = variable("LC_ALL");
-    if (name.empty()) name = variable("LC_TIME");
+    if (name.empty()) name = variable(category);
     if (name.empty()) name = variable("LANG");
     if (name.empty()) return true;
     const std::string_view base = name.substr(0, name.find_first_of(".@"));
     return base == "C" || base == "POSIX";
+}
+
+// Only the C locale's short date is known here. The shaping of the GUI libraries may take the language
+// from the character locale, and a font may draw letters its own way for a language.
+bool dateLocaleIsC() {
+    return localeIsC("LC_TIME");
+}
+bool localesAreC() {
+    return dateLocaleIsC() && localeIsC("LC_CTYPE");
 }
 
 // The GUI libraries draw fonts off screen the way FreeType does here. On a display they may scale
@@ -54,7 +63,7 @@ bool drawsOffScreenAsUsual() {
 std::unique_ptr<TextRenderer> openFontRenderer(const FontChoice& font, bool named, const std::string& text,
                                                const std::string& charList) {
     // The default font is whatever the GUI's database substitutes for it.
-    if (!named || !dateLocaleIsC() || !drawsOffScreenAsUsual()) throw FullProgramNeeded{};
+    if (!named || !localesAreC() || !drawsOffScreenAsUsual()) throw FullProgramNeeded{};
     auto renderer = FreeTypeRenderer::open(font);
     if (!renderer || !renderer->covers(text) || !renderer->covers(charList)) throw FullProgramNeeded{};
     return renderer;
