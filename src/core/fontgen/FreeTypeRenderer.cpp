@@ -325,28 +325,10 @@ const FreeTypeRenderer::Glyph& FreeTypeRenderer::glyph(std::uint8_t code) {
         return g;
     g.drawn = true;
     const FT_Bitmap& bitmap = f->glyph->bitmap;
-    int left = int(bitmap.width), right = -1, top = int(bitmap.rows), bottom = -1;
-    for (int y = 0; y < int(bitmap.rows); ++y) {
-        const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
-        for (int x = 0; x < int(bitmap.width); ++x)
-            if (row[x >> 3] & (0x80 >> (x & 7))) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    }
-    if (right < 0) return g; // a glyph without ink, a space
-    g.left = f->glyph->bitmap_left + left;
-    g.top = ascent_ - f->glyph->bitmap_top + top;
-    g.width = right - left + 1;
-    g.height = bottom - top + 1;
-    g.ink.resize(std::size_t(g.width) * std::size_t(g.height));
-    for (int y = 0; y < g.height; ++y) {
-        const unsigned char* row = bitmap.buffer + std::ptrdiff_t(top + y) * bitmap.pitch;
-        for (int x = 0; x < g.width; ++x) {
-            const int bx = left + x;
-            g.ink[std::size_t(y) * std::size_t(g.width) + std::size_t(x)] = (row[bx >> 3] >> (7 - (bx & 7))) & 1;
-        }
-    }
+    const OneBitPicture drawing{bitmap.buffer, bitmap.pitch, int(bitmap.width), int(bitmap.rows)};
+    if (const auto box = findInkBox(drawing)) // none: a glyph without ink, a space
+        g.shape = cutGlyphInk(drawing, *box, f->glyph->bitmap_left + box->left,
+                              ascent_ - f->glyph->bitmap_top + box->top);
     return g;
 }
 
@@ -409,35 +391,15 @@ int FreeTypeRenderer::textHeight() {
 }
 
 std::optional<TextRenderer::CharacterInk> FreeTypeRenderer::characterInk(std::uint8_t code) {
-    const Glyph& g = glyph(code);
-    return CharacterInk{g.left, g.top, g.width, g.height, g.ink.data()};
+    return glyph(code).shape.view();
 }
 
 void FreeTypeRenderer::renderInk(InkMap& map, int x, int y, std::string_view text) {
     long pen = 0;
     for (const char c : text) {
         const Glyph& g = glyph(std::uint8_t(c));
-        const int gx = x + int(pen >> 6) + g.left, gy = y + g.top;
+        stampGlyphInk(map, x + int(pen >> 6), y, g.shape);
         pen += g.advance;
-        const int x0 = std::max(0, -gx), x1 = std::min(g.width, map.width() - gx);
-        const int y0 = std::max(0, -gy), y1 = std::min(g.height, map.height() - gy);
-        for (int row = y0; row < y1; ++row) {
-            const std::uint8_t* src = g.ink.data() + std::size_t(row) * std::size_t(g.width);
-            std::uint8_t* dst = map.data() + std::size_t(gy + row) * std::size_t(map.stride()) + std::size_t(gx);
-            for (int col = x0; col < x1; ++col)
-                if (src[col]) dst[col] = 0;
-        }
-    }
-}
-
-void FreeTypeRenderer::inkRows(int width, int height, int x, int y, std::string_view text, std::vector<char>& rows) {
-    InkMap map;
-    map.reset(width, height);
-    renderInk(map, x, y, text);
-    rows.assign(std::size_t(std::max(0, height)), 0);
-    for (int row = 0; row < map.height(); ++row) {
-        const std::uint8_t* line = map.row(row);
-        rows[std::size_t(row)] = char(std::any_of(line, line + map.width(), [](std::uint8_t v) { return v != 255; }));
     }
 }
 

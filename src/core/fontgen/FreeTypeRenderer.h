@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fontgen/GlyphInk.h"
 #include "core/fontgen/TextRenderer.h"
 
 #include <array>
@@ -42,7 +43,6 @@ class FreeTypeRenderer : public TextRenderer {
     void setFont(const FontChoice& font) override; // only the choice it was opened with
     void renderText(Picture& picture, int x, int y, std::string_view text) override;
     void renderInk(InkMap& map, int x, int y, std::string_view text) override;
-    void inkRows(int width, int height, int x, int y, std::string_view text, std::vector<char>& rows) override;
     int textWidth(std::string_view text) override;
     int textHeight() override;
     std::optional<CharacterInk> characterInk(std::uint8_t code) override;
@@ -52,11 +52,7 @@ class FreeTypeRenderer : public TextRenderer {
         bool ready = false;
         bool drawn = false;  // drawn exactly as the layout would: otherwise not this renderer's
         long advance = 0;    // in 1/64 pixel, as the layout adds it up
-        int left = 0;        // ink box relative to the pen and the top of the character cell
-        int top = 0;
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint8_t> ink; // width x height, 1 = ink
+        GlyphInk shape;
     };
     struct Face;
     FreeTypeRenderer() = default;

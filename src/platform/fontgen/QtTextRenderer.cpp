@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <exception>
 #include <mutex>
@@ -218,73 +217,35 @@ QtTextRenderer::GlyphMask QtTextRenderer::paintMask(std::uint8_t code, const QFo
     int height = boxUsable ? marginT + std::max(0, box.bottom() + metrics.ascent()) + 5 : 3 * cell;
     // Without smoothing the pen sets whole pixels, so a one-bit canvas takes exactly the pixels a
     // grey or colour one would, with an eighth of the bytes to clear and scan.
-    int left = 0, right = -1, top = 0, bottom = -1;
+    std::optional<InkBox> inkBox;
     for (int round = 0;; ++round) {
-        if (canvas.width() != width || canvas.height() != height) {
-            canvas = QImage(width, height, QImage::Format_Mono);
-            canvas.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)}); // ink is a 0 bit
-        }
-        canvas.fill(1);
+        if (canvas.width() != width || canvas.height() != height)
+            canvas = whiteMonoCanvas(width, height);
+        else
+            canvas.fill(1);
         paint(canvas, font, metrics, marginL, marginT, c);
-        left = width, right = -1, top = height, bottom = -1;
-        const int lastByte = (width - 1) / 8;
-        const auto lastMask = std::uint8_t(0xFF << (7 - (width - 1) % 8));
-        for (int y = 0; y < height; ++y) {
-            const uchar* row = canvas.constScanLine(y);
-            for (int b = 0; b <= lastByte; ++b) {
-                const auto ink = std::uint8_t(~row[b] & (b == lastByte ? lastMask : 0xFF));
-                if (!ink) continue;
-                left = std::min(left, 8 * b + std::countl_zero(ink));
-                right = std::max(right, 8 * b + 7 - std::countr_zero(ink));
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-        }
+        inkBox = findInkBox({canvas.constBits(), canvas.bytesPerLine(), width, height, true});
         const bool touches =
-            right >= 0 && (left == 0 || top == 0 || right == width - 1 || bottom == height - 1);
+            inkBox && (inkBox->left == 0 || inkBox->top == 0 || inkBox->right == width - 1 || inkBox->bottom == height - 1);
         if (!touches || round == 6) break;
         marginL += width, marginT += height;
         width *= 3, height *= 3;
     }
-    GlyphMask m;
-    if (right >= 0) {
-        m.left = left - marginL;
-        m.top = top - marginT;
-        m.width = right - left + 1;
-        m.height = bottom - top + 1;
-        m.ink.resize(std::size_t(m.width) * std::size_t(m.height));
-        for (int y = 0; y < m.height; ++y) {
-            const uchar* row = canvas.constScanLine(top + y);
-            std::uint8_t* out = m.ink.data() + std::size_t(y) * std::size_t(m.width);
-            for (int x = 0; x < m.width; ++x) {
-                const int cx = left + x;
-                out[x] = !((row[cx >> 3] >> (7 - (cx & 7))) & 1);
-            }
-        }
-    }
-    return m;
+    if (!inkBox) return {};
+    return cutGlyphInk({canvas.constBits(), canvas.bytesPerLine(), width, height, true}, *inkBox,
+                       inkBox->left - marginL, inkBox->top - marginT);
 }
 
 std::optional<TextRenderer::CharacterInk> QtTextRenderer::characterInk(std::uint8_t code) {
     // renderInk of one character copies exactly this mask into the map.
-    const GlyphMask& m = mask(code);
-    return CharacterInk{m.left, m.top, m.width, m.height, m.ink.data()};
+    return mask(code).view();
 }
 
 void QtTextRenderer::renderInk(InkMap& map, int x, int y, std::string_view text) {
     if (map.width() == 0 || map.height() == 0 || text.empty()) return;
     if (text.size() == 1) {
         // A character alone is its cached drawing moved to the pen.
-        const GlyphMask& m = mask(std::uint8_t(text[0]));
-        const int gx = x + m.left, gy = y + m.top;
-        const int x0 = std::max(0, -gx), x1 = std::min(m.width, map.width() - gx);
-        const int y0 = std::max(0, -gy), y1 = std::min(m.height, map.height() - gy);
-        for (int row = y0; row < y1; ++row) {
-            const std::uint8_t* src = m.ink.data() + std::size_t(row) * std::size_t(m.width);
-            std::uint8_t* dst =
-                map.data() + std::size_t(gy + row) * std::size_t(map.stride()) + std::size_t(gx);
-            for (int col = x0; col < x1; ++col)
-                if (src[col]) dst[col] = 0;
-        }
+        stampGlyphInk(map, x, y, mask(std::uint8_t(text[0])));
         return;
     }
     // Paint straight into the map's bytes: without smoothing the pen leaves pure black (0) on the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fontgen/GlyphInk.h"
 #include "core/fontgen/TextRenderer.h"
 
 #include <QFont>
@@ -38,13 +39,7 @@ class QtTextRenderer : public TextRenderer {
   private:
     // One character drawn alone, cut to its ink: drawing it at a whole-pixel pen position gives
     // these pixels shifted by that position, so each character is painted once per font.
-    struct GlyphMask {
-        int left = 0; // ink box relative to the pen and the top of the character cell
-        int top = 0;
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint8_t> ink; // width x height, 1 = ink
-    };
+    using GlyphMask = GlyphInk;
     // What painting takes on one thread. Threads painting at the same time each need their own: a
     // QFont and its metrics keep what Qt loads for the thread that uses them.
     struct Pen {
