@@ -13,6 +13,25 @@
 
 namespace dotwerk::cli {
 
+AssetOptions takeAssetOptions(ArgParser& parser, const std::vector<AssetOptionSpec>& specs) {
+    AssetOptions options;
+    for (const auto& spec : specs) {
+        const std::string key = spec.key;
+        if (key == "input") continue;
+        if (spec.flag) {
+            if (parser.flag("--" + key)) options.push_back({key, "true"});
+        } else if (const auto value = parser.value(key == "out" ? std::string("-o") : "--" + key)) {
+            options.push_back({key, *value});
+        }
+    }
+    return options;
+}
+
+void printWarnings(const char* command, const std::vector<std::string>& warnings) {
+    for (const auto& w : warnings)
+        std::fprintf(stderr, "dotwerk-cli %s: warning: %s\n", command, w.c_str());
+}
+
 bool ArgParser::helpRequested() const {
     for (const auto& a : args_)
         if (a == "--help" || a == "-h") return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/shell/AssetOptions.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +36,24 @@ class ArgParser {
   private:
     std::vector<std::string> args_;
 };
+
+// Takes the options of an asset command out of the parser, in the order of the specs: "--key VALUE",
+// "--key" for a flag (value "true"), "-o" for "out". "input" is left for the positionals.
+AssetOptions takeAssetOptions(ArgParser& parser, const std::vector<AssetOptionSpec>& specs);
+// Runs an option reader of core; a value it does not take is bad usage.
+template <typename Read> auto assetOption(Read&& read) {
+    try {
+        return read();
+    } catch (const AssetOptionError& e) {
+        throw UsageError(e.what());
+    }
+}
+// Reads a description from options; a value an option does not take is bad usage.
+template <typename Asset> Asset assetFromOptions(const AssetOptions& options) {
+    return assetOption([&] { return Asset::fromOptions(options); });
+}
+// Says each warning on stderr as "dotwerk-cli COMMAND: warning: ...".
+void printWarnings(const char* command, const std::vector<std::string>& warnings);
 
 int parseIntArg(const std::string& option, const std::string& text, int min, int max);
 // "WxH" into two numbers from 1 to max.

@@ -85,8 +85,9 @@ TEST(RgbCommand, CTextToStdoutOrFile) {
 
     auto r = runCli({"rgb", input, "--c", "--format", "565", "--big-endian", "--comment", "ab"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Without --name the array is named after the input file.
     EXPECT_EQ(r.out, joinCrlf(buildRgbHeaderText(picture, RgbFormat::Rgb565, RgbByteOrder::BigEndian, "ab",
-                                                 true, "empty")));
+                                                 true, input)));
 
     r = runCli(
         {"rgb", input, "--c", "--no-header", "--name", "art/splash.png", "-o", folder.file("s.h").string()});

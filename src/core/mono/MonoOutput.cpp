@@ -1,5 +1,6 @@
 #include "core/mono/MonoOutput.h"
 
+#include "core/shell/CArrayLimit.h"
 #include "core/shell/Error.h"
 #include "core/shell/Text.h"
 
@@ -80,8 +81,10 @@ std::vector<std::string> cTableLines(const MonoOutput& output, const MonoOutputS
         "#include <avr/io.h>",
         "#include <avr/pgmspace.h>",
         "",
-        tableDeclaration(settings.tableName) + "{ ",
     };
+    if (output.bytes.size() > kMaxAvrArrayBytes)
+        lines.push_back(avrArrayWarningLine(output.bytes.size(), "a binary file (\"binary file\", --format bin)"));
+    lines.push_back(tableDeclaration(settings.tableName) + "{ ");
     std::string res = "\t// res: " + settings.widthText + "x" + settings.heightText + "   - " +
                       std::to_string(output.bytes.size()) + " bytes";
     if (output.compressed) res += "  (RLE compressed)   space saved: " + output.stats.percent;
@@ -118,10 +121,12 @@ std::vector<std::string> buildCTable(const MonoBitmap& picture, const MonoOutput
 }
 
 std::string cTableClipboardText(const std::vector<std::string>& lines) {
-    // Line 9 up to the last data line: everything before "};".
+    // The "// res:" line up to the last data line: everything before "};".
+    std::size_t first = 0;
+    while (first < lines.size() && lines[first].rfind("\t// res:", 0) != 0) ++first;
     std::string text;
-    for (std::size_t i = 8; i < lines.size() && lines[i] != "};"; ++i) {
-        if (i > 8) text += "\r\n";
+    for (std::size_t i = first; i < lines.size() && lines[i] != "};"; ++i) {
+        if (i > first) text += "\r\n";
         text += lines[i];
     }
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))

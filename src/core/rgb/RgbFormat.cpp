@@ -1,5 +1,6 @@
 #include "core/rgb/RgbFormat.h"
 
+#include "core/shell/CArrayLimit.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/Text.h"
@@ -231,6 +232,12 @@ std::string rgbArrayName(std::string_view name) {
     return std::string(trimBlanks(name));
 }
 
+std::uint64_t rgbArrayLength(const RgbPicture& picture, RgbFormat format, std::string_view comment,
+                             bool withHeader) {
+    return std::uint64_t(picture.width()) * std::uint64_t(picture.height()) * std::uint64_t(rgbBytesPerPixel(format)) +
+           (withHeader ? 4 + comment.size() + 1 : 0);
+}
+
 std::vector<std::string> buildRgbHeaderText(const RgbPicture& picture, RgbFormat format, RgbByteOrder order,
                                             std::string_view comment, bool withHeader,
                                             std::string_view name) {
@@ -246,6 +253,9 @@ std::vector<std::string> buildRgbHeaderText(const RgbPicture& picture, RgbFormat
     lines.push_back("// szerokosc=" + std::to_string(picture.width()) +
                     "   wysokosc=" + std::to_string(picture.height()));
     lines.push_back(" ");
+    const std::uint64_t total = rgbArrayLength(picture, format, comment, withHeader);
+    if (total > kMaxAvrArrayBytes)
+        lines.push_back(avrArrayWarningLine(std::size_t(total), "the data file (\"Save as RGB\", rgb without --c)"));
     // avr-gcc refuses a PROGMEM array that is not const, so the array is declared const.
     lines.push_back("const uint8_t " + rgbArrayName(name) + "[] PROGMEM = {");
 

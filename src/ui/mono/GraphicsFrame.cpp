@@ -77,6 +77,7 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frameGrafika"));
     setAcceptDrops(true);
     chooseSaveFile = [this](const QString& startFolder) { return askSaveFileName(this, saveRequest(startFolder)); };
+    askSavePath = [this](const SaveDialogRequest& request) { return askSaveFileName(this, request); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -405,6 +406,16 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     formatLayout->addWidget(bmpFile_, 2, 0);
     formatLayout->addWidget(saveButton_, 0, 1);
     formatLayout->addWidget(previewButton_, 1, 1);
+    copyCommandButton_ = toolButton(QStringLiteral("btnCopyCommand"), QStringLiteral("Copy command line"),
+                                    QStringLiteral("Put the dotwerk-cli command that writes these bytes on the "
+                                                   "clipboard (a drawing is saved as a picture first)"),
+                                    format);
+    addToManifestButton_ = toolButton(QStringLiteral("btnAddToManifest"), QStringLiteral("Add to dotwerk.ini"),
+                                      QStringLiteral("Add these settings to a firmware project's manifest as "
+                                                     "[mono:NAME], for dotwerk-cli build"),
+                                      format);
+    formatLayout->addWidget(copyCommandButton_, 3, 0);
+    formatLayout->addWidget(addToManifestButton_, 3, 1);
     layout->addWidget(format);
 
     rle_ = new QCheckBox(QStringLiteral("RLE Compress"), panel);
@@ -420,8 +431,9 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     checks->addWidget(inverted_, 0, 1);
     checks->addWidget(includeSize_, 1, 0, 1, 2);
     layout->addLayout(checks);
-    layout->insertWidget(layout->indexOf(orientationGroup_),
-                         new DisplayPresetBox({width_, height_, orientationButtons_, inverted_, &picture_, [this] { applySize(); }}, panel));
+    presetBox_ = new DisplayPresetBox(
+        {width_, height_, orientationButtons_, inverted_, includeSize_, &picture_, [this] { applySize(); }}, panel);
+    layout->insertWidget(layout->indexOf(orientationGroup_), presetBox_);
 
     statistics_ = new QWidget(panel);
     auto* statsLayout = new QGridLayout(statistics_);
@@ -497,6 +509,8 @@ void GraphicsFrame::connectControls() {
     connect(tableName_, &QLineEdit::textChanged, this, &GraphicsFrame::tableNameChanged);
     connect(previewButton_, &QPushButton::clicked, this, &GraphicsFrame::previewCSource);
     connect(saveButton_, &QPushButton::clicked, this, &GraphicsFrame::saveToFile);
+    connect(copyCommandButton_, &QPushButton::clicked, this, &GraphicsFrame::copyCommandLine);
+    connect(addToManifestButton_, &QPushButton::clicked, this, &GraphicsFrame::addToManifest);
     // The picture box's menu: its actions are the box's own, so the menu is built by Qt on demand.
     auto* copy = new QAction(QStringLiteral("copy"), previewBox_);
     copy->setObjectName(QStringLiteral("miCopy"));
@@ -530,6 +544,10 @@ void GraphicsFrame::initialise() {
     picture_.reset(w, h);
     if (w == 128 && h == 64) picture_.load(demoPicture());
     picture_.startHistory();
+    shownSize_ = QSize(w, h);
+    importSettings_.level = std::uint32_t(store.readInt("frmGRlevel", std::int32_t(kDefaultLevelBgr))) & 0xFFFFFFu;
+    const int dither = store.readInt("frmGRdither", 0);
+    importSettings_.dither = dither >= 0 && dither <= 3 ? DitherMethod(dither) : DitherMethod::Level;
     redrawGrid();
     updateUndoButtons();
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/mono/HexReader.h"
+#include "core/mono/MonoAsset.h"
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
+#include "ui/shell/AssetActions.h"
 #include "ui/shell/SaveDialog.h"
 
 #include <QPointer>
@@ -28,6 +30,7 @@ class QTimer;
 
 namespace dotwerk {
 
+class DisplayPresetBox;
 class HexReaderWindow;
 class MonoPreviewWindow;
 class PixelGridView;
@@ -50,7 +53,9 @@ class GraphicsFrame : public QWidget {
     void setPicture(const Picture& picture);
     void recolourPicture();
     // Draws a pasted table into the picture in ink and background, then repaints it.
-    HexReadResult drawHexTable(const std::string& text, int width, HexOrientation orientation);
+    HexReadResult drawHexTable(const std::string& text, int width, ByteOrientation orientation);
+    // A table with our own header: the picture takes its size and its pixels.
+    void drawHeaderTable(const OwnHeaderTable& table);
     // Draws a one-bit picture (a guessed table) at the top left in ink and background, as the HEX
     // reader draws its bytes: pixels beyond the picture are skipped, the rest keep their colours.
     void drawBits(const BitImage& bits);
@@ -62,6 +67,28 @@ class GraphicsFrame : public QWidget {
 
     // The output settings as the controls show them.
     MonoOutputSettings outputSettings() const;
+
+    // The description the tab stands for: the output settings and display colours of the controls,
+    // and, while the picture is still what its import made of a file, that file with the settings
+    // of the import (size, crop, level, dithering).
+    MonoAsset description() const;
+    // Sets the controls and the import settings from a description; the picture stays as it is.
+    void setDescription(const MonoAsset& asset);
+    // The import window's handover of a file: the file's picture and how it was taken; the tab's
+    // picture becomes what core makes of them, the size fields take its size.
+    void setImported(const Picture& source, const QString& path, const MonoAsset& settings);
+    // The tab's output, from the one function the command line calls. Throws DotwerkError.
+    MonoAssetOutput buildOutput() const;
+    // The level and dithering the import window starts with (the last ones chosen).
+    MonoAsset importSettings() const { return importSettings_; }
+    void rememberConversion(std::uint32_t level, DitherMethod dither);
+
+    // "Copy command line" and "Add to dotwerk.ini"; the command line or the manifest's path, or
+    // nothing when cancelled.
+    QString copyCommandLine();
+    QString addToManifest();
+    // Asks for a file to write (the drawing as a source, the manifest). Tests put their own here.
+    AskSavePath askSavePath;
 
     // Asks for the file to save to; the default shows the save dialog. Tests put their own here.
     std::function<QString(const QString& startFolder)> chooseSaveFile;
@@ -89,7 +116,6 @@ class GraphicsFrame : public QWidget {
     std::optional<QSize> validatedSize();
     void sizeEdited();
     void applySize();
-    void syncSizeFields();
     void scaleChanged(int position);
     void rebuildGrid();
     void gridPressed(QPoint pixel, QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -115,8 +141,19 @@ class GraphicsFrame : public QWidget {
     void tableNameChanged();
     void openHexReader();
 
-    // Packs afresh, refreshes the statistics; nothing when a message was shown instead.
-    std::optional<MonoOutput> packForOutput();
+    // The source and description the output is made from: the imported file while the picture is
+    // still what core makes of it, otherwise the drawing itself.
+    struct OutputSource {
+        Picture picture;
+        MonoAsset asset;
+    };
+    OutputSource outputSource() const;
+    AssetExport assetExport() const;
+    // The size fields follow every change of the picture's size (an import, a preset, undo).
+    void showPictureSize();
+    // Builds the output, refreshes the statistics and says a warning in the status bar; nothing
+    // when a message was shown instead.
+    std::optional<MonoAssetOutput> outputForSave();
     std::optional<std::vector<std::string>> buildCTableAndClipboard();
     void showStatistics(const MonoOutput& output);
     void previewCSource();
@@ -124,6 +161,10 @@ class GraphicsFrame : public QWidget {
     int brushSize() const;
 
     WorkingPicture picture_;
+    std::optional<Picture> importSource_; // the picture of the imported file
+    MonoAsset importSettings_;            // its path and how it was taken
+    QString lastSavedPath_;
+    QSize shownSize_;
     // The grid shows the picture, or the committed copy while a text preview is on it.
     bool gridShowsCommitted_ = false;
     int scale_ = 5;
@@ -168,6 +209,9 @@ class GraphicsFrame : public QWidget {
     QRadioButton* bmpFile_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* previewButton_ = nullptr;
+    QPushButton* copyCommandButton_ = nullptr;
+    QPushButton* addToManifestButton_ = nullptr;
+    DisplayPresetBox* presetBox_ = nullptr;
     QCheckBox* rle_ = nullptr;
     QCheckBox* inverted_ = nullptr;
     QCheckBox* includeSize_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/rgb/RgbFrame.h"
 
 #include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
 #include "core/shell/StoredValue.h"
 #include "platform/Paths.h"
 #include "platform/QtPicture.h"
@@ -10,6 +11,7 @@
 #include "ui/rgb/RgbHeaderWindow.h"
 #include "ui/rgb/RgbPictureView.h"
 #include "ui/shell/DroppedFile.h"
+#include "ui/shell/PictureFilter.h"
 #include "ui/shell/Utilities.h"
 
 #include <QCheckBox>
@@ -92,6 +94,7 @@ template <typename T> T* named(T* widget, const char* name) {
 
 RgbFrame::RgbFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("framekonwersjaRGB"));
+    askSavePath = [this](const SaveDialogRequest& request) { return askSaveFileName(this, request); };
     setAcceptDrops(true);
     buildWidgets();
 }
@@ -255,7 +258,16 @@ QWidget* RgbFrame::buildRightBottom() {
     grid->addWidget(save, 5, 0, 1, 2);
     grid->addWidget(headerOnly_, 6, 0, 1, 2);
     grid->addWidget(noHeader_, 7, 0, 1, 2);
-    grid->setRowStretch(8, 1);
+    auto* copyCommand = named(new QPushButton(QStringLiteral("Copy command line"), panel), "btnCopyCommand");
+    copyCommand->setToolTip(QStringLiteral("Put the dotwerk-cli command that writes these bytes on the clipboard"));
+    auto* addToManifest = named(new QPushButton(QStringLiteral("Add to dotwerk.ini"), panel), "btnAddToManifest");
+    addToManifest->setToolTip(
+        QStringLiteral("Add these settings to a firmware project's manifest as [rgb:NAME], for dotwerk-cli build"));
+    grid->addWidget(copyCommand, 8, 0);
+    grid->addWidget(addToManifest, 8, 1);
+    grid->setRowStretch(9, 1);
+    connect(copyCommand, &QPushButton::clicked, this, &RgbFrame::copyCommandLine);
+    connect(addToManifest, &QPushButton::clicked, this, &RgbFrame::addToManifest);
 
     // The width applies when its box loses the focus, the height at every change.
     widthBox_->installEventFilter(this);
@@ -338,12 +350,8 @@ void RgbFrame::showPreview() {
 }
 
 void RgbFrame::openClicked() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open"), storedFolder("frmRGBopd1"),
-        QStringLiteral(
-            "All (*.jpg *.jpeg *.bmp *.png *.ico *.gif *.rg8 *.rg5);;JPEG Image File (*.jpg *.jpeg);;"
-            "Bitmaps (*.bmp);;PNG (*.png);;Icons (*.ico);;GIF (*.gif);;RGB 8-bit 888 (*.rg8);;"
-            "RGB 16-bit 565 (*.rg5)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Open"), storedFolder("frmRGBopd1"), pictureFileFilter());
     if (!path.isEmpty()) openPicture(path);
 }
 
@@ -479,6 +487,54 @@ template <typename Work> void RgbFrame::convert(Work&& work) {
     if (failure) reportFailure([&] { std::rethrow_exception(failure); });
 }
 
+RgbAsset RgbFrame::description() const {
+    RgbAsset a = converter_.shaping();
+    a.input = converter_.hasSource() && !lastPath().isEmpty() ? QFileInfo(lastPath()).absoluteFilePath().toStdString()
+                                                               : std::string();
+    a.format = RgbFormat(format_->currentIndex());
+    a.order = bigEndian_->isChecked() ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
+    a.comment = trimRgbComment(toCp1250(comment_->text()));
+    a.cText = headerOnly_->isChecked();
+    a.header = !a.cText || !noHeader_->isChecked();
+    return a;
+}
+
+RgbAssetOutput RgbFrame::buildOutput() const {
+    if (!converter_.hasSource()) throw DotwerkError("There is no picture: open one first.");
+    return buildRgbAsset(converter_.source(), description());
+}
+
+AssetExport RgbFrame::assetExport() const {
+    RgbAsset asset = description();
+    const QString name = QString::fromStdString(asset.arrayName());
+    if (asset.out.empty())
+        asset.out = asset.cText ? (name + QStringLiteral(".h")).toStdString()
+                                : rgbFileName(name.toStdString(), asset.format);
+    AssetExport e;
+    e.kind = "rgb";
+    e.name = name;
+    e.options = asset.toOptions();
+    return e;
+}
+
+QString RgbFrame::copyCommandLine() {
+    if (converter_.preview().isEmpty() || description().input.empty()) {
+        showWarning(QStringLiteral("There is no picture to convert yet: open one and take it with \"dopasuj\", "
+                                   "\"jak oryginał\" or a selection."));
+        return {};
+    }
+    return copyAssetCommandLine(assetExport(), askSavePath, this);
+}
+
+QString RgbFrame::addToManifest() {
+    if (converter_.preview().isEmpty() || description().input.empty()) {
+        showWarning(QStringLiteral("There is no picture to convert yet: open one and take it with \"dopasuj\", "
+                                   "\"jak oryginał\" or a selection."));
+        return {};
+    }
+    return addAssetToManifest(assetExport(), askSavePath, this);
+}
+
 void RgbFrame::saveClicked() {
     if (converter_.preview().isEmpty()) {
         showWarning(
@@ -487,15 +543,11 @@ void RgbFrame::saveClicked() {
         return;
     }
     if (headerOnly_->isChecked()) {
-        const RgbFormat format = RgbFormat(format_->currentIndex());
-        const RgbByteOrder order =
-            bigEndian_->isChecked() ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
-        const std::string comment = trimRgbComment(toCp1250(comment_->text()));
-        const bool withHeader = !noHeader_->isChecked();
         convert([&] {
-            const auto lines =
-                buildRgbHeaderText(converter_.preview(), format, order, comment, withHeader, "empty");
-            RgbHeaderWindow::instance().showLines(lines);
+            const RgbAssetOutput output = buildOutput();
+            RgbHeaderWindow::instance().showLines(output.cText, QString::fromStdString(description().arrayName()) +
+                                                                    QStringLiteral(".h"));
+            showStatus(this, output.warnings.empty() ? QString() : QString::fromStdString(output.warnings.front()));
         });
         return;
     }
@@ -518,10 +570,13 @@ void RgbFrame::saveClicked() {
 void RgbFrame::saveRgbFile(const QString& path) {
     if (converter_.preview().isEmpty()) return;
     storeFolderOf("frmRGBsv1", path);
-    const RgbFormat format = RgbFormat(format_->currentIndex());
-    const RgbByteOrder order = bigEndian_->isChecked() ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
-    const std::string comment = trimRgbComment(toCp1250(comment_->text()));
-    convert([&] { writeRgbFile(toPath(path), converter_.preview(), format, order, comment); });
+    // What the preview shows now, from the one function the command line calls.
+    convert([&] {
+        RgbAsset asset = description();
+        asset.cText = false;
+        const RgbAssetOutput output = buildRgbAsset(converter_.source(), asset);
+        writeFileAtomically(toPath(QString::fromStdString(rgbFileName(path.toStdString(), asset.format))), output.bytes);
+    });
 }
 
 } // namespace dotwerk

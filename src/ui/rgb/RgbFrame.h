@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/rgb/RgbAsset.h"
 #include "core/rgb/RgbConverter.h"
+#include "ui/shell/AssetActions.h"
 
 #include <QWidget>
 
@@ -37,6 +39,18 @@ class RgbFrame : public QWidget {
     void saveRgbFile(const QString& path);
 
     const RgbConverter& converter() const { return converter_; }
+
+    // The description the tab stands for: the opened file, how the preview is taken from it, and
+    // the format, comment and C text choices of the controls.
+    RgbAsset description() const;
+    // The tab's output, from the one function the command line calls. Throws DotwerkError.
+    RgbAssetOutput buildOutput() const;
+    // "Copy command line" and "Add to dotwerk.ini"; the command line or the manifest's path, or
+    // nothing when cancelled.
+    QString copyCommandLine();
+    QString addToManifest();
+    // Asks for the manifest to write. Tests put their own here.
+    AskSavePath askSavePath;
     // The path of the last picture opened on this tab, kept for the whole run.
     static QString lastOpenedPath();
 
@@ -58,6 +72,7 @@ class RgbFrame : public QWidget {
     void lcdSizeChanged();
     void formatChanged(int index);
     void saveClicked();
+    AssetExport assetExport() const;
     void selectionPressed(QPoint at);
     void selectionDragged(QPoint at);
     void selectionReleased();

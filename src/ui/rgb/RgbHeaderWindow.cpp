@@ -1,5 +1,8 @@
 #include "ui/rgb/RgbHeaderWindow.h"
 
+#include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
+#include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "ui/shell/CodePane.h"
 #include "ui/shell/Utilities.h"
@@ -9,6 +12,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -34,10 +40,22 @@ RgbHeaderWindow::RgbHeaderWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     layout->addWidget(editor_);
     editor_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor_, &QWidget::customContextMenuRequested, this, &RgbHeaderWindow::showMenu);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 2, 4, 4);
+    auto* save = new QPushButton(QStringLiteral("Save as..."), this);
+    save->setObjectName(QStringLiteral("btnSaveAs"));
+    save->setToolTip(QStringLiteral("Write this text to a file (Ctrl+S)"));
+    save->setShortcut(QKeySequence::Save);
+    buttons->addStretch(1);
+    buttons->addWidget(save);
+    layout->addLayout(buttons);
+    connect(save, &QPushButton::clicked, this, &RgbHeaderWindow::saveAs);
+    askSavePath = [this](const SaveDialogRequest& request) { return askSaveFileName(this, request); };
     closeOnEscape(this);
 }
 
-void RgbHeaderWindow::showLines(const std::vector<std::string>& lines) {
+void RgbHeaderWindow::showLines(const std::vector<std::string>& lines, const QString& proposedName) {
+    proposedName_ = proposedName;
     QString text;
     for (const auto& line : lines) {
         text += fromCp1250(line);
@@ -62,6 +80,26 @@ void RgbHeaderWindow::paste() {
     editor_->setText(QApplication::clipboard()->text());
 }
 
+QString RgbHeaderWindow::saveAs() {
+    SaveDialogRequest request;
+    request.caption = QStringLiteral("Save the C text");
+    const std::string folder = appSettings().readText("frmRGBsvH", "");
+    request.folder = folder.empty() ? startFolder() : QString::fromStdString(folder);
+    request.filters = {QStringLiteral("C header (*.h)"), QStringLiteral("C source (*.c)"), QStringLiteral("All files (*)")};
+    request.proposedName = proposedName_.isEmpty() ? QStringLiteral("picture.h") : proposedName_;
+    const QString path = askSavePath(request);
+    if (path.isEmpty()) return {};
+    appSettings().writeText("frmRGBsvH", QFileInfo(path).absolutePath().toStdString());
+    try {
+        // The pane holds the text with CR LF line ends, as the program writes its C files.
+        writeFileAtomically(toPath(path), toCp1250(editor_->text()));
+    } catch (const DotwerkError& e) {
+        showError(QString::fromStdString(e.what()));
+        return {};
+    }
+    return path;
+}
+
 void RgbHeaderWindow::showMenu(const QPoint& at) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("PopupMenu1"));
@@ -69,6 +107,8 @@ void RgbHeaderWindow::showMenu(const QPoint& at) {
     menu.addSeparator();
     menu.addAction(QStringLiteral("Copy"), this, &RgbHeaderWindow::copy);
     menu.addAction(QStringLiteral("Paste"), this, &RgbHeaderWindow::paste);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Save as..."), this, &RgbHeaderWindow::saveAs);
     menu.exec(editor_->mapToGlobal(at));
 }
 

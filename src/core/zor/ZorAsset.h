@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/shell/AssetOptions.h"
+#include "core/zor/ZorExport.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dotwerk::zor {
+
+// Everything that decides the C export of a pixel font: the font file, the codes, the byte
+// orientation and the export choices, and the files written. The "Font Export" window,
+// `dotwerk-cli zor export` and the `[zor:NAME]` section of a manifest read and write this one value;
+// buildZorAsset turns (font, description) into the texts.
+struct ZorAsset {
+    std::string input; // the .lxf file
+    ByteOrientation orientation = ByteOrientation::T2B;
+    std::optional<std::pair<int, int>> range; // codes from..to; none: the whole font
+    bool includeWidth = false;
+    bool dollarHex = false;
+    int downSpace = 0;
+    int interspace = 2;
+    int space = 2;
+    std::string single, pairedC, pairedH; // the files written (none: the single source to stdout)
+    bool force = false;                   // an empty paired text may replace a file that holds something
+
+    friend bool operator==(const ZorAsset&, const ZorAsset&) = default;
+
+    // The options of `zor export` (keys without dashes; "orientation" is required). Throws
+    // AssetOptionError.
+    static ZorAsset fromOptions(const AssetOptions& options);
+    AssetOptions toOptions() const;
+    std::string commandLine() const { return assetCommandLine("zor export", toOptions()); }
+
+    ZorExportOptions exportOptions() const;
+};
+
+const std::vector<AssetOptionSpec>& zorExportOptionSpecs();
+
+// The three texts for the description's codes. Throws DotwerkError for a range outside the font.
+ZorExportTexts buildZorAsset(const ZorFont& font, const ZorAsset& asset);
+
+} // namespace dotwerk::zor
