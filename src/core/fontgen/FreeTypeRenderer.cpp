@@ -231,6 +231,26 @@ std::optional<FontFile> findFontFile(const std::string& family, FontStyle style,
     return found;
 }
 
+std::vector<std::string> installedFontFamilies() {
+    std::vector<std::string> names;
+    if (!lib().loaded || !lib().FcInit()) return names;
+    PatternPtr all(lib().FcPatternCreate());
+    FcObjectSet* objects = lib().FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+    FcFontSet* faces = lib().FcFontList(nullptr, all.get(), objects);
+    lib().FcObjectSetDestroy(objects);
+    if (!faces) return names;
+    for (int i = 0; i < faces->nfont; ++i)
+        for (int n = 0;; ++n) {
+            std::string name = patternString(faces->fonts[i], FC_FAMILY, n);
+            if (name.empty()) break;
+            names.push_back(std::move(name));
+        }
+    lib().FcFontSetDestroy(faces);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 FreeTypeRenderer::~FreeTypeRenderer() = default;
 
 std::unique_ptr<FreeTypeRenderer> FreeTypeRenderer::open(const FontChoice& choice) {

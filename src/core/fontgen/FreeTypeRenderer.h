@@ -19,6 +19,10 @@ struct FontFile {
     bool autohint = false; // FreeType's auto-hinter instead of the font's own instructions
 };
 
+// The names of the installed font families (UTF-8), the further names some faces bear too, sorted,
+// each once.
+std::vector<std::string> installedFontFamilies();
+
 // The one face of the family that draws the style as it is, without any slanting or emboldening made
 // up, for a font of the given pixel size; nothing when the family is not installed under exactly that
 // name, has several faces that could stand for the style, or none.
