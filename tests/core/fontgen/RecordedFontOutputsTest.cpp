@@ -3,9 +3,8 @@
 // byte: tests/data/fontgen/recorded_font_outputs.txt holds a hash of each, recorded from that
 // renderer while a test still proved it equal to Qt's drawing.
 //
-// Recording again (only ever on purpose, with the renderer known good):
-//   DOTWERK_RECORD_FONT_OUTPUTS=tests/data/fontgen/recorded_font_outputs.txt \
-//       build/tests/dotwerk_core_tests --gtest_filter='RecordedFontOutputs.*'
+// The commit that added the file recorded it, with the test of that time and
+// DOTWERK_RECORD_FONT_OUTPUTS naming the file to write.
 
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/FreeTypeRenderer.h"
@@ -137,25 +136,8 @@ std::string testName(const ::testing::TestParamInfo<std::string>& info) {
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RecordedFontOutputs);
 INSTANTIATE_TEST_SUITE_P(Family, RecordedFontOutputs, ::testing::ValuesIn(recordedFamilies()), testName);
 
-// The fixture holds the fonts every installation of the program has; recording writes it anew.
+// The fixture holds the fonts every installation of the program has.
 TEST(RecordedFontOutputsFixture, HoldsTheUsualFonts) {
-    if (const char* target = std::getenv("DOTWERK_RECORD_FONT_OUTPUTS"); target && *target) {
-        std::ofstream out(target, std::ios::binary);
-        out << "# family\tstyle\tpoints\tface file\tits size\tfixed width\ttight width\n";
-        const std::string text = rangeCharacters(8);
-        for (const std::string& family : installedFontFamilies())
-            for (int style = 0; style < 4; ++style)
-                for (int points = 1; points <= 48; ++points) {
-                    const FontChoice choice{utf8ToCp1250(family), points, FontStyle(style)};
-                    auto renderer = FreeTypeRenderer::open(choice);
-                    if (!renderer || !renderer->covers(text)) continue;
-                    const auto file = findFontFile(family, FontStyle(style), int(std::lround(points * 96.0 / 72.0)));
-                    ASSERT_TRUE(file);
-                    out << family << '\t' << style << '\t' << points << '\t' << file->path << '\t'
-                        << std::filesystem::file_size(file->path) << '\t' << outputHash(*renderer, 0) << '\t'
-                        << outputHash(*renderer, 1) << '\n';
-                }
-    }
     const auto entries = readFixture();
     EXPECT_GT(entries.size(), 1000u);
     int dejaVu = 0, liberation = 0;
