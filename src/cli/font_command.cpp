@@ -140,7 +140,7 @@ int runFont(const std::vector<std::string>& args) {
                           " pt");
     }
 
-    const auto renderer = openFontRenderer({fontName, sizePoints, style}, fontOption.has_value(), text, charList);
+    const auto renderer = openFontRenderer({fontName, sizePoints, style}, fontOption.has_value());
     RasterOptions options;
     options.widthMode = profile.widthMode;
     const Band band = measureBand(*renderer, charList, options);

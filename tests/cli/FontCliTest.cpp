@@ -1,6 +1,6 @@
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/Rasteriser.h"
-#include "platform/fontgen/QtTextRenderer.h"
+#include "core/fontgen/FreeTypeRenderer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ std::string stripText(const GlyphStrip& strip) {
 }
 
 GlyphStrip dejaVuStrip(int widthMode) {
-    QtTextRenderer renderer;
+    FreeTypeRenderer renderer;
     renderer.setFont({"DejaVu Sans", 12, FontStyle::Regular});
     const std::string text = rangeCharacters(8);
     RasterOptions options;

@@ -3,14 +3,14 @@
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/FontNames.h"
 #include "core/fontgen/FontSource.h"
+#include "core/fontgen/FreeTypeRenderer.h"
+#include "core/fontgen/GenerationTime.h"
+#include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/Text.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
-#include "platform/fontgen/InstalledFonts.h"
-#include "platform/fontgen/QtTextRenderer.h"
-#include "platform/fontgen/Timestamp.h"
 #include "ui/fontgen/PixelFontEditWindow.h"
 #include "ui/shell/Utilities.h"
 
@@ -21,7 +21,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
-#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -79,7 +78,7 @@ struct TextTabController::FontInputs {
 TextTabController::TextTabController(const TextTabWidgets& widgets, OutputProfile& activeProfile,
                                      QObject* parent)
     : QObject(parent), w_(widgets), profile_(activeProfile),
-      fontEdit_(std::make_unique<PixelFontEditWindow>()), renderer_(std::make_unique<QtTextRenderer>()) {
+      fontEdit_(std::make_unique<PixelFontEditWindow>()), renderer_(std::make_unique<FreeTypeRenderer>()) {
     chooseBinaryFile_ = [this](const QString& preset) {
         return QFileDialog::getSaveFileName(w_.window, QString(), preset);
     };
@@ -146,9 +145,24 @@ void TextTabController::addRange() {
     w_.memo->setFocus();
 }
 
+namespace {
+
+// The text box shows its characters in the chosen font; only the generator's pixels come from the
+// font renderer.
+QFont memoFont(const FontChoice& choice) {
+    QFont font(fromCp1250(choice.name));
+    font.setPixelSize(pixelSizeOf(choice));
+    font.setBold(choice.style == FontStyle::Bold || choice.style == FontStyle::BoldItalic);
+    font.setItalic(choice.style == FontStyle::Italic || choice.style == FontStyle::BoldItalic);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+} // namespace
+
 bool TextTabController::measureBandOrThrow() {
     const FontInputs in = readFontInputs();
-    w_.memo->setFont(QtTextRenderer::makeFont(in.choice));
+    w_.memo->setFont(memoFont(in.choice));
     const std::string text = memoText();
     if (isBlankText(text)) return false;
     {
@@ -336,7 +350,8 @@ void showFontInstalled(QComboBox* fontCombo) {
     const char* kUsualTip = "dotwerkUsualToolTip";
     if (!fontCombo->property(kUsualTip).isValid()) fontCombo->setProperty(kUsualTip, fontCombo->toolTip());
     const std::string family = toCp1250(fontCombo->currentText().trimmed());
-    const auto installed = installedFamilies();
+    std::vector<std::string> installed;
+    for (const std::string& name : installedFontFamilies()) installed.push_back(utf8ToCp1250(name));
     const bool known = family.empty() || isFamilyAmong(family, installed);
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Text, known ? fontCombo->palette().color(QPalette::Text) : QColor(0xC0, 0, 0));
@@ -345,7 +360,8 @@ void showFontInstalled(QComboBox* fontCombo) {
         fontCombo->setToolTip(fontCombo->property(kUsualTip).toString());
         return;
     }
-    const QString substitute = QFontInfo(QFont(fontCombo->currentText().trimmed())).family();
+    const auto face = matchFontFace({family, 12, FontStyle::Regular}, 16);
+    const QString substitute = face ? QString::fromStdString(face->family) : QString();
     fontCombo->setToolTip(fromCp1250(unknownFamilyMessage(family, nearestFamilies(family, installed))) +
                           QStringLiteral(".\nGenerating draws %1 in its place.").arg(substitute));
 }

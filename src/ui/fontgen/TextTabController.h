@@ -23,7 +23,7 @@ class QsciScintilla;
 
 namespace dotwerk {
 class PixelFontEditWindow;
-class QtTextRenderer;
+class FreeTypeRenderer;
 } // namespace dotwerk
 
 namespace dotwerk {
@@ -114,7 +114,7 @@ class TextTabController : public QObject {
     TextTabWidgets w_;
     OutputProfile& profile_;
     std::unique_ptr<PixelFontEditWindow> fontEdit_;
-    std::unique_ptr<QtTextRenderer> renderer_;
+    std::unique_ptr<FreeTypeRenderer> renderer_;
     Band band_;
     bool rasterising_ = false;
     FileChooser chooseBinaryFile_;
@@ -123,7 +123,7 @@ class TextTabController : public QObject {
 
 // Shows on the font box whether its text names an installed family. One that is not shows red,
 // with a tooltip that says so and names the nearest installed families; generating still works and
-// draws the family Qt puts in its place. An empty box shows as usual.
+// draws the family the font configuration puts in its place. An empty box shows as usual.
 void showFontInstalled(QComboBox* fontCombo);
 
 } // namespace dotwerk

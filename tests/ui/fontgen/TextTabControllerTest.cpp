@@ -129,30 +129,44 @@ TEST_F(TextTabTest, ARasterisingStartedDuringARunIsIgnored) {
     EXPECT_EQ(tab.controller->fontEditWindow()->strip().size(), 2u);
 }
 
-// "Generuj" in the window and dotwerk-cli with the same inputs write the same texts.
+// "Generuj" in the window and dotwerk-cli with the same inputs write the same texts, at small and
+// large sizes, for faces as they are and for styles the font configuration makes up.
 TEST_F(TextTabTest, GenerateInTheWindowEqualsTheCommandLine) {
     struct Run {
+        const char* font;
+        const char* size;
+        int style;
+        const char* styleName;
         bool vertical;
         int widthMode;
         std::vector<std::string> cliArgs;
+        const char* fileName;
     };
-    for (const Run& run : {Run{false, 0, {"--orientation", "horizontal", "--width", "fixed"}},
-                           Run{true, 1, {"--orientation", "vertical", "--width", "tight"}}}) {
+    for (const Run& run : {Run{"DejaVu Sans", "12", 0, "regular", false, 0, {"--orientation", "horizontal", "--width", "fixed"}, "DejaVuSans12pt.c"},
+                           Run{"DejaVu Sans", "12", 0, "regular", true, 1, {"--orientation", "vertical", "--width", "tight"}, "DejaVuSans12pt.c"},
+                           Run{"Liberation Serif", "72", 2, "italic", false, 1, {"--width", "tight"}, "LiberationSerif72pt_italic.c"},
+                           Run{"DejaVu Math TeX Gyre", "90", 3, "bolditalic", true, 0, {"--orientation", "vertical", "--width", "fixed"}, "DejaVuMathTeXGyre90pt_bolditalic.c"}}) {
+        SCOPED_TRACE(std::string(run.font) + " " + run.size);
         TextTab tab;
         tab.profile.widthMode = run.widthMode;
+        tab.w.fontCombo->setEditText(QString::fromLatin1(run.font));
+        tab.w.fontSize->setEditText(QString::fromLatin1(run.size));
+        tab.w.fontStyle->setCurrentIndex(run.style);
         tab.w.vertical->setChecked(run.vertical);
         tab.setText(rangeCharacters(0) + rangeCharacters(5));
         tab.controller->rasterise();
         tab.controller->generate();
         ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
-        EXPECT_EQ(tab.w.sourceFontName->text(), QStringLiteral("DejaVuSans12pt.c"));
+        EXPECT_EQ(tab.w.sourceFontName->text(), QString::fromLatin1(run.fileName));
 
         test::TempFolder folder;
         std::vector<std::string> args = {"font",
                                          "--font",
-                                         "DejaVu Sans",
+                                         run.font,
                                          "--size",
-                                         "12",
+                                         run.size,
+                                         "--style",
+                                         run.styleName,
                                          "--range",
                                          "0",
                                          "--range",
