@@ -1,5 +1,6 @@
 #include "core/fontgen/FreeTypeRenderer.h"
 
+#include "core/fontgen/Rasteriser.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 
@@ -309,6 +310,36 @@ GlyphInk inkOf(FT_GlyphSlot slot, int ascent) {
     return cutGlyphInk(drawing, *box, slot->bitmap_left + box->left, ascent - slot->bitmap_top + box->top);
 }
 
+// A smoothed glyph's drawing as levels of ink, cut to the pixels that hold any.
+GlyphInk levelsOf(FT_GlyphSlot slot, int ascent, int maxLevel) {
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int width = int(bitmap.width), height = int(bitmap.rows);
+    auto levelAt = [&](int x, int y) -> int {
+        const std::uint8_t* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return (row[x >> 3] >> (7 - (x & 7))) & 1 ? maxLevel : 0;
+        return (row[x] * maxLevel + 127) / 255;
+    };
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return {};
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (levelAt(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {};
+    GlyphInk glyph;
+    glyph.left = slot->bitmap_left + left;
+    glyph.top = ascent - slot->bitmap_top + top;
+    glyph.width = right - left + 1;
+    glyph.height = bottom - top + 1;
+    glyph.ink.resize(std::size_t(glyph.width) * std::size_t(glyph.height));
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            glyph.ink[std::size_t(y) * std::size_t(glyph.width) + std::size_t(x)] = std::uint8_t(levelAt(left + x, top + y));
+    return glyph;
+}
+
 } // namespace
 
 FreeTypeRenderer::FreeTypeRenderer() = default;
@@ -335,8 +366,9 @@ const FontFace& FreeTypeRenderer::face() const {
 void FreeTypeRenderer::setFont(const FontChoice& choice) {
     // "odśwież" sets the same font again and again: keep the characters drawn for it.
     if (haveChoice_ && face_ && choice.name == choice_.name && choice.sizePoints == choice_.sizePoints &&
-        choice.style == choice_.style)
+        choice.style == choice_.style && choice.bitsPerPixel == choice_.bitsPerPixel)
         return;
+    if (!isBitsPerPixel(choice.bitsPerPixel)) throw DotwerkError("Bits a pixel are 1, 2, 4 or 8");
     if (!librariesReady()) throw DotwerkError("The font libraries (FreeType, fontconfig) cannot be loaded");
     const int pixels = pixelSizeOf(choice);
     const auto config = matchFontFace(choice, pixels);
@@ -436,16 +468,19 @@ const FreeTypeRenderer::Glyph& FreeTypeRenderer::glyph(std::uint8_t code) {
         }
     }
     FT_Face f = face->face;
-    if (lib().FT_Load_Glyph(f, index, face->loadFlags) != 0) return g;
+    const bool grey = choice_.bitsPerPixel > 1;
+    const FT_Int32 flags = grey ? ((face->loadFlags & ~FT_LOAD_TARGET_(15)) | FT_LOAD_TARGET_LIGHT) : face->loadFlags;
+    if (lib().FT_Load_Glyph(f, index, flags) != 0) return g;
     // Slightly hinted layouts add up the unhinted advances, cut to 1/64 pixel.
     g.advance = FT_IS_SCALABLE(f) ? long(f->glyph->linearHoriAdvance >> 10) : long(f->glyph->advance.x);
     if (face->config.embolden) {
         lib().FT_GlyphSlot_Embolden(f->glyph);
         g.advance += face->emboldenBy;
     }
-    if (f->glyph->format != FT_GLYPH_FORMAT_BITMAP && lib().FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO) != 0)
+    if (f->glyph->format != FT_GLYPH_FORMAT_BITMAP &&
+        lib().FT_Render_Glyph(f->glyph, grey ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
         return g;
-    g.shape = inkOf(f->glyph, ascent_);
+    g.shape = grey ? levelsOf(f->glyph, ascent_, maxInkLevel()) : inkOf(f->glyph, ascent_);
     return g;
 }
 

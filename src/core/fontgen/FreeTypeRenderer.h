@@ -47,6 +47,9 @@ std::optional<FontFace> matchFontFace(const FontChoice& choice, int pixelSize);
 //   after it that has one; with none, and for control characters, it is the face's missing-glyph
 //   sign. The soft hyphen, CR, LF, form feed and the line and paragraph separators are neither
 //   drawn nor advance; a tab advances to the next multiple of 80 pixels from the start of the text.
+// - Smoothed (bitsPerPixel 2, 4, 8): FreeType's 8-bit coverage of the outline, lightly hinted
+//   (FT_LOAD_TARGET_LIGHT), quantised linearly: level = (coverage x (2^bits - 1) + 127) / 255.
+//   Advances and the line's height are those of the unsmoothed font.
 // - The pen advances by each glyph's unhinted advance, kept to 1/64 pixel; kerning is off.
 // - The line's height is the face's ascent and descent: for faces with OpenType metrics the OS/2
 //   table's (its typographic ones where the font asks for them) or else the horizontal header's,
@@ -69,6 +72,7 @@ class FreeTypeRenderer : public TextRenderer {
     int textWidth(std::string_view text) override;
     int textHeight() override;
     std::optional<CharacterInk> characterInk(std::uint8_t code) override;
+    int maxInkLevel() override { return (1 << choice_.bitsPerPixel) - 1; }
 
   private:
     struct Glyph {
