@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <Qsci/qsciscintilla.h>
 
 namespace dotwerk {
@@ -82,6 +83,19 @@ TextTabController::TextTabController(const TextTabWidgets& widgets, OutputProfil
     chooseBinaryFile_ = [this](const QString& preset) {
         return QFileDialog::getSaveFileName(w_.window, QString(), preset);
     };
+    flashTimer_ = new QTimer(this);
+    flashTimer_->setSingleShot(true);
+    flashTimer_->setInterval(5);
+    connect(flashTimer_, &QTimer::timeout, this, &TextTabController::updateFlashCost);
+    const auto ask = [this] { flashTimer_->start(); };
+    if (w_.fontCombo) connect(w_.fontCombo, &QComboBox::currentTextChanged, this, ask);
+    if (w_.fontSize) connect(w_.fontSize, &QComboBox::currentTextChanged, this, ask);
+    if (w_.fontStyle) connect(w_.fontStyle, &QComboBox::currentIndexChanged, this, ask);
+    if (w_.widthMode) connect(w_.widthMode, &QComboBox::currentIndexChanged, this, ask);
+    if (w_.bitsPerPixel) connect(w_.bitsPerPixel, &QComboBox::currentIndexChanged, this, ask);
+    if (w_.memo) connect(w_.memo, &QPlainTextEdit::textChanged, this, ask);
+    if (w_.horizontal) connect(w_.horizontal, &QRadioButton::toggled, this, ask);
+    if (w_.binaryVersion) connect(w_.binaryVersion, &QCheckBox::toggled, this, ask);
 }
 
 TextTabController::~TextTabController() = default;
@@ -120,7 +134,43 @@ TextTabController::FontInputs TextTabController::readFontInputs() const {
     in.sizeText = toCp1250(w_.fontSize->currentText());
     in.style = fontStyleFromIndex(w_.fontStyle->currentIndex());
     in.choice = {in.fontName, wholeNumber(w_.fontSize->currentText()), in.style};
+    in.choice.bitsPerPixel = bitsPerPixel();
     return in;
+}
+
+int TextTabController::bitsPerPixel() const {
+    const int bits = w_.bitsPerPixel ? w_.bitsPerPixel->currentText().toInt() : 1;
+    return isBitsPerPixel(bits) ? bits : 1;
+}
+
+void TextTabController::updateFlashCost() {
+    flashTimer_->stop();
+    if (!w_.flashCost) return;
+    const std::string text = memoText();
+    if (isBlankText(text)) {
+        w_.flashCost->setText(QStringLiteral("Flash: -"));
+        w_.flashCost->setToolTip(QString());
+        return;
+    }
+    try {
+        const FontInputs in = readFontInputs();
+        renderer_->setFont(in.choice);
+        const std::string list = normaliseChars(text);
+        const RasterOptions options = rasterOptions();
+        const Band band = dotwerk::measureBand(*renderer_, list, options);
+        std::vector<std::pair<int, int>> sizes;
+        for (const int width : measureGlyphWidths(*renderer_, text, list, options))
+            sizes.emplace_back(width, band.glyphHeight());
+        const bool vertical = w_.vertical && w_.vertical->isChecked() && in.choice.bitsPerPixel == 1;
+        const FontFlashCost cost =
+            fontFlashCost(sizes, list, vertical ? GlyphPacking::Vertical : GlyphPacking::Horizontal,
+                          in.choice.bitsPerPixel, profile_, w_.binaryVersion && w_.binaryVersion->isChecked());
+        w_.flashCost->setText(QStringLiteral("Flash: %1 B").arg(cost.total()));
+        w_.flashCost->setToolTip(QString::fromStdString(flashCostText(cost)));
+    } catch (const std::exception& e) {
+        w_.flashCost->setText(QStringLiteral("Flash: ?"));
+        w_.flashCost->setToolTip(QString::fromLocal8Bit(e.what()));
+    }
 }
 
 RasterOptions TextTabController::rasterOptions() const {
@@ -194,6 +244,8 @@ void TextTabController::rasterise() {
         measureBandOrThrow();
         QCoreApplication::processEvents();
         fontEdit_->resetEditor();
+        stripBits_ = bitsPerPixel();
+        fontEdit_->setInkLevels(maxInkLevel(stripBits_));
         const FontInputs in = readFontInputs();
         labelFont = in.choice;
         const FontNameParts names = makeNameParts(in.fontName, in.sizeText, in.style);
@@ -315,7 +367,8 @@ void TextTabController::runGenerator() {
     input.binaryMode = !binaryPath.isEmpty();
 
     BusyCursor busy;
-    const FontInputs in = readFontInputs();
+    FontInputs in = readFontInputs();
+    in.choice.bitsPerPixel = stripBits_; // the widths of the glyphs the strip holds
     renderer_->setFont(in.choice);
     if (w_.sourceFontName) w_.sourceFontName->setText(fromCp1250(input.names.fontId + ".c"));
 
@@ -325,8 +378,10 @@ void TextTabController::runGenerator() {
     input.glyphHeight = band_.glyphHeight();
     input.downSpaceText = w_.downSpace ? toCp1250(w_.downSpace->text()) : std::string("1");
     input.profile = profile_;
-    input.packing =
-        (w_.vertical && w_.vertical->isChecked()) ? GlyphPacking::Vertical : GlyphPacking::Horizontal;
+    input.bitsPerPixel = stripBits_;
+    // Grey glyphs are packed in rows.
+    input.packing = (w_.vertical && w_.vertical->isChecked() && stripBits_ == 1) ? GlyphPacking::Vertical
+                                                                                : GlyphPacking::Horizontal;
     input.sdPointer = w_.sdPointer && w_.sdPointer->isChecked();
     input.timestamp = generationTimestamp();
 

@@ -269,6 +269,14 @@ void MainWindow::widthModeChosen(int index) {
     textTab_->rasterise();
 }
 
+void MainWindow::bitsPerPixelChosen(int) {
+    // Grey glyphs are packed in rows.
+    const bool grey = w_.bitsPerPixel->currentText() != QLatin1String("1");
+    if (grey) w_.horizontal->setChecked(true);
+    w_.vertical->setEnabled(!grey);
+    textTab_->rasterise();
+}
+
 void MainWindow::copyFromSourcePane() {
     if (w_.sourcePane->hasSelectedText()) QApplication::clipboard()->setText(w_.sourcePane->selectedText());
 }

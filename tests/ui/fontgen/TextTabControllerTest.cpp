@@ -60,6 +60,9 @@ struct TextTab {
         w.horizontal->setChecked(true);
         w.vertical = add(new QRadioButton, "RadioButton2");
         w.sdPointer = add(new QCheckBox, "CheckBox4");
+        w.bitsPerPixel = add(new QComboBox, "cboxBpp");
+        w.bitsPerPixel->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8")});
+        w.flashCost = add(new QLabel, "lbFlash");
         w.sourcePane = createCodePane(&window, QStringLiteral("SynEdit1"));
         w.headerPane = createCodePane(&window, QStringLiteral("SynEdit2"));
         w.companionArea = add(new QWidget, "pnlCompanion");
@@ -181,6 +184,43 @@ TEST_F(TextTabTest, GenerateInTheWindowEqualsTheCommandLine) {
         EXPECT_EQ(tab.source(), test::readBytes(folder.file("f.c")));
         EXPECT_EQ(tab.header(), test::readBytes(folder.file("f.h")));
     }
+}
+
+// Grey glyphs: the strip and the editor show levels, "Generuj" packs them as the command line does,
+// and the flash figure beside "Generuj" follows every change and says what --stats says.
+TEST_F(TextTabTest, GreyGlyphsAndTheFlashFigure) {
+    TextTab tab;
+    tab.w.fontSize->setEditText(QStringLiteral("24"));
+    tab.setText("Ag");
+    const auto flashShown = [&] {
+        EXPECT_TRUE(test::waitFor([&] {
+            const QString shown = tab.w.flashCost->text();
+            return shown.endsWith(QStringLiteral(" B")) && shown.startsWith(QStringLiteral("Flash: "));
+        })) << "waited for the flash figure";
+        return tab.w.flashCost->text();
+    };
+    const QString oneBit = flashShown();
+    tab.w.bitsPerPixel->setCurrentText(QStringLiteral("4"));
+    EXPECT_TRUE(test::waitFor([&] { return tab.w.flashCost->text() != oneBit; })) << "waited for the 4-bit figure";
+    const QString fourBits = tab.w.flashCost->text();
+
+    tab.controller->rasterise();
+    const GlyphStrip& strip = tab.controller->fontEditWindow()->strip();
+    ASSERT_EQ(strip.size(), 2u);
+    int greys = 0;
+    for (const Rgb p : strip[0].picture.pixels()) greys += p != kWhite && p != kBlack;
+    EXPECT_GT(greys, 0);
+    tab.controller->generate();
+    ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
+    EXPECT_NE(tab.source().find("    65,// bits and byte orientation"), std::string::npos);
+
+    test::TempFolder folder;
+    const auto cli = test::runCli({"font", "--font", "DejaVu Sans", "--size", "24", "--chars", "Ag", "--bpp", "4",
+                                   "--stats", "--out-c", folder.file("f.c").string()});
+    ASSERT_EQ(cli.exitCode, 0) << cli.err;
+    EXPECT_EQ(tab.source(), test::readBytes(folder.file("f.c")));
+    const auto figure = cli.err.substr(cli.err.find("flash: ") + 7);
+    EXPECT_EQ(fourBits, QStringLiteral("Flash: %1 B").arg(QString::fromStdString(figure.substr(0, figure.find(' ')))));
 }
 
 TEST_F(TextTabTest, SdCardRunAndCancelledDialog) {
