@@ -1,5 +1,6 @@
 // rasteriseGlyphs over "Wszystkie znaki od 33 do 255" in "Fixed" mode, DejaVu Sans, as "odśwież" runs it.
 #include "core/fontgen/CharList.h"
+#include "core/fontgen/FontSource.h"
 #include "core/fontgen/FreeTypeRenderer.h"
 #include "core/fontgen/Rasteriser.h"
 
@@ -40,3 +41,37 @@ void measureBandRange8(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(measureBandRange8)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Grey glyphs against plain ones: the same font and characters at 1 and at 4 bits a pixel, rasterised
+// and written as C text.
+void rasteriseAndWriteRange8Bits(benchmark::State& state) {
+    const int size = int(state.range(0));
+    const int bits = int(state.range(1));
+    const std::string text = dotwerk::rangeCharacters(8);
+    const std::string list = dotwerk::normaliseChars(text);
+    for (auto _ : state) {
+        dotwerk::FreeTypeRenderer renderer;
+        dotwerk::FontChoice choice{"DejaVu Sans", size, dotwerk::FontStyle::Regular};
+        choice.bitsPerPixel = bits;
+        renderer.setFont(choice);
+        dotwerk::RasterOptions options;
+        const dotwerk::Band band = dotwerk::measureBand(renderer, list, options);
+        dotwerk::GlyphMeasurer measurer(renderer, text, list, options);
+        dotwerk::FontCodeInput input;
+        input.names = dotwerk::makeNameParts("DejaVu Sans", std::to_string(size), dotwerk::FontStyle::Regular);
+        input.charList = list;
+        for (const char c : list) input.widths.push_back(measurer.box(std::uint8_t(c)).width());
+        input.glyphBits = [&](std::size_t i) { return measurer.glyphBits(std::uint8_t(list[i]), band); };
+        input.glyphHeight = band.glyphHeight();
+        input.downSpaceText = "1";
+        input.bitsPerPixel = bits;
+        auto texts = dotwerk::GenerujKodCTexts(input);
+        benchmark::DoNotOptimize(texts);
+    }
+}
+
+} // namespace
+
+BENCHMARK(rasteriseAndWriteRange8Bits)->Args({24, 1})->Args({24, 4})->Unit(benchmark::kMillisecond);
