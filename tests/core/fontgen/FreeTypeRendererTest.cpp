@@ -97,14 +97,15 @@ TEST(FreeTypeRenderer, ACharacterTheFontLacksIsDrawnFromAnotherFont) {
     EXPECT_FALSE(drawn.width == sign.width && drawn.height == sign.height);
 }
 
-// Every installed family and style at sizes above 64 pixels: each character drawn, nothing lost.
+// Every installed family and style at every size of 65 to 120 pixels (49 to 90 points): each character
+// drawn, nothing lost.
 class LargeSizes : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LargeSizes, EveryStyleDrawsTheWholeRange) {
     const std::string text = rangeCharacters(8);
     const std::string list = normaliseChars(text);
     for (int style = 0; style < 4; ++style)
-        for (const int points : {49, 60, 72, 90}) {
+        for (int points = 49; points <= 90; ++points) {
             SCOPED_TRACE(std::to_string(style) + " " + std::to_string(points) + " pt");
             FreeTypeRenderer r;
             r.setFont({utf8ToCp1250(GetParam()), points, FontStyle(style)});
