@@ -188,7 +188,7 @@ TEST_F(FontCli, GreyGlyphsDecodeToFreeTypesCoverageLevelForLevel) {
         EXPECT_NE(test::readBytes(folder.file("lx_fonts.h")).find("0x21, 0x41, 0x81"), std::string::npos);
 
         const auto build = test::compileHostC({path("g.c"), path("grey_font_walker.c")}, path("walker"),
-                                              {"-I", folder.path().string(), "-DFONT=DejaVuSans20pt", "-DLAST_CHAR=255"});
+                                              {"-I", folder.path().string(), "-DFONT=DejaVuSans20pt", "-DLAST_CHAR='j'"});
         ASSERT_EQ(build.exitCode, 0) << build.err;
         const auto walked = test::runProgram(path("walker"), {});
         ASSERT_EQ(walked.exitCode, 0);

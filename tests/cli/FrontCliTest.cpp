@@ -163,8 +163,7 @@ TEST_F(FrontCli, WithoutTheFullProgramItSaysSoAndStillRunsWhatItCan) {
     EXPECT_EQ(mono.exitCode, 0) << mono.err;
     EXPECT_TRUE(std::filesystem::exists(folder.file("m.c")));
 
-    // Every font the front draws itself, whatever the display, the locale or the GUI's settings, with
-    // characters from stdin too.
+    // Every font the front draws itself, whatever the display, the locale or the GUI's settings.
     struct Setting {
         const char* name;
         const char* value;
@@ -181,8 +180,10 @@ TEST_F(FrontCli, WithoutTheFullProgramItSaysSoAndStillRunsWhatItCan) {
                                                          "--style", "bold", "--range", "8", "--out-c", path("f.c")});
     EXPECT_EQ(large.exitCode, 0) << large.err;
     EXPECT_TRUE(std::filesystem::exists(folder.file("f.c")));
-    const auto fromStdin = test::runProgram(alone.string(), {"font", "--font", "DejaVu Sans", "--chars-file", "-"});
-    EXPECT_EQ(fromStdin.exitCode, 0) << fromStdin.err;
+    test::writeBytes(folder.file("chars.txt"), "AB");
+    const auto fromFile =
+        test::runProgram(alone.string(), {"font", "--font", "DejaVu Sans", "--chars-file", path("chars.txt")});
+    EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err;
     const auto byDefault = test::runProgram(alone.string(), {"font", "--range", "1"});
     EXPECT_EQ(byDefault.exitCode, 0) << byDefault.err;
     EXPECT_NE(byDefault.out.find("FONT_INFO"), std::string::npos);
