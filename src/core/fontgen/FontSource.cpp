@@ -36,6 +36,8 @@ std::vector<std::string> headerTemplate() {
         rule,
         "// structure definition",
         rule,
+        // The one pointer to the byte layouts; a comment, so the compiled tables stay the same.
+        "// What each field holds and how the bytes are laid out: docs/formats.md of Dotwerk",
         "",
         "// This structure describes a single character's display information",
         "typedef struct",
@@ -534,7 +536,9 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
     // The header.
     std::string headerText = expandIncludeBlock(includeBlock + "\r\n", "//  lx_fonts.h\r\n", dataLine);
     auto tmpl = headerTemplate();
-    if (in.bitsPerPixel > 1) tmpl[28] += kGreyOrientations;
+    if (in.bitsPerPixel > 1)
+        for (auto& line : tmpl)
+            if (line.find("uint8_t bitOrientation;") != std::string::npos) line += kGreyOrientations;
     for (std::size_t i = 0; i < tmpl.size(); ++i)
         headerText += (i ? "\r\n" : "") + tmpl[i];
     replaceAll(headerText, "{typ8bit}", profile.type8);
