@@ -65,7 +65,7 @@ void rasteriseAndWriteRange8Bits(benchmark::State& state) {
         for (const char c : list) input.widths.push_back(measurer.box(std::uint8_t(c)).width());
         input.glyphBits = [&](std::size_t i) { return measurer.glyphBits(std::uint8_t(list[i]), band); };
         input.glyphHeight = band.glyphHeight();
-        input.downSpaceText = "1";
+        input.downSpaceText.assign(1, '1'); // (a plain "1" trips a false warning of GCC 12)
         input.bitsPerPixel = bits;
         auto texts = dotwerk::GenerujKodCTexts(input);
         benchmark::DoNotOptimize(texts);
