@@ -64,7 +64,19 @@ ZorExportOptions ZorAsset::exportOptions() const {
     return options;
 }
 
-ZorExportTexts buildZorAsset(const ZorFont& font, const ZorAsset& asset) {
+ZorAsset zorAssetOf(const ZorFont& font, const ZorExportOptions& options, ByteOrientation orientation, int from, int to) {
+    ZorAsset a;
+    a.orientation = orientation;
+    if (from != font.firstCode || to != font.lastCode()) a.range = std::pair{from, to};
+    a.includeWidth = options.includeWidth;
+    a.dollarHex = options.dollarHex;
+    a.downSpace = options.downSpace;
+    a.interspace = options.interspace;
+    a.space = options.space;
+    return a;
+}
+
+ZorExportTexts buildZorAsset(const ZorFont& font, const ZorAsset& asset, ZorExportOptions* remembered) {
     int from = font.firstCode, to = font.lastCode();
     if (asset.range) {
         std::tie(from, to) = *asset.range;
@@ -73,7 +85,12 @@ ZorExportTexts buildZorAsset(const ZorFont& font, const ZorAsset& asset) {
                                    std::to_string(font.lastCode()));
     }
     ZorExportOptions options = asset.exportOptions();
-    return buildCExport(font, options, asset.orientation, from, to);
+    ZorExportTexts texts = buildCExport(font, options, asset.orientation, from, to);
+    if (remembered) {
+        remembered->orientation = options.orientation;
+        remembered->orientationDigit = options.orientationDigit;
+    }
+    return texts;
 }
 
 } // namespace dotwerk::zor

@@ -39,7 +39,12 @@ struct ZorAsset {
 
 const std::vector<AssetOptionSpec>& zorExportOptionSpecs();
 
-// The three texts for the description's codes. Throws DotwerkError for a range outside the font.
-ZorExportTexts buildZorAsset(const ZorFont& font, const ZorAsset& asset);
+// The description of an export run of the editor: its choices, the orientation and the codes from..to
+// (a range only when it is not the whole font).
+ZorAsset zorAssetOf(const ZorFont& font, const ZorExportOptions& options, ByteOrientation orientation, int from, int to);
+
+// The three texts for the description's codes; `remembered` (the editor's choices) keeps the
+// orientation used. Throws DotwerkError for a range outside the font.
+ZorExportTexts buildZorAsset(const ZorFont& font, const ZorAsset& asset, ZorExportOptions* remembered = nullptr);
 
 } // namespace dotwerk::zor

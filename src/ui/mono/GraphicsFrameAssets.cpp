@@ -122,7 +122,7 @@ MonoAssetOutput GraphicsFrame::buildOutput() const {
 AssetExport GraphicsFrame::assetExport() const {
     OutputSource source = outputSource();
     AssetExport e;
-    e.kind = "mono";
+    e.kind = e.command = "mono";
     e.name = fromCp1250(source.asset.name);
     if (source.asset.out.empty())
         source.asset.out = cp1250ToUtf8(source.asset.name) + formatEnding(source.asset.format);

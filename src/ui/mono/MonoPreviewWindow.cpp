@@ -52,7 +52,7 @@ MonoPreviewWindow::MonoPreviewWindow(int width, int height, QWidget* mainWindow,
     setWindowTitle(QStringLiteral("Picture preview"));
     setWindowModality(Qt::ApplicationModal);
     chooseOpenFile = [this](const QString& folder) {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Open file"), folder, pictureFileFilter());
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Open file"), folder, pictureFileFilters().join(QStringLiteral(";;")));
     };
     buildWidgets();
     resize(900, 640);

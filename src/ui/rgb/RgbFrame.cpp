@@ -351,7 +351,7 @@ void RgbFrame::showPreview() {
 
 void RgbFrame::openClicked() {
     const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Open"), storedFolder("frmRGBopd1"), pictureFileFilter());
+        QFileDialog::getOpenFileName(this, QStringLiteral("Open"), storedFolder("frmRGBopd1"), pictureFileFilters().join(QStringLiteral(";;")));
     if (!path.isEmpty()) openPicture(path);
 }
 
@@ -511,7 +511,7 @@ AssetExport RgbFrame::assetExport() const {
         asset.out = asset.cText ? (name + QStringLiteral(".h")).toStdString()
                                 : rgbFileName(name.toStdString(), asset.format);
     AssetExport e;
-    e.kind = "rgb";
+    e.kind = e.command = "rgb";
     e.name = name;
     e.options = asset.toOptions();
     return e;

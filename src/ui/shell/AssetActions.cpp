@@ -30,9 +30,9 @@ void rememberFolder(const char* key, const QString& file) {
 // Asks where the window's own source goes and saves it there; the path, or nothing.
 QString saveWindowSource(const AssetExport& asset, const AskSavePath& ask, const QString& folder) {
     SaveDialogRequest request;
-    request.caption = QStringLiteral("Save the picture as the asset's source");
+    request.caption = QStringLiteral("Save the asset's source");
     request.folder = folder;
-    request.filters = {QStringLiteral("PNG (*.png)")};
+    request.filters = {asset.sourceFilter};
     request.proposedName = asset.proposedSourceName;
     const QString path = ask(request);
     if (path.isEmpty()) return {};
@@ -56,7 +56,7 @@ QString copyAssetCommandLine(AssetExport asset, const AskSavePath& ask, QWidget*
         rememberFolder("assetSourceFolder", source);
         asset.options.insert(asset.options.begin(), {"input", source.toStdString()});
     }
-    const QString line = QString::fromStdString(assetCommandLine(asset.kind, asset.options));
+    const QString line = QString::fromStdString(assetCommandLine(asset.command, asset.options));
     QGuiApplication::clipboard()->setText(line);
     showStatus(status, QStringLiteral("Copied: ") + line);
     return line;

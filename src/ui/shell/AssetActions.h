@@ -14,10 +14,12 @@ namespace dotwerk {
 // "Copy command line" and "Add to dotwerk.ini" of the output tabs: the description a tab shows,
 // as the command that makes the same bytes and as a section of a firmware project's manifest.
 struct AssetExport {
-    const char* kind = "";        // the manifest's KIND and the command ("mono", "rgb")
+    const char* kind = "";        // the manifest's KIND ("mono", "rgb", "zor")
+    const char* command = "";     // the command ("mono", "rgb", "zor export")
     QString name;                 // the section's NAME
     AssetOptions options;         // with absolute paths; "input" missing while the source is in the window only
     QString proposedSourceName;   // the file name proposed for that source ("logo.png")
+    QString sourceFilter = QStringLiteral("PNG (*.png)");
     // Saves the source that exists in the window only to the path; false after a message.
     std::function<bool(const QString& path)> saveSource;
 };

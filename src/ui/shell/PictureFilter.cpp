@@ -1,6 +1,5 @@
 #include "ui/shell/PictureFilter.h"
 
-#include <QStringList>
 
 namespace dotwerk {
 
@@ -17,7 +16,7 @@ QString patterns(std::initializer_list<const char*> endings) {
 
 } // namespace
 
-QString pictureFileFilter() {
+QStringList pictureFileFilters() {
     const struct {
         const char* name;
         std::initializer_list<const char*> endings;
@@ -30,7 +29,7 @@ QString pictureFileFilter() {
         filters << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(kind.name), patterns(kind.endings));
     }
     filters.prepend(QStringLiteral("All (%1)").arg(all.join(QLatin1Char(' '))));
-    return filters.join(QStringLiteral(";;"));
+    return filters;
 }
 
 } // namespace dotwerk

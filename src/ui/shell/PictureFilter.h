@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 namespace dotwerk {
 
 // The open dialog's filters for the pictures the program reads: every ending of each format in
 // lower and upper case, since the file dialog matches letter case on this platform.
-QString pictureFileFilter();
+QStringList pictureFileFilters();
 
 } // namespace dotwerk

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/zor/ZorAsset.h"
 #include "core/zor/ZorExport.h"
+#include "ui/shell/AssetActions.h"
 
 #include <QWidget>
 
@@ -38,6 +40,16 @@ class FontExportWindow : public QWidget {
     using FileChooser = std::function<QString(const QString& startFolder, const QString& filter)>;
     void setSaveChooser(FileChooser chooser) { saveChooser_ = std::move(chooser); }
 
+    // The description of the texts shown: the font (saved first as a .lxf file: the editor's font
+    // exists in the window), the orientation of the last run, the range and the choices.
+    zor::ZorAsset description() const;
+    // "Copy command line" and "Add to dotwerk.ini"; the command line or the manifest's path, or
+    // nothing when cancelled.
+    QString copyCommandLine();
+    QString addToManifest();
+    // Asks for a file to write (the font as a source, the manifest). Tests put their own here.
+    AskSavePath askSavePath;
+
     // The three save commands with their dialogs (the bottom "Save" on either page, the upper "Save").
     void saveBottom();
     void savePairedSource();
@@ -50,6 +62,7 @@ class FontExportWindow : public QWidget {
     void buildWidgets();
     void pageChanged(int page);
     void refreshAllPanes();
+    AssetExport assetExport() const;
     void saveWithDialog(const QsciScintilla* pane, const char* settingName, const QString& filter,
                         const QString& suffix);
 
