@@ -172,18 +172,15 @@ TEST_F(TextTabTest, GenerateInTheWindowEqualsTheCommandLine) {
 TEST_F(TextTabTest, SdCardRunAndCancelledDialog) {
     TextTab tab;
     test::TempFolder folder;
-    const QString target = fromPath(folder.file("chosen.bin"));
-    QString preset;
-    tab.controller->setBinaryFileChooser([&](const QString& p) {
-        preset = p;
-        return target;
-    });
+    test::FileDialogScript dialogs;
+    dialogs.choose(fromPath(folder.file("chosen.bin")));
     tab.setText("AC");
     tab.controller->rasterise();
     tab.w.binaryVersion->setChecked(true);
     tab.controller->generate();
     ASSERT_TRUE(messages.messages.empty());
-    EXPECT_TRUE(preset.endsWith(QStringLiteral("/DejaV12.bin"))) << preset.toStdString();
+    EXPECT_EQ(dialogs.last().proposedName, QStringLiteral("DejaV12.bin"));
+    EXPECT_TRUE(dialogs.last().filters.isEmpty());
     const std::string file = test::readBytes(folder.file("chosen.bin"));
     ASSERT_GT(file.size(), 11u);
     EXPECT_EQ(file.substr(0, 2), std::string("\x0B\x00", 2));
@@ -192,7 +189,7 @@ TEST_F(TextTabTest, SdCardRunAndCancelledDialog) {
     EXPECT_EQ(appSettings().readText("FontDir", ""), folder.path().string());
 
     // Cancelled: the normal texts, no file, the companion hidden and empty, "FontDir" kept.
-    tab.controller->setBinaryFileChooser([](const QString&) { return QString(); });
+    dialogs.cancel();
     std::filesystem::remove(folder.file("chosen.bin"));
     tab.controller->generate();
     EXPECT_FALSE(std::filesystem::exists(folder.file("chosen.bin")));
