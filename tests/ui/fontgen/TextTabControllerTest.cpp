@@ -193,15 +193,15 @@ TEST_F(TextTabTest, GreyGlyphsAndTheFlashFigure) {
     tab.w.fontSize->setEditText(QStringLiteral("24"));
     tab.setText("Ag");
     const auto flashShown = [&] {
-        EXPECT_TRUE(test::waitFor([&] {
+        EXPECT_TRUE(test::waitFor("the flash figure", [&] {
             const QString shown = tab.w.flashCost->text();
             return shown.endsWith(QStringLiteral(" B")) && shown.startsWith(QStringLiteral("Flash: "));
-        })) << "waited for the flash figure";
+        }));
         return tab.w.flashCost->text();
     };
     const QString oneBit = flashShown();
     tab.w.bitsPerPixel->setCurrentText(QStringLiteral("4"));
-    EXPECT_TRUE(test::waitFor([&] { return tab.w.flashCost->text() != oneBit; })) << "waited for the 4-bit figure";
+    EXPECT_TRUE(test::waitFor("the 4-bit flash figure", [&] { return tab.w.flashCost->text() != oneBit; }));
     const QString fourBits = tab.w.flashCost->text();
 
     tab.controller->rasterise();
