@@ -5,13 +5,12 @@
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
 #include "ui/shell/AssetActions.h"
-#include "ui/shell/SaveDialog.h"
+#include "ui/shell/Dialogs.h"
 
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QButtonGroup;
@@ -87,13 +86,8 @@ class GraphicsFrame : public QWidget {
     // nothing when cancelled.
     QString copyCommandLine();
     QString addToManifest();
-    // Asks for a file to write (the drawing as a source, the manifest). Tests put their own here.
-    AskSavePath askSavePath;
-
-    // Asks for the file to save to; the default shows the save dialog. Tests put their own here.
-    std::function<QString(const QString& startFolder)> chooseSaveFile;
     // What the save dialog offers: the chosen format's filter and the table name with its ending.
-    SaveDialogRequest saveRequest(const QString& startFolder) const;
+    FileRequest saveRequest(const QString& startFolder) const;
 
   protected:
     void showEvent(QShowEvent* event) override;

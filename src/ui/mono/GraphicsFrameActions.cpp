@@ -431,8 +431,8 @@ void GraphicsFrame::previewCSource() {
     if (lines) CSourceView::instance().showText(fromCp1250(joinCrlf(*lines)));
 }
 
-SaveDialogRequest GraphicsFrame::saveRequest(const QString& startFolder) const {
-    SaveDialogRequest request;
+FileRequest GraphicsFrame::saveRequest(const QString& startFolder) const {
+    FileRequest request;
     request.folder = startFolder;
     if (avrGcc_->isChecked())
         request.filters << QStringLiteral("AVR GCC file (*.c)");
@@ -456,7 +456,7 @@ void GraphicsFrame::saveToFile() {
     // Built before the dialog, so that a picture that cannot be written is said before a name is asked.
     const auto output = outputForSave();
     if (!output) return;
-    const QString path = chooseSaveFile(folder);
+    const QString path = chooseFile(this, saveRequest(folder));
     if (path.isEmpty()) return;
     store.writeText("frmGrafikaSaveDLG", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     try {

@@ -142,12 +142,12 @@ AssetExport GraphicsFrame::assetExport() const {
 
 QString GraphicsFrame::copyCommandLine() {
     if (refreshTimer_->isActive()) refreshAfterDrawing();
-    return copyAssetCommandLine(assetExport(), askSavePath, this);
+    return copyAssetCommandLine(assetExport(), this);
 }
 
 QString GraphicsFrame::addToManifest() {
     if (refreshTimer_->isActive()) refreshAfterDrawing();
-    return addAssetToManifest(assetExport(), askSavePath, this);
+    return addAssetToManifest(assetExport(), this);
 }
 
 void GraphicsFrame::showPictureSize() {

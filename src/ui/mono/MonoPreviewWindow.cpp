@@ -8,11 +8,11 @@
 #include "platform/QtPicture.h"
 #include "ui/mono/DesktopCaptureWindow.h"
 #include "ui/mono/SelectionView.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/PictureFilter.h"
 #include "ui/shell/Utilities.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -51,9 +51,6 @@ MonoPreviewWindow::MonoPreviewWindow(int width, int height, QWidget* mainWindow,
     setObjectName(QStringLiteral("frmMonoPreview"));
     setWindowTitle(QStringLiteral("Picture preview"));
     setWindowModality(Qt::ApplicationModal);
-    chooseOpenFile = [this](const QString& folder) {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Open file"), folder, pictureFileFilters().join(QStringLiteral(";;")));
-    };
     buildWidgets();
     resize(900, 640);
     showResult();
@@ -172,7 +169,12 @@ void MonoPreviewWindow::buildWidgets() {
 }
 
 void MonoPreviewWindow::openFileClicked() {
-    const QString path = chooseOpenFile(openFolder());
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.caption = QStringLiteral("Open file");
+    request.folder = openFolder();
+    request.filters = pictureFileFilters();
+    const QString path = chooseFile(this, request);
     if (!path.isEmpty()) openFile(path);
 }
 

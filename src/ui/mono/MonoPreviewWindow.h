@@ -42,8 +42,6 @@ class MonoPreviewWindow : public QDialog {
     std::function<void(const PicturePreview::HandBack&)> onAccepted;
     // A new level or dithering, which the graphics tab remembers for the next opening.
     std::function<void(std::uint32_t level, DitherMethod dither)> onConversion;
-    // Asks for the file to open; the default shows the open dialog. Tests put their own here.
-    std::function<QString(const QString& startFolder)> chooseOpenFile;
 
     void done(int result) override;
 

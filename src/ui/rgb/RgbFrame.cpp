@@ -5,7 +5,7 @@
 #include "core/shell/StoredValue.h"
 #include "platform/Paths.h"
 #include "platform/QtPicture.h"
-#include "ui/shell/SaveDialog.h"
+#include "ui/shell/Dialogs.h"
 #include "platform/TextCodec.h"
 #include "platform/rgb/RgbSource.h"
 #include "ui/rgb/RgbHeaderWindow.h"
@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -94,7 +93,6 @@ template <typename T> T* named(T* widget, const char* name) {
 
 RgbFrame::RgbFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("framekonwersjaRGB"));
-    askSavePath = [this](const SaveDialogRequest& request) { return askSaveFileName(this, request); };
     setAcceptDrops(true);
     buildWidgets();
 }
@@ -350,8 +348,12 @@ void RgbFrame::showPreview() {
 }
 
 void RgbFrame::openClicked() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Open"), storedFolder("frmRGBopd1"), pictureFileFilters().join(QStringLiteral(";;")));
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.caption = QStringLiteral("Open");
+    request.folder = storedFolder("frmRGBopd1");
+    request.filters = pictureFileFilters();
+    const QString path = chooseFile(this, request);
     if (!path.isEmpty()) openPicture(path);
 }
 
@@ -523,7 +525,7 @@ QString RgbFrame::copyCommandLine() {
                                    "\"jak oryginał\" or a selection."));
         return {};
     }
-    return copyAssetCommandLine(assetExport(), askSavePath, this);
+    return copyAssetCommandLine(assetExport(), this);
 }
 
 QString RgbFrame::addToManifest() {
@@ -532,7 +534,7 @@ QString RgbFrame::addToManifest() {
                                    "\"jak oryginał\" or a selection."));
         return {};
     }
-    return addAssetToManifest(assetExport(), askSavePath, this);
+    return addAssetToManifest(assetExport(), this);
 }
 
 void RgbFrame::saveClicked() {
@@ -555,14 +557,14 @@ void RgbFrame::saveClicked() {
     QString proposed = QFileInfo(lastPath()).fileName();
     proposed.chop(proposed.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive) ? 5 : 4);
     // The filter and the proposed ending follow the chosen format, so a 565 file is not offered as .rg8.
-    SaveDialogRequest request;
+    FileRequest request;
     request.caption = QStringLiteral("Save as RGB");
     request.folder = storedFolder("frmRGBsv1");
     request.filters = {QStringLiteral("RGB 8-bit 888 (*.rg8)"), QStringLiteral("RGB 16-bit 565 (*.rg5)")};
     request.filterIndex = format_->currentIndex() == int(RgbFormat::Rgb565) ? 1 : 0;
     if (!proposed.isEmpty())
         request.proposedName = proposed + QLatin1Char('.') + filterSuffix(request.filters.value(request.filterIndex));
-    const QString path = askSaveFileName(this, request);
+    const QString path = chooseFile(this, request);
     if (path.isEmpty()) return;
     saveRgbFile(path);
 }

@@ -49,8 +49,6 @@ class RgbFrame : public QWidget {
     // nothing when cancelled.
     QString copyCommandLine();
     QString addToManifest();
-    // Asks for the manifest to write. Tests put their own here.
-    AskSavePath askSavePath;
     // The path of the last picture opened on this tab, kept for the whole run.
     static QString lastOpenedPath();
 

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "ui/shell/CodePane.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/Utilities.h"
 #include "ui/shell/FormStorage.h"
 
@@ -50,7 +51,6 @@ RgbHeaderWindow::RgbHeaderWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     buttons->addWidget(save);
     layout->addLayout(buttons);
     connect(save, &QPushButton::clicked, this, &RgbHeaderWindow::saveAs);
-    askSavePath = [this](const SaveDialogRequest& request) { return askSaveFileName(this, request); };
     closeOnEscape(this);
 }
 
@@ -81,13 +81,13 @@ void RgbHeaderWindow::paste() {
 }
 
 QString RgbHeaderWindow::saveAs() {
-    SaveDialogRequest request;
+    FileRequest request;
     request.caption = QStringLiteral("Save the C text");
     const std::string folder = appSettings().readText("frmRGBsvH", "");
     request.folder = folder.empty() ? startFolder() : QString::fromStdString(folder);
     request.filters = {QStringLiteral("C header (*.h)"), QStringLiteral("C source (*.c)"), QStringLiteral("All files (*)")};
     request.proposedName = proposedName_.isEmpty() ? QStringLiteral("picture.h") : proposedName_;
-    const QString path = askSavePath(request);
+    const QString path = chooseFile(this, request);
     if (path.isEmpty()) return {};
     appSettings().writeText("frmRGBsvH", QFileInfo(path).absolutePath().toStdString());
     try {

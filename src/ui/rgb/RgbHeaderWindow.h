@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/shell/AssetActions.h"
-
 #include <QString>
 #include <QWidget>
 
@@ -31,8 +29,6 @@ class RgbHeaderWindow : public QWidget {
     // Writes the text as it stands in the pane (edits included) to a file the user picks; the path
     // written, or nothing.
     QString saveAs();
-    // Asks for the file to write; the default shows the save dialog. Tests put their own here.
-    AskSavePath askSavePath;
 
   private:
     explicit RgbHeaderWindow(QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include "core/shell/FileIo.h"
 #include "core/shell/Text.h"
 #include "platform/Paths.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/Utilities.h"
 
 #include <QClipboard>
@@ -28,13 +29,13 @@ void rememberFolder(const char* key, const QString& file) {
 }
 
 // Asks where the window's own source goes and saves it there; the path, or nothing.
-QString saveWindowSource(const AssetExport& asset, const AskSavePath& ask, const QString& folder) {
-    SaveDialogRequest request;
+QString saveWindowSource(const AssetExport& asset, QWidget* window, const QString& folder) {
+    FileRequest request;
     request.caption = QStringLiteral("Save the asset's source");
     request.folder = folder;
     request.filters = {asset.sourceFilter};
     request.proposedName = asset.proposedSourceName;
-    const QString path = ask(request);
+    const QString path = chooseFile(window, request);
     if (path.isEmpty()) return {};
     return asset.saveSource(path) ? QFileInfo(path).absoluteFilePath() : QString();
 }
@@ -49,33 +50,33 @@ void showStatus(QWidget* from, const QString& text) {
     if (auto* main = qobject_cast<QMainWindow*>(from ? from->window() : nullptr)) main->statusBar()->showMessage(text);
 }
 
-QString copyAssetCommandLine(AssetExport asset, const AskSavePath& ask, QWidget* status) {
+QString copyAssetCommandLine(AssetExport asset, QWidget* window) {
     if (!hasInput(asset.options)) {
-        const QString source = saveWindowSource(asset, ask, lastFolder("assetSourceFolder"));
+        const QString source = saveWindowSource(asset, window, lastFolder("assetSourceFolder"));
         if (source.isEmpty()) return {};
         rememberFolder("assetSourceFolder", source);
         asset.options.insert(asset.options.begin(), {"input", source.toStdString()});
     }
     const QString line = QString::fromStdString(assetCommandLine(asset.command, asset.options));
     QGuiApplication::clipboard()->setText(line);
-    showStatus(status, QStringLiteral("Copied: ") + line);
+    showStatus(window, QStringLiteral("Copied: ") + line);
     return line;
 }
 
-QString addAssetToManifest(AssetExport asset, const AskSavePath& ask, QWidget* status) {
-    SaveDialogRequest request;
+QString addAssetToManifest(AssetExport asset, QWidget* window) {
+    FileRequest request;
     request.caption = QStringLiteral("Add to dotwerk.ini");
     request.folder = lastFolder("assetManifestFolder");
     request.filters = {QStringLiteral("Manifest (*.ini)")};
     request.proposedName = QStringLiteral("dotwerk.ini");
     // The file is updated, not replaced: no question about an existing one.
     request.confirmOverwrite = false;
-    const QString manifest = ask(request);
+    const QString manifest = chooseFile(window, request);
     if (manifest.isEmpty()) return {};
     rememberFolder("assetManifestFolder", manifest);
     const QString folder = QFileInfo(manifest).absolutePath();
     if (!hasInput(asset.options)) {
-        const QString source = saveWindowSource(asset, ask, folder);
+        const QString source = saveWindowSource(asset, window, folder);
         if (source.isEmpty()) return {};
         asset.options.insert(asset.options.begin(), {"input", source.toStdString()});
     }
@@ -90,7 +91,7 @@ QString addAssetToManifest(AssetExport asset, const AskSavePath& ask, QWidget* s
         const std::string name = uniqueManifestName(text, asset.kind, asset.name.toStdString());
         const AssetOptions options = optionsForManifest(asset.options, toPath(folder), &isAssetPathKey);
         writeFileAtomically(path, putManifestSection(text, asset.kind, name, options));
-        showStatus(status, QStringLiteral("[%1:%2] written to %3")
+        showStatus(window, QStringLiteral("[%1:%2] written to %3")
                                .arg(QString::fromLatin1(asset.kind), QString::fromStdString(name), manifest));
     } catch (const DotwerkError& e) {
         showError(QString::fromStdString(e.what()));

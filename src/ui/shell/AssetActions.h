@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/shell/AssetOptions.h"
-#include "ui/shell/SaveDialog.h"
 
 #include <QString>
 
@@ -24,16 +23,13 @@ struct AssetExport {
     std::function<bool(const QString& path)> saveSource;
 };
 
-// Asks for a file; the default shows the save dialog. Tests put their own here.
-using AskSavePath = std::function<QString(const SaveDialogRequest&)>;
-
 // Puts the command line on the clipboard (after saving the window's own source where the user says);
-// returns it, or nothing when the user cancelled.
-QString copyAssetCommandLine(AssetExport asset, const AskSavePath& ask, QWidget* status);
+// returns it, or nothing when the user cancelled. `window` parents the dialogs and shows the status.
+QString copyAssetCommandLine(AssetExport asset, QWidget* window);
 // Asks for the manifest, saves the window's own source beside it (asking where), and adds or
 // updates the section [KIND:NAME] with paths relative to the manifest. Returns the manifest's path,
 // or nothing when the user cancelled or a message was shown.
-QString addAssetToManifest(AssetExport asset, const AskSavePath& ask, QWidget* status);
+QString addAssetToManifest(AssetExport asset, QWidget* window);
 
 // A message in the main window's status bar (the window holding `from`), kept until the next one.
 void showStatus(QWidget* from, const QString& text);

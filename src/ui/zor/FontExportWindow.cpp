@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "ui/shell/CodePane.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/Utilities.h"
 #include "ui/shell/FormStorage.h"
 
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,7 +53,6 @@ FontExportWindow::FontExportWindow(const zor::ZorModel& model, zor::ZorExportOpt
     FormStorage::attach(this, objectName());
     setWindowTitle(QStringLiteral("Font Export "));
     setAttribute(Qt::WA_DeleteOnClose);
-    askSavePath = [this](const SaveDialogRequest& request) { return askSaveFileName(this, request); };
     buildWidgets();
     setMinimumSize(710, 520);
     resize(760, 560);
@@ -306,13 +305,13 @@ QString FontExportWindow::copyCommandLine() {
     if (!model_.hasFont() || !options_.orientation) return {};
     // The panes show what the command writes: choices not yet run are run first.
     refreshAllPanes();
-    return copyAssetCommandLine(assetExport(), askSavePath, this);
+    return copyAssetCommandLine(assetExport(), this);
 }
 
 QString FontExportWindow::addToManifest() {
     if (!model_.hasFont() || !options_.orientation) return {};
     refreshAllPanes();
-    return addAssetToManifest(assetExport(), askSavePath, this);
+    return addAssetToManifest(assetExport(), this);
 }
 
 void FontExportWindow::refreshAllPanes() {
@@ -341,8 +340,11 @@ void FontExportWindow::saveWithDialog(const QsciScintilla* pane, const char* set
                                       const QString& suffix) {
     const std::string stored = appSettings().readText(settingName, "");
     const QString start = stored.empty() ? startFolder() : fromCp1250(stored);
-    QString path = saveChooser_ ? saveChooser_(start, filter)
-                                : QFileDialog::getSaveFileName(this, QStringLiteral("Save"), start, filter);
+    FileRequest request;
+    request.caption = QStringLiteral("Save");
+    request.folder = start;
+    request.filters = {filter};
+    QString path = chooseFile(this, request);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + suffix;
     appSettings().writeText(settingName, toCp1250(folderOf(path)));

@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -36,10 +34,6 @@ class FontExportWindow : public QWidget {
     // Runs the generator with the last orientation and the window's range; false when nothing ran.
     bool regenerate(zor::ZorExportTexts& texts);
 
-    // Save dialog, replaceable by tests: start folder and filter in, chosen path (or empty) out.
-    using FileChooser = std::function<QString(const QString& startFolder, const QString& filter)>;
-    void setSaveChooser(FileChooser chooser) { saveChooser_ = std::move(chooser); }
-
     // The description of the texts shown: the font (saved first as a .lxf file: the editor's font
     // exists in the window), the orientation of the last run, the range and the choices.
     zor::ZorAsset description() const;
@@ -47,8 +41,6 @@ class FontExportWindow : public QWidget {
     // nothing when cancelled.
     QString copyCommandLine();
     QString addToManifest();
-    // Asks for a file to write (the font as a source, the manifest). Tests put their own here.
-    AskSavePath askSavePath;
 
     // The three save commands with their dialogs (the bottom "Save" on either page, the upper "Save").
     void saveBottom();
@@ -68,7 +60,6 @@ class FontExportWindow : public QWidget {
 
     const zor::ZorModel& model_;
     zor::ZorExportOptions& options_;
-    FileChooser saveChooser_;
     bool setting_ = false;
 
     QLineEdit* name_ = nullptr;

@@ -153,18 +153,21 @@ TEST_F(MonoAssetProperty, WindowBytesAreTheCommandLinesAndTheManifests) {
                              : child<QRadioButton>("rbBinFile")->isChecked() ? ".bin"
                                                                              : ".bmp";
         const std::string windowFile = file("w" + std::to_string(state) + ending);
-        frame->chooseSaveFile = [&](const QString&) { return QString::fromStdString(windowFile); };
-        child<QPushButton>("btnSave")->click();
+        {
+            test::FileDialogScript dialogs;
+            dialogs.choose(QString::fromStdString(windowFile));
+            child<QPushButton>("btnSave")->click();
+        }
         ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
         const std::string bytes = test::readBytes(windowFile);
         ASSERT_FALSE(bytes.empty());
 
         // A drawing is saved as its source first; then the command line writes the same file.
-        frame->askSavePath = [&](const SaveDialogRequest& request) {
+        const test::FileDialogAnswer dialogs([&](const FileRequest& request) {
             return request.caption == QStringLiteral("Add to dotwerk.ini")
                        ? QString::fromStdString(manifest)
                        : QString::fromStdString(file("drawing" + std::to_string(state) + ".png"));
-        };
+        });
         const QString command = frame->copyCommandLine();
         ASSERT_TRUE(command.startsWith(QStringLiteral("dotwerk-cli mono "))) << command.toStdString();
         ASSERT_TRUE(command.contains(QString::fromStdString(windowFile))) << command.toStdString();

@@ -61,7 +61,11 @@ TEST(RgbAssetProperty, WindowBytesAreTheCommandLinesAndTheManifests) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     const auto find = [&](const char* name) { return frame->findChild<QWidget*>(QString::fromLatin1(name)); };
     const std::string manifest = folder.file("dotwerk.ini").string();
-    frame->askSavePath = [&](const SaveDialogRequest&) { return QString::fromStdString(manifest); };
+    std::string windowFile;
+    // The C text is saved where the test says; the manifest is always the same.
+    const test::FileDialogAnswer dialogs([&](const FileRequest& request) {
+        return QString::fromStdString(request.caption == QStringLiteral("Add to dotwerk.ini") ? manifest : windowFile);
+    });
 
     struct Written {
         int state;
@@ -108,11 +112,9 @@ TEST(RgbAssetProperty, WindowBytesAreTheCommandLinesAndTheManifests) {
         static_cast<QCheckBox*>(find("chkNoHeader"))->setChecked(random() % 2 == 0);
 
         // What the window writes: the data file, or the C text saved from the header window.
-        std::string windowFile;
         if (cText) {
             QTest::mouseClick(static_cast<QPushButton*>(find("btnSaveRgb")), Qt::LeftButton);
             windowFile = folder.file(name + ".h").string();
-            RgbHeaderWindow::instance().askSavePath = [&](const SaveDialogRequest&) { return QString::fromStdString(windowFile); };
             ASSERT_FALSE(RgbHeaderWindow::instance().saveAs().isEmpty());
         } else {
             windowFile = folder.file(name + (find("cbFormat")->property("currentIndex").toInt() ? ".rg5" : ".rg8")).string();

@@ -370,11 +370,12 @@ TEST_F(RgbTab, SaveDialogOffersTheChosenFormatsEnding) {
     click("btnFit");
     find<QComboBox>("cbFormat")->setCurrentIndex(int(RgbFormat::Rgb565));
     appSettings().writeText("frmRGBsv1", folder_.path().string());
-    auto answer = test::answerNextFileDialog(QStringLiteral("out"));
+    test::FileDialogScript dialogs;
+    dialogs.type(QStringLiteral("out"));
     click("btnSaveRgb");
-    ASSERT_TRUE(answer->seen);
-    EXPECT_EQ(answer->proposedName, QStringLiteral("small.rg5"));
-    EXPECT_TRUE(answer->selectedFilter.contains(QStringLiteral("*.rg5")));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.last().proposedName, QStringLiteral("small.rg5"));
+    EXPECT_TRUE(dialogs.last().chosenFilter().contains(QStringLiteral("*.rg5")));
     EXPECT_TRUE(std::filesystem::exists(folder_.file("out.rg5")));
     EXPECT_FALSE(std::filesystem::exists(folder_.file("out.rg8")));
 }
@@ -422,14 +423,11 @@ TEST(RgbTabInMainWindow, ALargeCArrayWarnsInTheTextAndTheStatusBarAndTheTextSave
 
     // The text can be saved as a file, as it stands in the pane (an edit included).
     header.editor()->append(QStringLiteral("// mine\r\n"));
-    SaveDialogRequest asked;
     const QString target = QString::fromStdString(folder.file("splash.h").string());
-    header.askSavePath = [&](const SaveDialogRequest& r) {
-        asked = r;
-        return target;
-    };
+    test::FileDialogScript dialogs;
+    dialogs.choose(target);
     EXPECT_EQ(header.saveAs(), target);
-    EXPECT_EQ(asked.proposedName, QStringLiteral("splash.h"));
+    EXPECT_EQ(dialogs.last().proposedName, QStringLiteral("splash.h"));
     const std::string saved = test::readBytes(folder.file("splash.h"));
     EXPECT_EQ(QString::fromStdString(saved).left(30), text.left(30));
     EXPECT_NE(saved.find("// mine"), std::string::npos);
