@@ -18,8 +18,9 @@ deps-build:
 deps-package:
 	@bash scripts/install-deps.sh package
 
+# CMAKE_ARGS adds settings to the first configuration, e.g. CMAKE_ARGS=-DDOTWERK_PRECOMPILED_HEADERS=OFF.
 $(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
 configure: deps $(BUILD_DIR)/build.ninja
 	@# A folder configured by `make run`, before GoogleTest was installed, has no tests yet.
