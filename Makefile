@@ -47,6 +47,7 @@ bench: build
 
 # Our commands beside lv_font_conv, ImageMagick and ffmpeg (each skipped when not installed).
 compare: build
+	@bash scripts/install-deps.sh --peers
 	bash bench/compare.sh $(BUILD_DIR)
 
 # A Debian package of the two programs with the desktop entry, icons, metainfo and manual pages; its

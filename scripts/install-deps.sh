@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Dotwerk needs to build, test and run, skipping what is already there.
+#   scripts/install-deps.sh [--peers]   (--peers: also the tools `make compare` measures us against)
 set -euo pipefail
 packages=(g++ cmake ninja-build make pkg-config qt6-base-dev libqscintilla2-qt6-dev zlib1g-dev libpng-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libgl-dev
+  libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev libcli11-dev
   libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 gcc-avr avr-libc xvfb xauth
-  openbox xdotool desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev)
+  openbox xdotool desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev imagemagick)
+if [ "${1:-}" = "--peers" ]; then
+  packages+=(ffmpeg hyperfine)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -103,9 +103,9 @@ std::uint32_t parseLevel(const std::string& text) {
 }
 
 // As the picture import reads them: RGB data files by their ending, everything else by the decoders.
-Picture readInputPicture(const std::string& path, PictureSize stretchTo) {
-    if (rgbInputKind(path) == RgbInputKind::RgbData) return readRgbInput(path, stretchTo);
-    return readPicture(path, stretchTo);
+Picture readInputPicture(const std::string& path, PictureSize stretchTo, const SizeCheck& checkSize) {
+    if (path != "-" && rgbInputKind(path) == RgbInputKind::RgbData) return readRgbInput(path, stretchTo, checkSize);
+    return readPicture(path, stretchTo, checkSize);
 }
 
 std::string toText(const std::vector<std::uint8_t>& bytes) {
@@ -229,8 +229,13 @@ int runMono(const std::vector<std::string>& args) {
     };
     if (frames) return writeFrames(inputs[0], out, format, settings, prepare);
 
+    // Without --size the picture is taken at its own size: one too large to pack is refused by the
+    // size its header declares, before it is decoded.
+    const SizeCheck packable = [&](int width, int height) {
+        if (!size) checkPictureSize(width, height);
+    };
     const WorkingPicture working =
-        prepare(readInputPicture(inputs[0], size ? PictureSize(target) : std::nullopt), true);
+        prepare(readInputPicture(inputs[0], size ? PictureSize(target) : std::nullopt, packable), true);
     settings.widthText = std::to_string(working.width());
     settings.heightText = std::to_string(working.height());
 

@@ -93,7 +93,13 @@ int runRgb(const std::vector<std::string>& args) {
     if (size) requireRgbMemory(lcd.first, lcd.second, format, cText);
     // At 100 per cent nearest neighbour gives the same picture: the reader fits it to the display
     // on the way, without a full-size copy.
-    RgbPicture picture = readRgbInput(inputs[0], size && zoom == 100 ? PictureSize(lcd) : std::nullopt);
+    // Without --size, the picture at its own size (or zoomed) is refused by the size its header
+    // declares, before it is decoded.
+    const SizeCheck fits = [&](int width, int height) {
+        if (!size)
+            requireRgbMemory((long long)width * zoom / 100, (long long)height * zoom / 100, format, cText);
+    };
+    RgbPicture picture = readRgbInput(inputs[0], size && zoom == 100 ? PictureSize(lcd) : std::nullopt, fits);
     if (zoom != 100) {
         stretchPicture(picture, int((long long)picture.width() * zoom / 100),
                        int((long long)picture.height() * zoom / 100));

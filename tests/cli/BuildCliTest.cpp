@@ -191,6 +191,24 @@ TEST_F(BuildCli, BadManifestsAreRefusedWithTheirLine) {
     EXPECT_EQ(test::runCli({"build", path("missing.ini")}).exitCode, 1);
 }
 
+TEST_F(BuildCli, MakesTheFoldersOfItsOutputs) {
+    fs::remove_all(folder.file("gen"));
+    std::string manifest = kManifest;
+    manifest.replace(manifest.find("out = gen/logo.c"), 16, "out = gen/mono/deeper/logo.c");
+    // A file where a folder should be: that asset fails, the others are written.
+    test::writeBytes(folder.file("blocker"), "a file");
+    manifest.replace(manifest.find("single = gen/tiny.c"), 19, "single = blocker/tiny.c");
+    test::writeBytes(folder.file("dotwerk.ini"), manifest);
+    const auto result = build();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("failed     zor:tiny"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Unable to create the folder " + path("blocker")), std::string::npos) << result.err;
+    EXPECT_EQ(test::readBytes(folder.file("gen/mono/deeper/logo.c")), expectedOutputs().at("gen/logo.c"));
+    for (const char* name : {"gen/Sans9.c", "gen/lx_fonts.h", "gen/splash.rg5"})
+        EXPECT_TRUE(fs::exists(folder.file(name))) << name;
+    EXPECT_EQ(test::readBytes(folder.file("blocker")), "a file");
+}
+
 // Two fonts writing one header would rewrite it on every run, each with its own declarations.
 TEST_F(BuildCli, AnOutputOfTwoAssetsFailsTheSecond) {
     std::string manifest = kManifest;

@@ -2,7 +2,6 @@
 // else goes to the full program.
 
 #include "cli/FontIo.h"
-#include "cli/PictureIo.h"
 
 #include "core/fontgen/FreeTypeRenderer.h"
 
@@ -92,6 +91,10 @@ std::string fontTimestamp() {
     std::snprintf(text, sizeof text, "%d %s %04d %02d:%02d:%02d", parts.tm_mday, kMonths[parts.tm_mon % 12],
                   parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
     return text;
+}
+
+void importZorCharacters(zor::ZorModel&, zor::ZorImportState&) {
+    throw FullProgramNeeded{};
 }
 
 } // namespace dotwerk::cli

@@ -1,11 +1,10 @@
-// dotwerk-cli: the quick front. It links no GUI library, so `--version`, the pixel-font commands,
-// pictures read from plain PNGs or RGB data files and fonts that FreeType draws exactly as the GUI
-// does start in a few milliseconds; every other command line it hands over, unchanged, to the full
-// program (dotwerk-cli-full) that it was installed with.
+// dotwerk-cli: the quick front. It links no GUI library and runs every command itself but the fonts
+// that only the GUI libraries draw as the windows do: those command lines it hands over, unchanged,
+// to the full program (dotwerk-cli-full) that it was installed with.
 
 #include "cli/CliMain.h"
 #include "cli/Commands.h"
-#include "cli/PictureIo.h"
+#include "cli/FontIo.h"
 
 #include <unistd.h>
 
@@ -69,11 +68,17 @@ int runFontUnlessStdin(const std::vector<std::string>& args) {
     return dotwerk::cli::runFont(args);
 }
 
-// The commands the front runs itself, as long as their pictures and fonts are plain.
-const Command kFrontCommands[] = {{"mono", dotwerk::cli::runMono},
-                                  {"rgb", dotwerk::cli::runRgb},
-                                  {"zor", dotwerk::cli::runZor},
-                                  {"font", runFontUnlessStdin}};
+// A manifest without fonts is built here.
+int runBuildWithoutFonts(const std::vector<std::string>& args) {
+    if (dotwerk::cli::buildNeedsTextRendering(args)) throw dotwerk::cli::FullProgramNeeded{};
+    return dotwerk::cli::runBuild(args);
+}
+
+// The commands the front runs itself, as long as their fonts are plain.
+const Command kFrontCommands[] = {{"mono", dotwerk::cli::runMono},       {"hex", dotwerk::cli::runHex},
+                                  {"rgb", dotwerk::cli::runRgb},         {"rgb-read", dotwerk::cli::runRgbRead},
+                                  {"zor", dotwerk::cli::runZor},         {"font", runFontUnlessStdin},
+                                  {"build", runBuildWithoutFonts}};
 
 } // namespace
 

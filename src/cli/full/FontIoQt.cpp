@@ -29,4 +29,9 @@ std::string fontTimestamp() {
     return generationTimestamp();
 }
 
+void importZorCharacters(zor::ZorModel& model, zor::ZorImportState& state) {
+    QtTextRenderer renderer;
+    zor::importAllChars(model, renderer, state, 0);
+}
+
 } // namespace dotwerk::cli

@@ -47,7 +47,7 @@ const char* const kBuildHelp =
     "  out-c = fonts/DejaVuSans12.c out = logo.c\n"
     "  out-h = fonts/lx_fonts.h\n"
     "input is the picture or font file, out is -o, a flag is written flag = true. Lines starting with ;\n"
-    "or # are comments. Paths are relative to the manifest's folder.\n"
+    "or # are comments. Paths are relative to the manifest's folder; missing output folders are made.\n"
     "\n"
     "A font's generated files carry their generation time; a file that differs only in that line counts\n"
     "as unchanged. Each output belongs to one asset: a second asset writing the same file fails.\n";
@@ -186,6 +186,18 @@ bool unchanged(const std::string& path, const std::string& bytes) {
     return stampsOnly;
 }
 
+// As every build tool does: the folders of an asset's outputs are made when they are missing.
+void createOutputFolders(const std::vector<FileContent>& files) {
+    for (const auto& file : files) {
+        const std::filesystem::path folder = file.path.parent_path();
+        if (folder.empty()) continue;
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            throw DotwerkError("Unable to create the folder " + displayPath(folder) + " (" + error.message() + ")");
+    }
+}
+
 enum class Outcome { Written, Unchanged, Failed };
 
 struct Result {
@@ -314,6 +326,7 @@ int runBuild(const std::vector<std::string>& args) {
             // An asset's outputs (a font's .c and .h) are replaced together or not at all.
             std::vector<FileContent> files;
             for (const auto& [path, bytes] : r.changed) files.push_back({path, bytes});
+            createOutputFolders(files);
             writeFilesAtomically(files);
         } catch (const std::exception& e) {
             r.outcome = Outcome::Failed;
