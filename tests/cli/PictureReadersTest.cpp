@@ -73,7 +73,7 @@ class PictureReaders : public ::testing::Test {
         std::vector<std::string> args = {path(name) + (frames ? "" : "[0]")};
         if (frames) args.push_back("-coalesce");
         if (!keepStoredColours) args.insert(args.end(), {"-background", "black", "-alpha", "background"});
-        args.insert(args.end(), {"-alpha", "off", "-depth", "16", "rgb:" + path("magick.raw")});
+        args.insert(args.end(), {"-alpha", "off", "-depth", "16", "-endian", "MSB", "rgb:" + path("magick.raw")});
         const auto r = test::runProgram(convert, args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         const auto size = test::runProgram(convert, {path(name) + "[0]", "-format", "%W %H", "info:"});

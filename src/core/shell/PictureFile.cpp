@@ -8,6 +8,7 @@
 #include "core/shell/PictureOps.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace dotwerk {
 
@@ -165,7 +166,7 @@ std::vector<Picture> decodePictureFrames(std::string_view bytes, int maxFrames, 
 
 namespace {
 
-std::string readStdinPicture() {
+InputBytes readStdinPicture() {
     const std::uint64_t limit = std::min<std::uint64_t>(256u * 1024u * 1024u, memoryLimit() / 2);
     std::string bytes;
     char buffer[65536];
@@ -181,16 +182,20 @@ std::string readStdinPicture() {
     if (bytes.empty()) throw DotwerkError("Cannot read the picture from stdin: the input is empty.");
     if (const auto damage = pictureDamage(bytes))
         throw DotwerkError("The picture from stdin is damaged: " + *damage + ".");
-    return bytes;
+    InputBytes held;
+    held.data.reset(new char[bytes.size()]);
+    std::memcpy(held.data.get(), bytes.data(), bytes.size());
+    held.size = bytes.size();
+    return held;
 }
 
 // The file's bytes, checked, with its declared size checked against the memory limit.
-std::string checkedBytes(const std::filesystem::path& path, PictureSize stretchTo, const SizeCheck& checkSize) {
-    std::string bytes = path == "-" ? readStdinPicture() : readPictureFileBytes(path);
-    const auto size = declaredPictureSize(bytes);
+InputBytes checkedBytes(const std::filesystem::path& path, PictureSize stretchTo, const SizeCheck& checkSize) {
+    InputBytes bytes = path == "-" ? readStdinPicture() : readPictureFileBytes(path);
+    const auto size = declaredPictureSize(bytes.view());
     if (!size) return bytes; // the decoder says what is wrong
     if (checkSize) checkSize(size->first, size->second);
-    const PictureFormat format = pictureFormatOf(bytes);
+    const PictureFormat format = pictureFormatOf(bytes.view());
     // PNG and JPEG rows are stretched as they arrive: only the stretched picture is ever held whole.
     const bool streamed = stretchTo && (format == PictureFormat::Png || format == PictureFormat::Jpeg);
     if (streamed) {
@@ -205,9 +210,9 @@ std::string checkedBytes(const std::filesystem::path& path, PictureSize stretchT
 } // namespace
 
 Picture readPictureFile(const std::filesystem::path& path, PictureSize stretchTo, const SizeCheck& checkSize) {
-    const std::string bytes = checkedBytes(path, stretchTo, checkSize);
+    const InputBytes bytes = checkedBytes(path, stretchTo, checkSize);
     try {
-        return decodePicture(bytes, stretchTo);
+        return decodePicture(bytes.view(), stretchTo);
     } catch (const DotwerkError& e) {
         throw DotwerkError("Cannot read the picture " + nameOf(path) + ": " + e.what() + ".");
     }
@@ -216,9 +221,9 @@ Picture readPictureFile(const std::filesystem::path& path, PictureSize stretchTo
 std::vector<Picture> readPictureFileFrames(const std::filesystem::path& path, int maxFrames) {
     // 32 million pixels over all frames: far beyond any display animation, well within memory.
     constexpr long long kMaxTotalPixels = 32LL * 1024 * 1024;
-    const std::string bytes = checkedBytes(path, std::nullopt, {});
+    const InputBytes bytes = checkedBytes(path, std::nullopt, {});
     try {
-        return framesOf(bytes, maxFrames, kMaxTotalPixels);
+        return framesOf(bytes.view(), maxFrames, kMaxTotalPixels);
     } catch (const TooManyFrames&) {
         throw DotwerkError("The picture " + nameOf(path) + " holds more than " + std::to_string(maxFrames) +
                            " frames");
