@@ -29,7 +29,7 @@ const char* const kMonoHelp =
     "Usage: dotwerk-cli mono INPUT [OPTIONS] [-o OUT]\n"
     "       dotwerk-cli mono --list-displays\n"
     "\n"
-    "Writes a picture (BMP, JPEG, PNG, GIF, ICO, .rg8, .rg5) as a packed monochrome table, as the graphics "
+    "Writes a picture (BMP, JPEG, PNG, GIF, ICO, WebP, .rg8, .rg5) as a packed monochrome table, as the graphics "
     "tab does.\n"
     "\n"
     "  --display NAME          the size, orientation, inversion and header a display or library wants\n"

@@ -20,7 +20,8 @@ namespace {
 const char* const kRgbHelp =
     "Usage: dotwerk-cli rgb INPUT [OPTIONS] -o OUT\n"
     "\n"
-    "Converts a picture (.jpg, .jpeg, .bmp, .png, .gif, .ico, .rg8, .rg5) into RGB pixel data for a colour\n"
+    "Converts a picture (.jpg, .jpeg, .bmp, .png, .gif, .ico, .webp, .rg8, .rg5) into RGB pixel data for a\n"
+    "colour "
     "display: a data file with a small header (size and comment), or with --c a C array for AVR GCC.\n"
     "\n"
     "Options:\n"

@@ -104,7 +104,7 @@ TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
          {"f.bin", "f.c", "c.c"},
          0},
         {{"font", "--font", "DejaVu Sans Mono", "--size", "48", "--range", "0", "--out-c", "@f.c"}, {"f.c"}, 0},
-        // Handed over: other pictures, other kinds of PNG, outputs the front cannot write.
+        // Pictures of every kind, every output.
         {{"mono", "@deep.png", "--size", "30x20", "-o", "@m.c"}, {"m.c"}, 0},
         {{"mono", "@alpha.png", "--format", "bin", "-o", "@m.bin"}, {"m.bin"}, 0},
         {{"rgb", "@photo.jpg", "--format", "888", "-o", "@r.rg8"}, {"r.rg8"}, 0},
@@ -207,9 +207,13 @@ TEST_F(FrontCli, WithoutTheFullProgramItSaysSoAndStillRunsWhatItCan) {
     EXPECT_EQ(font.exitCode, 1);
     EXPECT_NE(font.err.find("needs the full program dotwerk-cli-full"), std::string::npos) << font.err;
     EXPECT_NE(font.err.find("reinstall Dotwerk"), std::string::npos) << font.err;
-    const auto jpeg = test::runProgram(alone.string(), {"mono", path("photo.jpg"), "-o", path("j.c")});
-    EXPECT_EQ(jpeg.exitCode, 1);
-    EXPECT_FALSE(std::filesystem::exists(folder.file("j.c")));
+    // Every kind of picture is read by the front itself.
+    for (const char* picture : {"photo.jpg", "anim.gif", "deep.png", "alpha.png"}) {
+        const auto read = test::runProgram(alone.string(), {"mono", path(picture), "-o", path("p.c")});
+        EXPECT_EQ(read.exitCode, 0) << picture << ": " << read.err;
+    }
+    const auto bmp = test::runProgram(alone.string(), {"mono", path("plain.png"), "--format", "bmp", "-o", path("p.bmp")});
+    EXPECT_EQ(bmp.exitCode, 0) << bmp.err;
 }
 
 } // namespace
