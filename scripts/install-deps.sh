@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build make pkg-config qt6-base-dev libqscintilla2-qt6-dev zlib1g-dev libpng-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libgl-dev
   libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev libcli11-dev
   libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 gcc-avr avr-libc xvfb xauth
-  openbox xdotool desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev imagemagick)
+  openbox xdotool desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev
+  simavr libsimavr-dev imagemagick)
 if [ "${1:-}" = "--peers" ]; then
   packages+=(ffmpeg hyperfine)
 fi

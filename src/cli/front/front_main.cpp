@@ -1,98 +1,32 @@
-// dotwerk-cli: the quick front. It links no GUI library and runs every command itself but the fonts
-// that only the GUI libraries draw as the windows do: those command lines it hands over, unchanged,
-// to the full program (dotwerk-cli-full) that it was installed with.
+// dotwerk-cli: every command, without the GUI libraries: pictures and fonts are read and drawn by
+// core, so `--version` and a Makefile calling it for every asset do not wait for Qt.
 
 #include "cli/CliMain.h"
 #include "cli/Commands.h"
-#include "cli/FontIo.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <vector>
 
 namespace {
-
-// Fonts and whole pictures fill megabytes of fresh memory, and each 4 KB page costs a fault on first
-// use (on a virtual machine several microseconds each: more than rendering or decoding what is in
-// it). glibc asks the kernel for 2 MB pages when told so by this tunable, which it reads only at
-// start-up: the full program gets it from the front. (The front's own pictures are read row by
-// row and need no more than a few small pages.) A tunable the user set already is left alone.
-bool askForLargePages() {
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    const std::string current = tunables ? tunables : "";
-    if (current.find("glibc.malloc.hugetlb") != std::string::npos) return false;
-    const std::string wanted = (current.empty() ? "" : current + ":") + "glibc.malloc.hugetlb=1";
-    return setenv("GLIBC_TUNABLES", wanted.c_str(), 1) == 0;
-}
-
-// Beside the front in the build folder; under libexec once installed.
-[[noreturn]] void runFullProgram(char** argv) {
-    askForLargePages();
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::string tried;
-    if (!error) {
-        const std::filesystem::path folder = self.parent_path();
-        for (const auto& candidate :
-             {folder / "dotwerk-cli-full", folder / DOTWERK_FULL_FROM_BIN / "dotwerk-cli-full"}) {
-            std::fflush(stdout);
-            ::execv(candidate.c_str(), argv);
-            tried += (tried.empty() ? "" : ", ") + candidate.string() + " (" + std::strerror(errno) + ")";
-        }
-    } else {
-        tried = "/proc/self/exe (" + error.message() + ")";
-    }
-    std::fprintf(stderr,
-                 "dotwerk-cli: this command needs the full program dotwerk-cli-full, which is not where it was "
-                 "installed: %s; reinstall Dotwerk\n",
-                 tried.c_str());
-    std::exit(1);
-}
 
 struct Command {
     const char* name;
     int (*run)(const std::vector<std::string>&);
 };
 
-// Characters read from stdin would be gone once read: such a font goes to the full program at once.
-int runFontUnlessStdin(const std::vector<std::string>& args) {
-    for (std::size_t i = 0; i < args.size(); ++i)
-        if (args[i] == "--chars-file=-" || (args[i] == "--chars-file" && i + 1 < args.size() && args[i + 1] == "-"))
-            throw dotwerk::cli::FullProgramNeeded{};
-    return dotwerk::cli::runFont(args);
-}
-
-// A manifest without fonts is built here.
-int runBuildWithoutFonts(const std::vector<std::string>& args) {
-    if (dotwerk::cli::buildNeedsTextRendering(args)) throw dotwerk::cli::FullProgramNeeded{};
-    return dotwerk::cli::runBuild(args);
-}
-
-// The commands the front runs itself, as long as their fonts are plain.
-const Command kFrontCommands[] = {{"mono", dotwerk::cli::runMono},       {"hex", dotwerk::cli::runHex},
-                                  {"rgb", dotwerk::cli::runRgb},         {"rgb-read", dotwerk::cli::runRgbRead},
-                                  {"zor", dotwerk::cli::runZor},         {"font", runFontUnlessStdin},
-                                  {"build", runBuildWithoutFonts}};
+const Command kCommands[] = {
+    {"font", dotwerk::cli::runFont},   {"mono", dotwerk::cli::runMono},        {"hex", dotwerk::cli::runHex},
+    {"rgb", dotwerk::cli::runRgb},     {"rgb-read", dotwerk::cli::runRgbRead}, {"zor", dotwerk::cli::runZor},
+    {"build", dotwerk::cli::runBuild},
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    dotwerk::cli::endProcess(dotwerk::cli::cliMain(argc, argv, [](const std::string& name, const std::vector<std::string>& args,
-                                               int, char** argv) -> int {
-        for (const auto& command : kFrontCommands) {
-            if (name != command.name) continue;
-            try {
-                return command.run(args);
-            } catch (const dotwerk::cli::FullProgramNeeded&) {
-                break;
-            }
-        }
-        runFullProgram(argv);
-    }));
+    dotwerk::cli::endProcess(dotwerk::cli::cliMain(
+        argc, argv, [](const std::string& name, const std::vector<std::string>& args, int, char**) -> int {
+            for (const auto& command : kCommands)
+                if (name == command.name) return command.run(args);
+            return 2; // not reached: cliMain knows the same names
+        }));
 }

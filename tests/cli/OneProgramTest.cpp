@@ -1,6 +1,6 @@
-// dotwerk-cli is a quick front without the GUI libraries: it runs what it can itself and hands every
-// other command line to dotwerk-cli-full. Whichever runs it, a command line must give the same exit
-// code, the same texts and the same files as the full program run directly.
+// dotwerk-cli is one program without the GUI libraries: every command runs in it, on its own (nothing
+// beside it to hand over to), with the same results whatever display the environment names: none, one
+// that cannot be reached (a stale SSH or CI variable), an empty one.
 
 #include "core/shell/Picture.h"
 #include "platform/QtPicture.h"
@@ -27,7 +27,7 @@ Picture pattern(int w, int h) {
     return p;
 }
 
-class FrontCli : public ::testing::Test {
+class OneProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
@@ -77,14 +77,15 @@ class FrontCli : public ::testing::Test {
     test::TempFolder folder;
 };
 
-TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
+// Each environment a command line meets on a build machine: no display, one that does not exist, an
+// empty one, a Wayland one that does not exist, a GUI platform asked for by name.
+TEST_F(OneProgram, EveryCommandRunsTheSameWhateverTheDisplay) {
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> files;
         int exitCode;
     };
     const Case cases[] = {
-        // Run by the front itself.
         {{"mono", "@plain.png", "--size", "64x32", "--rle", "-o", "@m.c"}, {"m.c"}, 0},
         {{"mono", "@plain.png", "--format", "bin", "--dither", "fs", "--name", "źdźbło", "-o", "@m.bin"}, {"m.bin"}, 0},
         {{"rgb", "@plain.png", "--size", "33x17", "--format", "565", "--comment", " zażółć ", "-o", "@r"}, {"r.rg5"}, 0},
@@ -120,7 +121,7 @@ TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
         {{"zor", "import", test::testDataPath("zor/Tiny.lxf"), "--font", "DejaVu Sans", "--size", "8", "-o", "@i.lxf"},
          {"i.lxf"},
          0},
-        // Failures and bad usage: the same message and exit code either way.
+        // Failures and bad usage.
         {{"mono", "@missing.png", "-o", "@m.c"}, {"m.c"}, 1},
         {{"mono", "@folder.png", "-o", "@m.c"}, {"m.c"}, 1},
         {{"mono", "@cut.png", "-o", "@m.c"}, {"m.c"}, 1},
@@ -138,82 +139,81 @@ TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
         {{"zor", "frobnicate"}, {}, 2},
         {{"paint"}, {}, 2},
     };
-    for (const auto& c : cases) {
-        std::string line;
-        for (const auto& a : c.args) line += a + " ";
-        SCOPED_TRACE(line);
-        const Run front = run(DOTWERK_CLI_PATH, c.args, c.files);
-        const Run full = run(DOTWERK_CLI_FULL_PATH, c.args, c.files);
-        EXPECT_EQ(front.result.exitCode, c.exitCode) << front.result.err;
-        EXPECT_EQ(front.result.exitCode, full.result.exitCode);
-        EXPECT_EQ(front.result.out, full.result.out);
-        EXPECT_EQ(front.result.err, full.result.err);
-        EXPECT_EQ(front.files, full.files);
-    }
-}
-
-TEST_F(FrontCli, WithoutTheFullProgramItSaysSoAndStillRunsWhatItCan) {
-    const auto alone = folder.file("bin") / "dotwerk-cli";
-    std::filesystem::create_directories(alone.parent_path());
-    std::filesystem::copy_file(DOTWERK_CLI_PATH, alone);
-
-    const auto version = test::runProgram(alone.string(), {"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    const auto mono = test::runProgram(alone.string(), {"mono", path("plain.png"), "--size", "16x8", "-o", path("m.c")});
-    EXPECT_EQ(mono.exitCode, 0) << mono.err;
-    EXPECT_TRUE(std::filesystem::exists(folder.file("m.c")));
-
-    // Fonts FreeType draws as Qt does, off screen, with dates in the C locale's form, the front draws
-    // itself; any other setting could change the drawing or the date, and goes to the full program.
     struct Setting {
         const char* name;
         const char* value; // nullptr: not set
     };
-    const Setting plain[] = {{"DISPLAY", nullptr},  {"WAYLAND_DISPLAY", nullptr}, {"LC_ALL", nullptr},
-                             {"LC_TIME", nullptr},  {"LC_CTYPE", nullptr},        {"LANG", "C.UTF-8"},
-                             {"QT_QPA_PLATFORM", nullptr}};
+    const std::vector<std::vector<Setting>> environments = {
+        {{"DISPLAY", ":99"}},
+        {{"DISPLAY", ""}},
+        {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", "wayland-99"}},
+        {{"DISPLAY", ":99"}, {"QT_QPA_PLATFORM", "xcb"}},
+    };
+    const char* const touched[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    for (const auto& s : plain) {
-        const char* was = std::getenv(s.name);
-        saved.emplace_back(s.name, was ? std::optional<std::string>(was) : std::nullopt);
-        if (s.value) setenv(s.name, s.value, 1);
-        else unsetenv(s.name);
+    for (const char* name : touched) {
+        const char* was = std::getenv(name);
+        saved.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        unsetenv(name);
     }
-    const std::vector<std::string> dejaVu = {"font", "--font", "DejaVu Sans", "--range", "8", "--out-c", path("f.c")};
-    const auto drawn = test::runProgram(alone.string(), dejaVu);
-    EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
-    EXPECT_TRUE(std::filesystem::exists(folder.file("f.c")));
-    const Setting others[] = {{"LANG", "pl_PL.UTF-8"},     {"LC_TIME", "de_DE.UTF-8"}, {"LC_CTYPE", "pl_PL.UTF-8"},
-                              {"DISPLAY", ":99"},         {"QT_QPA_PLATFORM", "xcb"}, {"QT_SCALE_FACTOR", "2"}};
-    for (const auto& s : others) {
-        SCOPED_TRACE(s.name);
-        const char* was = std::getenv(s.name);
-        const std::optional<std::string> before = was ? std::optional<std::string>(was) : std::nullopt;
-        setenv(s.name, s.value, 1);
-        const auto handed = test::runProgram(alone.string(), dejaVu);
-        if (before) setenv(s.name, before->c_str(), 1);
-        else unsetenv(s.name);
-        EXPECT_EQ(handed.exitCode, 1);
-        EXPECT_NE(handed.err.find("needs the full program"), std::string::npos) << handed.err;
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const Run plain = run(DOTWERK_CLI_PATH, c.args, c.files);
+        EXPECT_EQ(plain.result.exitCode, c.exitCode) << plain.result.err;
+        for (const auto& environment : environments) {
+            for (const auto& s : environment) {
+                if (s.value) setenv(s.name, s.value, 1);
+                else unsetenv(s.name);
+            }
+            const Run other = run(DOTWERK_CLI_PATH, c.args, c.files);
+            for (const char* name : touched) unsetenv(name);
+            SCOPED_TRACE(std::string(environment.front().name) + "=" + (environment.front().value ? environment.front().value : "(unset)"));
+            EXPECT_EQ(other.result.exitCode, plain.result.exitCode) << other.result.err;
+            EXPECT_EQ(other.result.out, plain.result.out);
+            EXPECT_EQ(other.result.err, plain.result.err);
+            EXPECT_EQ(other.files, plain.files);
+        }
     }
-    const auto fromStdin = test::runProgram(alone.string(), {"font", "--font", "DejaVu Sans", "--chars-file", "-"});
-    EXPECT_NE(fromStdin.err.find("needs the full program"), std::string::npos) << fromStdin.err;
     for (const auto& [name, value] : saved) {
         if (value) setenv(name.c_str(), value->c_str(), 1);
         else unsetenv(name.c_str());
     }
+}
 
-    const auto font = test::runProgram(alone.string(), {"font", "--range", "1"});
-    EXPECT_EQ(font.exitCode, 1);
-    EXPECT_NE(font.err.find("needs the full program dotwerk-cli-full"), std::string::npos) << font.err;
-    EXPECT_NE(font.err.find("reinstall Dotwerk"), std::string::npos) << font.err;
-    // Every kind of picture is read by the front itself.
-    for (const char* picture : {"photo.jpg", "anim.gif", "deep.png", "alpha.png"}) {
-        const auto read = test::runProgram(alone.string(), {"mono", path(picture), "-o", path("p.c")});
-        EXPECT_EQ(read.exitCode, 0) << picture << ": " << read.err;
+// Copied alone into a folder of its own, the program still does everything: fonts, pictures of every
+// kind, zor import, a build with fonts.
+TEST_F(OneProgram, AloneItRunsEveryCommand) {
+    const auto alone = folder.file("bin") / "dotwerk-cli";
+    std::filesystem::create_directories(alone.parent_path());
+    std::filesystem::copy_file(DOTWERK_CLI_PATH, alone);
+    test::writeBytes(folder.file("dotwerk.ini"),
+                     "[font:f]\nfont = DejaVu Sans\nsize = 9\nrange = 1\nout-c = gen/f.c\n"
+                     "[mono:m]\ninput = photo.jpg\nsize = 16x8\nout = gen/m.c\n");
+    const std::vector<std::vector<std::string>> lines = {
+        {"--version"},
+        {"mono", path("photo.jpg"), "-o", path("j.c")},
+        {"mono", path("anim.gif"), "--frames", "-o", path("a.c")},
+        {"mono", path("plain.png"), "--format", "bmp", "-o", path("p.bmp")},
+        {"font", "--range", "1"},
+        {"font", "--font", "DejaVu Sans", "--size", "72", "--range", "8", "--out-c", path("f.c")},
+        {"zor", "import", test::testDataPath("zor/Tiny.lxf"), "--font", "DejaVu Sans", "--size", "8", "-o",
+         path("i.lxf")},
+        {"build", path("dotwerk.ini")},
+    };
+    for (const auto& args : lines) {
+        const auto r = test::runProgram(alone.string(), args);
+        EXPECT_EQ(r.exitCode, 0) << args.front() << ": " << r.err;
     }
-    const auto bmp = test::runProgram(alone.string(), {"mono", path("plain.png"), "--format", "bmp", "-o", path("p.bmp")});
-    EXPECT_EQ(bmp.exitCode, 0) << bmp.err;
+}
+
+// No GUI library is loaded, so none must be linked.
+TEST(OneProgramLinks, NoQtLibrary) {
+    const auto ldd = test::runProgram("ldd", {DOTWERK_CLI_PATH});
+    ASSERT_EQ(ldd.exitCode, 0) << ldd.err;
+    EXPECT_NE(ldd.out.find("libc.so"), std::string::npos) << ldd.out;
+    EXPECT_EQ(ldd.out.find("Qt"), std::string::npos) << ldd.out;
 }
 
 } // namespace
