@@ -1,6 +1,7 @@
 // dotwerk-cli build: every asset of a firmware project from one manifest, in one process.
 
 #include "cli/CliSupport.h"
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
@@ -25,19 +26,7 @@ namespace dotwerk::cli {
 
 namespace {
 
-const char* const kBuildHelp =
-    "Usage: dotwerk-cli build [MANIFEST] [--jobs N] [--dry-run] [--only NAME]\n"
-    "\n"
-    "Converts every asset listed in MANIFEST (default dotwerk.ini in the current folder) in one process,\n"
-    "several at a time, and rewrites an output only when its bytes change, so that make rebuilds nothing\n"
-    "for an unchanged asset. Prints one line per asset: written, unchanged or failed, with its time.\n"
-    "Exit 1 when any asset failed; the others are still written.\n"
-    "\n"
-    "Options:\n"
-    "  --jobs N      assets converted at a time (default: the number of processors)\n"
-    "  --dry-run     convert and compare, but write nothing (\"would write\")\n"
-    "  --only NAME   only this asset (its NAME or KIND:NAME); may be given more than once\n"
-    "\n"
+const char* const kManifestHelp =
     "Manifest: one section per asset, [KIND:NAME] with KIND font, mono, rgb or zor (zor exports a .lxf\n"
     "font), then the options of that command without their dashes, one a line:\n"
     "  [font:DejaVuSans12]          [mono:logo]              [zor:tiny]\n"
@@ -46,8 +35,10 @@ const char* const kBuildHelp =
     "  range = 8                    rle = true               single = tiny.c\n"
     "  out-c = fonts/DejaVuSans12.c out = logo.c\n"
     "  out-h = fonts/lx_fonts.h\n"
-    "input is the picture or font file, out is -o, a flag is written flag = true. Lines starting with ;\n"
-    "or # are comments. Paths are relative to the manifest's folder; missing output folders are made.\n"
+    "input is the picture or font file, out is -o, a flag is written flag = true (or yes, on, 1; false,\n"
+    "no, off, 0 leave it off; in any case). Lines starting with ; or # are comments. Paths are relative\n"
+    "to the manifest's folder; missing output folders are made. Every message about the manifest names\n"
+    "its file and line.\n"
     "\n"
     "A font's generated files carry their generation time; a file that differs only in that line counts\n"
     "as unchanged. Each output belongs to one asset: a second asset writing the same file fails.\n";
@@ -57,6 +48,7 @@ struct Asset {
     std::string name;
     int line = 0;
     std::vector<std::pair<std::string, std::string>> options; // in manifest order
+    std::vector<int> optionLines;                              // the line of each
 };
 
 std::string trim(std::string_view text) {
@@ -99,6 +91,7 @@ std::vector<Asset> parseManifest(const std::string& text, const std::string& pat
         if (key.empty() || key[0] == '-')
             throw DotwerkError(where + "an option name without dashes is expected");
         assets.back().options.emplace_back(key, trim(line.substr(equals + 1)));
+        assets.back().optionLines.push_back(number);
     }
     return assets;
 }
@@ -133,14 +126,14 @@ Plan planFor(const Asset& asset, const std::filesystem::path& folder) {
     for (const auto& [key, rawValue] : asset.options) {
         std::string value = rawValue;
         if (isPathOption(key) && !value.empty()) value = (folder / value).lexically_normal().string();
-        if (key == "input") {
+        // --key=VALUE: a flag takes yes/no, true/false, on/off, 1/0 that way, and a value option
+        // any value, even one that starts with a dash.
+        if (key == "input")
             input = value;
-        } else if (value == "true") {
-            plan.args.push_back("--" + key);
-        } else if (value != "false") {
-            plan.args.push_back(key == "out" ? "-o" : "--" + key);
-            plan.args.push_back(value);
-        }
+        else if (key == "out" || value.empty())
+            plan.args.insert(plan.args.end(), {key == "out" ? std::string("-o") : "--" + key, value});
+        else
+            plan.args.push_back("--" + key + "=" + value);
     }
     if (asset.kind == "font") {
         if (input) throw DotwerkError("a font takes no input: name it with font = FAMILY");
@@ -208,6 +201,24 @@ struct Result {
     std::vector<std::pair<std::string, std::string>> changed; // those whose bytes differ: path, bytes
 };
 
+// "MANIFEST:LINE: " before why an asset failed: the line of the option the message names, otherwise
+// that of the asset's section.
+std::string whereIn(const Asset& asset, const std::string& manifest, const std::string& message) {
+    int line = asset.line;
+    for (std::size_t i = 0; i < asset.options.size(); ++i) {
+        const std::string& key = asset.options[i].first;
+        const std::string option = key == "out" ? "-o" : key == "input" ? "INPUT" : "--" + key;
+        for (auto at = message.find(option); at != std::string::npos; at = message.find(option, at + 1)) {
+            const std::size_t end = at + option.size();
+            const bool whole = (at == 0 || message[at - 1] == ' ' || message[at - 1] == '"') &&
+                               (end == message.size() || !(std::isalnum(static_cast<unsigned char>(message[end])) ||
+                                                           message[end] == '-'));
+            if (whole) line = asset.optionLines[i];
+        }
+    }
+    return manifest + ":" + std::to_string(line) + ": ";
+}
+
 // Converts the asset and compares its outputs with the files on disk; writes nothing.
 Result convertAsset(const Asset& asset, const std::filesystem::path& folder) {
     const auto start = std::chrono::steady_clock::now();
@@ -248,27 +259,49 @@ std::string manifestPath(const std::vector<std::string>& positionals) {
 } // namespace
 
 int runBuild(const std::vector<std::string>& args) {
-    ArgParser parser(args);
-    if (parser.helpRequested()) {
-        std::fputs(kBuildHelp, stdout);
-        return 0;
-    }
+    CommandLine parser("dotwerk-cli build [MANIFEST] [--jobs N] [--dry-run] [--only NAME]",
+                       "Converts every asset listed in MANIFEST (default dotwerk.ini in the current folder, - for "
+                       "stdin) in one process, several at a time, and rewrites an output only when its bytes "
+                       "change, so that make rebuilds nothing for an unchanged asset. Prints one line per asset: "
+                       "written, unchanged or failed, with its time. Exit 1 when any asset failed; the others are "
+                       "still written.");
+    parser.group("Options");
+    parser.option("--jobs N", "assets converted at a time (default: the number of processors)");
+    parser.option("--dry-run", "convert and compare, but write nothing (\"would write\")");
+    parser.option("--only NAME", "only this asset (its NAME or KIND:NAME); may be given more than once");
+    parser.footer(kManifestHelp);
+    if (!parser.parse(args)) return 0;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const int jobs = parser.intValue("--jobs", 1, 256).value_or(int(cores));
     const bool dryRun = parser.flag("--dry-run");
-    std::set<std::string> only;
+    std::vector<std::string> only;
     for (const auto& [name, value] : parser.ordered({"--only"}))
-        only.insert(value);
+        if (std::find(only.begin(), only.end(), value) == only.end()) only.push_back(value);
     const std::string path = manifestPath(parser.positionals());
 
-    const auto text = readFileText(path, 16u * 1024u * 1024u);
-    if (!text) throw DotwerkError("Cannot read the manifest " + path);
-    std::vector<Asset> assets = parseManifest(*text, path);
+    std::string text;
+    try {
+        text = readInput(path);
+    } catch (const DotwerkError& e) {
+        throw DotwerkError(std::string("Cannot read the manifest: ") + e.what());
+    }
+    const std::string shownPath = path == "-" ? std::string("stdin") : path;
+    std::vector<Asset> assets = parseManifest(text, shownPath);
     if (!only.empty()) {
         std::vector<Asset> chosen;
+        std::string missing;
+        for (const auto& name : only) {
+            const auto found = std::find_if(assets.begin(), assets.end(), [&](const Asset& a) {
+                return a.name == name || a.kind + ":" + a.name == name;
+            });
+            if (found == assets.end()) missing += (missing.empty() ? "\"" : ", \"") + name + "\"";
+        }
+        if (!missing.empty())
+            throw UsageError("--only: " + shownPath + " lists no asset " + missing);
         for (auto& a : assets)
-            if (only.count(a.name) || only.count(a.kind + ":" + a.name)) chosen.push_back(std::move(a));
-        if (chosen.size() < only.size()) throw UsageError("--only names an asset the manifest does not list");
+            if (std::find(only.begin(), only.end(), a.name) != only.end() ||
+                std::find(only.begin(), only.end(), a.kind + ":" + a.name) != only.end())
+                chosen.push_back(std::move(a));
         assets = std::move(chosen);
     }
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -329,7 +362,8 @@ int runBuild(const std::vector<std::string>& args) {
         std::snprintf(time, sizeof time, "%.0f ms", r.milliseconds);
         if (r.outcome == Outcome::Failed) {
             ++failed;
-            std::fprintf(stderr, "failed     %s  (%s): %s\n", id.c_str(), time, r.reason.c_str());
+            std::fprintf(stderr, "failed     %s  (%s): %s%s\n", id.c_str(), time,
+                         whereIn(assets[i], shownPath, r.reason).c_str(), r.reason.c_str());
             continue;
         }
         const bool w = r.outcome == Outcome::Written;
