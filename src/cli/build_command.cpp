@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/FileWatch.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/MemoryLimit.h"
@@ -258,54 +259,10 @@ std::string manifestPath(const std::vector<std::string>& positionals) {
 
 } // namespace
 
-int runBuild(const std::vector<std::string>& args) {
-    CommandLine parser("dotwerk-cli build [MANIFEST] [--jobs N] [--dry-run] [--only NAME]",
-                       "Converts every asset listed in MANIFEST (default dotwerk.ini in the current folder, - for "
-                       "stdin) in one process, several at a time, and rewrites an output only when its bytes "
-                       "change, so that make rebuilds nothing for an unchanged asset. Prints one line per asset: "
-                       "written, unchanged or failed, with its time. Exit 1 when any asset failed; the others are "
-                       "still written.");
-    parser.group("Options");
-    parser.option("--jobs N", "assets converted at a time (default: the number of processors)");
-    parser.option("--dry-run", "convert and compare, but write nothing (\"would write\")");
-    parser.option("--only NAME", "only this asset (its NAME or KIND:NAME); may be given more than once");
-    parser.footer(kManifestHelp);
-    if (!parser.parse(args)) return 0;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int jobs = parser.intValue("--jobs", 1, 256).value_or(int(cores));
-    const bool dryRun = parser.flag("--dry-run");
-    std::vector<std::string> only;
-    for (const auto& [name, value] : parser.ordered({"--only"}))
-        if (std::find(only.begin(), only.end(), value) == only.end()) only.push_back(value);
-    const std::string path = manifestPath(parser.positionals());
-
-    std::string text;
-    try {
-        text = readInput(path);
-    } catch (const DotwerkError& e) {
-        throw DotwerkError(std::string("Cannot read the manifest: ") + e.what());
-    }
-    const std::string shownPath = path == "-" ? std::string("stdin") : path;
-    std::vector<Asset> assets = parseManifest(text, shownPath);
-    if (!only.empty()) {
-        std::vector<Asset> chosen;
-        std::string missing;
-        for (const auto& name : only) {
-            const auto found = std::find_if(assets.begin(), assets.end(), [&](const Asset& a) {
-                return a.name == name || a.kind + ":" + a.name == name;
-            });
-            if (found == assets.end()) missing += (missing.empty() ? "\"" : ", \"") + name + "\"";
-        }
-        if (!missing.empty())
-            throw UsageError("--only: " + shownPath + " lists no asset " + missing);
-        for (auto& a : assets)
-            if (std::find(only.begin(), only.end(), a.name) != only.end() ||
-                std::find(only.begin(), only.end(), a.kind + ":" + a.name) != only.end())
-                chosen.push_back(std::move(a));
-        assets = std::move(chosen);
-    }
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-
+// Converts the assets, writes what changed and prints one line per asset (and with `summary` the
+// totals); returns how many failed.
+int buildAssets(const std::vector<Asset>& assets, const std::filesystem::path& folder, int jobs, bool dryRun,
+                const std::string& shownPath, bool summary) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<Result> results(assets.size());
     // Fonts are rendered on this thread only: Qt keeps its font engines per thread, and threads
@@ -373,10 +330,131 @@ int runBuild(const std::vector<std::string>& args) {
     }
     const double total =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%zu assets: %d %s, %d unchanged, %d failed (%.0f ms)\n", assets.size(), written,
-                dryRun ? "would be written" : "written", same, failed, total);
+    if (summary)
+        std::printf("%zu assets: %d %s, %d unchanged, %d failed (%.0f ms)\n", assets.size(), written,
+                    dryRun ? "would be written" : "written", same, failed, total);
     std::fflush(stdout);
-    return failed ? 1 : 0;
+    return failed;
+}
+
+// The assets --only names; throws UsageError naming those the manifest lacks.
+std::vector<Asset> chosenAssets(std::vector<Asset> assets, const std::vector<std::string>& only,
+                                const std::string& shownPath) {
+    if (only.empty()) return assets;
+    std::string missing;
+    for (const auto& name : only) {
+        const auto found = std::find_if(assets.begin(), assets.end(), [&](const Asset& a) {
+            return a.name == name || a.kind + ":" + a.name == name;
+        });
+        if (found == assets.end()) missing += (missing.empty() ? "\"" : ", \"") + name + "\"";
+    }
+    if (!missing.empty()) throw UsageError("--only: " + shownPath + " lists no asset " + missing);
+    std::vector<Asset> chosen;
+    for (auto& a : assets)
+        if (std::find(only.begin(), only.end(), a.name) != only.end() ||
+            std::find(only.begin(), only.end(), a.kind + ":" + a.name) != only.end())
+            chosen.push_back(std::move(a));
+    return chosen;
+}
+
+std::string readManifest(const std::string& path) {
+    try {
+        return readInput(path);
+    } catch (const DotwerkError& e) {
+        throw DotwerkError(std::string("Cannot read the manifest: ") + e.what());
+    }
+}
+
+// The files an asset reads: a change to one of them rebuilds it.
+std::vector<std::filesystem::path> inputsOf(const Asset& asset, const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& [key, value] : asset.options)
+        if ((key == "input" || key == "chars-file" || key == "profile") && !value.empty() && value != "-")
+            files.push_back(watchedForm(folder / value));
+    return files;
+}
+
+bool sameSection(const Asset& a, const Asset& b) {
+    return a.kind == b.kind && a.name == b.name && a.options == b.options;
+}
+
+// build --watch: after the first build, rebuilds each asset whose inputs or manifest section change,
+// as they change, one line per rebuild, until the process is interrupted.
+[[noreturn]] void watchAssets(std::vector<Asset> assets, const std::string& path, const std::vector<std::string>& only,
+                              int jobs, bool dryRun) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::filesystem::path manifest = watchedForm(path);
+    FileWatch watch;
+    auto watchAll = [&] {
+        std::vector<std::filesystem::path> files = {manifest};
+        for (const auto& a : assets)
+            for (auto& f : inputsOf(a, folder)) files.push_back(std::move(f));
+        watch.watch(files);
+    };
+    // Watched before the first build, so that a change made during it is not missed.
+    watchAll();
+    buildAssets(assets, folder, jobs, dryRun, path, true);
+    std::printf("watching %s and the inputs of %zu assets (Ctrl+C ends)\n", path.c_str(), assets.size());
+    std::fflush(stdout);
+    for (;;) {
+        const auto changed = watch.waitForChanges();
+        std::vector<Asset> rebuild;
+        if (changed.count(manifest)) {
+            std::vector<Asset> fresh;
+            try {
+                fresh = chosenAssets(parseManifest(readManifest(path), path), only, path);
+            } catch (const std::exception& e) {
+                // A half-edited manifest: say what is wrong and wait for the next save.
+                std::fprintf(stderr, "dotwerk-cli build: %s\n", e.what());
+                continue;
+            }
+            for (const auto& a : fresh)
+                if (std::none_of(assets.begin(), assets.end(), [&](const Asset& old) { return sameSection(a, old); }))
+                    rebuild.push_back(a);
+            assets = std::move(fresh);
+            watchAll();
+        }
+        for (const auto& a : assets) {
+            const auto files = inputsOf(a, folder);
+            const bool touched = std::any_of(files.begin(), files.end(), [&](const auto& f) { return changed.count(f); });
+            const bool queued = std::any_of(rebuild.begin(), rebuild.end(), [&](const Asset& r) { return r.name == a.name; });
+            if (touched && !queued) rebuild.push_back(a);
+        }
+        if (!rebuild.empty()) buildAssets(rebuild, folder, jobs, dryRun, path, false);
+    }
+}
+
+int runBuild(const std::vector<std::string>& args) {
+    CommandLine parser("dotwerk-cli build [MANIFEST] [--jobs N] [--dry-run] [--only NAME] [--watch]",
+                       "Converts every asset listed in MANIFEST (default dotwerk.ini in the current folder, - for "
+                       "stdin) in one process, several at a time, and rewrites an output only when its bytes "
+                       "change, so that make rebuilds nothing for an unchanged asset. Prints one line per asset: "
+                       "written, unchanged or failed, with its time. Exit 1 when any asset failed; the others are "
+                       "still written.");
+    parser.group("Options");
+    parser.option("--jobs N", "assets converted at a time (default: the number of processors)");
+    parser.option("--dry-run", "convert and compare, but write nothing (\"would write\")");
+    parser.option("--only NAME", "only this asset (its NAME or KIND:NAME); may be given more than once");
+    parser.option("--watch", "after the build, rebuild each asset whose inputs or manifest section change, as "
+                             "they change, one line per rebuild, until interrupted (Ctrl+C)");
+    parser.footer(kManifestHelp);
+    if (!parser.parse(args)) return 0;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int jobs = parser.intValue("--jobs", 1, 256).value_or(int(cores));
+    const bool dryRun = parser.flag("--dry-run");
+    const bool watch = parser.flag("--watch");
+    std::vector<std::string> only;
+    for (const auto& [name, value] : parser.ordered({"--only"}))
+        if (std::find(only.begin(), only.end(), value) == only.end()) only.push_back(value);
+    const std::string path = manifestPath(parser.positionals());
+
+    if (watch && path == "-") throw UsageError("--watch needs a manifest file, not stdin");
+    const std::string shownPath = path == "-" ? std::string("stdin") : path;
+    std::vector<Asset> assets = chosenAssets(parseManifest(readManifest(path), shownPath), only, shownPath);
+    if (watch) watchAssets(std::move(assets), path, only, jobs, dryRun);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+
+    return buildAssets(assets, folder, jobs, dryRun, shownPath, true) ? 1 : 0;
 }
 
 } // namespace dotwerk::cli

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -307,3 +308,50 @@ TEST_F(BuildCli, TwoBuildsAtOnceLeaveWholeFiles) {
 }
 
 } // namespace
+
+// build --watch: one line for each asset rebuilt, and only for the asset whose input or manifest
+// section changed.
+TEST_F(BuildCli, WatchRebuildsExactlyTheChangedAsset) {
+    fs::remove_all(folder.file("gen"));
+    QProcess watch;
+    watch.setProcessChannelMode(QProcess::SeparateChannels);
+    watch.start(QStringLiteral(DOTWERK_CLI_PATH),
+                {QStringLiteral("build"), QString::fromStdString(path("dotwerk.ini")), QStringLiteral("--watch")});
+    ASSERT_TRUE(watch.waitForStarted(10000));
+    std::string out;
+    // Reads the output until `text` shows; a minute is far beyond any rebuild here.
+    auto waitFor = [&](const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (out.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+               watch.state() == QProcess::Running) {
+            watch.waitForReadyRead(200);
+            out += watch.readAllStandardOutput().toStdString();
+        }
+        return out.find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(waitFor("watching ")) << "waited for the first build's \"watching\" line; got:\n"
+                                      << out << watch.readAllStandardError().toStdString();
+    EXPECT_NE(out.find("4 assets: 4 written"), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(folder.file("gen/tiny.c")));
+
+    // Another font file: the zor asset alone.
+    out.clear();
+    ASSERT_EQ(test::runCli({"zor", "new", "--range", "65-70", "--cell", "5x7", "-o", path("Tiny.lxf")}).exitCode, 0);
+    ASSERT_TRUE(waitFor("zor:tiny")) << "waited for the rebuild of zor:tiny; got:\n" << out;
+    EXPECT_NE(out.find("written    zor:tiny"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(test::readBytes(folder.file("gen/tiny.c")).find("65"), std::string::npos);
+
+    // One option of one section in the manifest: that asset alone.
+    out.clear();
+    const auto before = test::readBytes(folder.file("gen/splash.rg5")).size();
+    std::string manifest = kManifest;
+    manifest.replace(manifest.find("size = 40x30"), 12, "size = 20x15");
+    test::writeBytes(folder.file("dotwerk.ini"), manifest);
+    ASSERT_TRUE(waitFor("rgb:splash")) << "waited for the rebuild of rgb:splash; got:\n" << out;
+    EXPECT_NE(out.find("written    rgb:splash"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_LT(test::readBytes(folder.file("gen/splash.rg5")).size(), before);
+    watch.kill();
+    watch.waitForFinished(10000);
+}
