@@ -16,30 +16,11 @@ class UsageError : public std::runtime_error {
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// A small option reader: options are taken out one by one, whatever is left over is an error.
-class ArgParser {
-  public:
-    explicit ArgParser(std::vector<std::string> args) : args_(std::move(args)) {}
+class CommandLine;
 
-    bool helpRequested() const;
-    // "--name" present (taken out).
-    bool flag(const std::string& name);
-    // "--name VALUE" or "--name=VALUE" (the last one wins; all are taken out).
-    std::optional<std::string> value(const std::string& name);
-    // Every occurrence of any of the names, in command line order, as (name, value).
-    std::vector<std::pair<std::string, std::string>> ordered(const std::vector<std::string>& names);
-    // Whole numbers with range checks; throws UsageError.
-    std::optional<int> intValue(const std::string& name, int min, int max);
-    // What is left that is no option; any unknown option left over is a UsageError.
-    std::vector<std::string> positionals();
-
-  private:
-    std::vector<std::string> args_;
-};
-
-// Takes the options of an asset command out of the parser, in the order of the specs: "--key VALUE",
-// "--key" for a flag (value "true"), "-o" for "out". "input" is left for the positionals.
-AssetOptions takeAssetOptions(ArgParser& parser, const std::vector<AssetOptionSpec>& specs);
+// The options of an asset command as given, in the order of the specs: "--key VALUE", "--key" for
+// a flag (value "true"), "-o" for "out". "input" is left for the positionals.
+AssetOptions takeAssetOptions(const CommandLine& parser, const std::vector<AssetOptionSpec>& specs);
 // Runs an option reader of core; a value it does not take is bad usage.
 template <typename Read> auto assetOption(Read&& read) {
     try {

@@ -1,6 +1,7 @@
 // dotwerk-cli mono / hex: the graphics tab's writers and its HEX reader without the window.
 
 #include "cli/CliSupport.h"
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/PictureIo.h"
 #include "core/mono/DisplayPresets.h"
@@ -26,62 +27,57 @@ namespace dotwerk::cli {
 
 namespace {
 
-const char* const kMonoHelp =
-    "Usage: dotwerk-cli mono INPUT [OPTIONS] [-o OUT]\n"
-    "       dotwerk-cli mono --list-displays\n"
-    "\n"
-    "Writes a picture (BMP, JPEG, PNG, GIF, ICO, .rg8, .rg5) as a packed monochrome table, as the graphics "
-    "tab does.\n"
-    "\n"
-    "  --display NAME          the size, orientation, inversion and header a display or library wants\n"
-    "                          (see --list-displays); --size and --orientation given as well win\n"
-    "  --list-displays         list the display presets with the addressing mode each assumes\n"
-    "  --size WxH              stretch the picture to W x H first (nearest neighbour)\n"
-    "  --zoom PCT              scale the picture to PCT per cent first (1 to 100, default 100)\n"
-    "  --crop X,Y              with --size: take W x H pixels from X,Y of the (zoomed) picture instead of\n"
-    "                          stretching it (parts outside the picture come out white)\n"
-    "  --level 0xBBGGRR        black/white level: pixels at least as bright as this colour turn white\n"
-    "                          (ink), darker ones black (default 0x8F8F8F, a grey of 143)\n"
-    "  --dither none|fs|atkinson|bayer4   dithering instead of the level rule: Floyd-Steinberg, Atkinson or\n"
-    "                          Bayer 4x4, an area as bright as the level half white (default none)\n"
-    "  --white-background      mono - white background: light pixels become black ink on white\n"
-    "  --colours blue-yellow|blue|white   the display colours a BMP file is painted in (default\n"
-    "                          blue-yellow: cyan ink, the top 16 rows yellow)\n"
-    "  --orientation T2B|B2T|L2R|R2L   byte orientation (default T2B)\n"
-    "  --inverted              every bit the opposite of its pixel\n"
-    "  --no-header             leave out the five-byte header\n"
-    "  --rle                   RLE-compress the bytes (c and bin)\n"
-    "  --format c|bin|bmp      C table text (default), raw bytes, or the picture as BMP\n"
-    "  --frames                every frame of an animated GIF with the same settings: C text with one\n"
-    "                          table per frame (NAME_0, NAME_1, ...), a pointer table NAME and NAME_count;\n"
-    "                          with bin or bmp one file per frame, -o OUT.bin giving OUT_0.bin, OUT_1.bin, ...\n"
-    "  --name NAME             the C table's name (default picture)\n"
-    "  -o OUT                  output file; C text and bytes go to stdout without it\n"
-    "  --help                  this text\n";
+void declareMono(CommandLine& cl) {
+    cl.group("Picture");
+    cl.option("--size WxH", "stretch the picture to W x H first (nearest neighbour)");
+    cl.option("--zoom PCT", "scale the picture to PCT per cent first (1 to 100, default 100)");
+    cl.option("--crop X,Y", "with --size: take W x H pixels from X,Y of the (zoomed) picture instead of stretching "
+                            "it (parts outside the picture come out white)");
+    cl.option("--level 0xBBGGRR", "black/white level: pixels at least as bright as this colour turn white (ink), "
+                                  "darker ones black (default 0x8F8F8F, a grey of 143)");
+    cl.option("--dither none|fs|atkinson|bayer4",
+              "dithering instead of the level rule: Floyd-Steinberg, Atkinson or Bayer 4x4, an area as bright as "
+              "the level half white (default none)");
+    cl.option("--white-background", "mono - white background: light pixels become black ink on white");
+    cl.option("--colours blue-yellow|blue|white", "the display colours a BMP file is painted in (default "
+                                                  "blue-yellow: cyan ink, the top 16 rows yellow)");
+    cl.option("--frames", "every frame of an animated GIF with the same settings: C text with one table per frame "
+                          "(NAME_0, NAME_1, ...), a pointer table NAME and NAME_count; with bin or bmp one file per "
+                          "frame, -o OUT.bin giving OUT_0.bin, OUT_1.bin, ...");
+    cl.group("Display");
+    cl.option("--display NAME", "the size, orientation, inversion and header a display or library wants (see "
+                                "--list-displays); --size and --orientation given as well win");
+    cl.option("--list-displays", "list the display presets with the addressing mode each assumes");
+    cl.group("Bytes");
+    cl.option("--orientation T2B|B2T|L2R|R2L", "byte orientation (default T2B)");
+    cl.option("--inverted", "every bit the opposite of its pixel");
+    cl.option("--no-header", "leave out the five-byte header");
+    cl.option("--rle", "RLE-compress the bytes (c and bin); a warning when that makes them larger");
+    cl.group("Output");
+    cl.option("--format c|bin|bmp", "C table text (default), raw bytes, or the picture as BMP");
+    cl.option("--name NAME", "the C table's name (default picture)");
+    cl.option("-o OUT", "output file; C text and bytes go to stdout without it");
+}
 
-const char* const kHexHelp =
-    "Usage: dotwerk-cli hex INPUT --width W --height H [--orientation horizontal|vertical] -o OUT.png\n"
-    "       dotwerk-cli hex INPUT --guess [--candidates N] [-o BEST.png]\n"
-    "\n"
-    "Draws a byte table pasted from C source (0x.. values separated by commas) into a blank W x H\n"
-    "picture and writes it as PNG, ink white on black. INPUT is a file, or - for stdin.\n"
-    "A bad token stops the drawing: the picture up to it is written, the error goes to stderr, exit 1.\n"
-    "\n"
-    "  --width W, --height H   the picture's size\n"
-    "  --orientation           horizontal (rows, bit 7 first; default) or vertical (8-row pages, bit 0 on "
-    "top)\n"
-    "  -o OUT.png              the PNG to write\n"
-    "  --guess                 find the layout from the table alone: our five-byte header (plain or RLE)\n"
-    "                          gives the width, otherwise every width the byte count allows is tried in\n"
-    "                          all four orientations; prints the best candidates, best first, and\n"
-    "                          writes the best as PNG with -o. A whole declaration may be pasted.\n"
-    "  --candidates N          how many candidates to print (default 5)\n"
-    "  --help                  this text\n";
+void declareHex(CommandLine& cl) {
+    cl.group("Drawing");
+    cl.option("--width W", "the picture's width");
+    cl.option("--height H", "the picture's height");
+    cl.option("--orientation horizontal|vertical",
+              "horizontal (rows, bit 7 first; default) or vertical (8-row pages, bit 0 on top)");
+    cl.option("-o OUT.png", "the PNG to write");
+    cl.group("Guessing");
+    cl.option("--guess", "find the layout from the table alone: our five-byte header (plain or RLE) gives the "
+                         "width, otherwise every width the byte count allows is tried in all four orientations; "
+                         "prints the best candidates, best first, and writes the best as PNG with -o. A whole "
+                         "declaration may be pasted.");
+    cl.option("--candidates N", "how many candidates to print (default 5)");
+}
 
 // As the picture import reads them: RGB data files by their ending, everything else by the decoders.
-Picture readInputPicture(const std::string& path, PictureSize stretchTo) {
-    if (rgbInputKind(path) == RgbInputKind::RgbData) return readRgbInput(path, stretchTo);
-    return readPicture(path, stretchTo);
+Picture readInputPicture(const std::string& path, PictureSize stretchTo, const SizeCheck& checkSize = {}) {
+    if (path != "-" && rgbInputKind(path) == RgbInputKind::RgbData) return readRgbInput(path, stretchTo, checkSize);
+    return readPicture(path, stretchTo, checkSize);
 }
 
 // OUT.bin and frame 2 give OUT_2.bin.
@@ -96,6 +92,7 @@ std::string framePath(const std::string& out, std::size_t frame) {
 // mono --frames: every frame packed with the same settings.
 int writeFrames(const MonoAsset& asset) {
     const auto frames = buildMonoFrames(readPictureFrames(asset.input), asset);
+    printWarnings("mono", frames.warnings);
     if (asset.format == MonoFormat::CText) {
         writeOutput(asset.out, frames.files.front());
         return 0;
@@ -109,15 +106,16 @@ int writeFrames(const MonoAsset& asset) {
 } // namespace
 
 int runMono(const std::vector<std::string>& args) {
-    ArgParser parser(args);
-    if (parser.helpRequested()) {
-        std::fputs(kMonoHelp, stdout);
-        return 0;
-    }
+    CommandLine parser("dotwerk-cli mono INPUT [OPTIONS] [-o OUT]\ndotwerk-cli mono --list-displays",
+                       "Writes a picture (BMP, JPEG, PNG, GIF, ICO, WebP, .rg8, .rg5) as a packed monochrome "
+                       "table, as the graphics tab does. INPUT is a file, or - for stdin.");
+    declareMono(parser);
+    if (!parser.parse(args)) return 0;
     if (parser.flag("--list-displays")) {
         if (!parser.positionals().empty()) throw UsageError("--list-displays takes no INPUT");
         std::string list;
-        for (const auto& preset : displayPresets()) list += describeDisplayPreset(preset) + "\n";
+        for (const auto& preset : displayPresets())
+            list += wrapText(describeDisplayPreset(preset), kHelpWidth, 0, 4) + "\n";
         std::fputs(list.c_str(), stdout);
         return 0;
     }
@@ -133,9 +131,14 @@ int runMono(const std::vector<std::string>& args) {
     if (asset.frames) return writeFrames(asset);
 
     // A plain stretch is done by the reader on the way, without a full-size copy; the description
-    // then finds the picture at its size already.
+    // then finds the picture at its size already. Without a size the picture is taken at its own:
+    // one too large to pack is refused by the size its header declares, before it is decoded.
     const bool readerStretches = asset.size && asset.zoom == 100 && !asset.crop;
-    const Picture source = readInputPicture(asset.input, readerStretches ? PictureSize(*asset.size) : std::nullopt);
+    const SizeCheck packable = [&](int width, int height) {
+        if (!asset.size && asset.zoom == 100) checkPictureSize(width, height);
+    };
+    const Picture source =
+        readInputPicture(asset.input, readerStretches ? PictureSize(*asset.size) : std::nullopt, packable);
     const MonoAssetOutput output = buildMonoAsset(source, asset);
     printWarnings("mono", output.warnings);
     writeOutput(asset.out, asset.format == MonoFormat::Bmp ? encodeBmp(output.picture.picture()) : output.bytes);
@@ -145,7 +148,10 @@ int runMono(const std::vector<std::string>& args) {
 namespace {
 
 // hex --guess: the candidates, best first, one a line; the best drawn as PNG.
-int runHexGuess(ArgParser& parser) {
+int runHexGuess(const CommandLine& parser) {
+    if (parser.value("--width") || parser.value("--height") || parser.value("--orientation"))
+        throw UsageError("--guess finds the size and orientation itself: leave out --width, --height and "
+                         "--orientation");
     const auto count = parser.intValue("--candidates", 1, 100);
     const std::string out = parser.value("-o").value_or("");
     const auto inputs = parser.positionals();
@@ -168,11 +174,14 @@ int runHexGuess(ArgParser& parser) {
 } // namespace
 
 int runHex(const std::vector<std::string>& args) {
-    ArgParser parser(args);
-    if (parser.helpRequested()) {
-        std::fputs(kHexHelp, stdout);
-        return 0;
-    }
+    CommandLine parser("dotwerk-cli hex INPUT --width W --height H [--orientation horizontal|vertical] -o OUT.png\n"
+                       "dotwerk-cli hex INPUT --guess [--candidates N] [-o BEST.png]",
+                       "Draws a byte table pasted from C source (0x.. values separated by commas) into a blank "
+                       "W x H picture and writes it as PNG, ink white on black. INPUT is a file, or - for stdin. "
+                       "A bad token stops the drawing: the picture up to it is written, the error goes to "
+                       "stderr, exit 1.");
+    declareHex(parser);
+    if (!parser.parse(args)) return 0;
     if (parser.flag("--guess")) return runHexGuess(parser);
     const auto width = parser.intValue("--width", 1, kMaxPictureSide);
     const auto height = parser.intValue("--height", 1, kMaxPictureSide);

@@ -244,6 +244,13 @@ MonoAsset drawingAsset(MonoAsset asset, int width, int height) {
 
 namespace {
 
+// Dithered photos compress badly: RLE that makes the bytes more, not fewer, is said.
+std::optional<std::string> rleGrowthWarning(const MonoOutput& output, const std::string& what) {
+    if (!output.compressed || output.streamLength <= output.packedLength) return std::nullopt;
+    return "RLE makes " + what + " larger: " + std::to_string(output.streamLength) + " bytes against " +
+           std::to_string(output.packedLength) + " packed; leave out --rle";
+}
+
 MonoAssetOutput outputOf(WorkingPicture picture, const MonoAsset& asset) {
     MonoAssetOutput out;
     out.picture = std::move(picture);
@@ -251,6 +258,7 @@ MonoAssetOutput outputOf(WorkingPicture picture, const MonoAsset& asset) {
     const BitImage bits = toMonoBitmap(out.picture.picture());
     const MonoOutputSettings settings = asset.outputSettings(out.picture.width(), out.picture.height());
     out.packed = buildMonoOutput(bits.view(), settings);
+    if (const auto w = rleGrowthWarning(*out.packed, "the data")) out.warnings.push_back(*w);
     if (asset.format == MonoFormat::Binary) {
         out.bytes.assign(out.packed->bytes.begin(), out.packed->bytes.end());
         return out;
@@ -282,6 +290,10 @@ MonoFramesOutput buildMonoFrames(const std::vector<Picture>& frames, const MonoA
     std::vector<BitImage> bits;
     for (const auto& p : out.pictures)
         bits.push_back(toMonoBitmap(p.picture()));
+    if (settings.rle)
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            if (const auto w = rleGrowthWarning(buildMonoOutput(bits[i].view(), settings), "frame " + std::to_string(i)))
+                out.warnings.push_back(*w);
     if (asset.format == MonoFormat::CText) {
         out.files.push_back(joinCrlf(buildFrameTables(bits, settings)));
         return out;

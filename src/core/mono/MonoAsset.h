@@ -90,7 +90,7 @@ struct MonoAssetOutput {
     std::optional<MonoOutput> packed;   // the packed bytes (C text and binary file)
     std::vector<std::string> cText;     // the C text's lines (C text only)
     std::string bytes;                  // the file's bytes (C text and binary file; empty for BMP)
-    std::vector<std::string> warnings;  // things the user should know (a C array too large for AVR)
+    std::vector<std::string> warnings;  // things the user should know (a C array too large for AVR, RLE that grows)
 };
 
 // The one way from a source picture and its description to the output: the window, the command
@@ -101,6 +101,7 @@ MonoAssetOutput buildMonoAsset(const Picture& source, const MonoAsset& asset);
 struct MonoFramesOutput {
     std::vector<WorkingPicture> pictures;
     std::vector<std::string> files; // C text: one; binary: one per frame; BMP: none
+    std::vector<std::string> warnings;
 };
 MonoFramesOutput buildMonoFrames(const std::vector<Picture>& frames, const MonoAsset& asset);
 
