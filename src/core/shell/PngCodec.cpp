@@ -67,9 +67,9 @@ Picture decodePng(std::string_view bytes, PictureSize stretchTo) {
     check(spng_get_ihdr(ctx.get(), &ihdr));
     const int width = int(ihdr.width), height = int(ihdr.height);
     const bool deep = ihdr.bit_depth == 16;
-    // Alpha and tRNS are left out of the 8-bit decoding; 16-bit samples keep all their bits so they
-    // can be rounded here rather than cut.
-    const int format = deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGB8;
+    // With alpha (or tRNS) a pixel lies over the paper as far as it is transparent; 16-bit samples
+    // keep all their bits so they can be rounded here rather than cut.
+    const int format = deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
     std::size_t imageBytes = 0;
     check(spng_decoded_image_size(ctx.get(), format, &imageBytes));
     const std::size_t rowBytes = imageBytes / std::size_t(height);
@@ -78,9 +78,13 @@ Picture decodePng(std::string_view bytes, PictureSize stretchTo) {
     const auto convert = [&](const unsigned char* in, Rgb* out) {
         if (deep) {
             const auto* s = reinterpret_cast<const std::uint16_t*>(in);
-            for (int x = 0; x < width; ++x, s += 4) out[x] = to8(s[0]) << 16 | to8(s[1]) << 8 | to8(s[2]);
+            for (int x = 0; x < width; ++x, s += 4)
+                out[x] = overPaper(to8(s[0]) << 16 | to8(s[1]) << 8 | to8(s[2]), int(to8(s[3])));
         } else {
-            for (int x = 0; x < width; ++x, in += 3) out[x] = Rgb(in[0]) << 16 | Rgb(in[1]) << 8 | Rgb(in[2]);
+            for (int x = 0; x < width; ++x, in += 4) {
+                const Rgb colour = Rgb(in[0]) << 16 | Rgb(in[1]) << 8 | Rgb(in[2]);
+                out[x] = in[3] == 255 ? colour : overPaper(colour, in[3]);
+            }
         }
     };
     if (ihdr.interlace_method != SPNG_INTERLACE_NONE) {
