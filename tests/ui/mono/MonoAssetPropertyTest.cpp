@@ -172,9 +172,7 @@ TEST_F(MonoAssetProperty, WindowBytesAreTheCommandLinesAndTheManifests) {
         ASSERT_TRUE(command.startsWith(QStringLiteral("dotwerk-cli mono "))) << command.toStdString();
         ASSERT_TRUE(command.contains(QString::fromStdString(windowFile))) << command.toStdString();
         std::filesystem::remove(windowFile);
-        const auto run = test::runProgram(
-            "sh", {"-c", std::string(DOTWERK_CLI_PATH) + command.mid(int(std::strlen("dotwerk-cli"))).toStdString()},
-            folder.path().string());
+        const auto run = test::runCopiedCommand(command, folder.path());
         ASSERT_EQ(run.exitCode, 0) << command.toStdString() << "\n" << run.err;
         ASSERT_EQ(test::readBytes(windowFile), bytes) << command.toStdString();
 

@@ -127,9 +127,7 @@ TEST(RgbAssetProperty, WindowBytesAreTheCommandLinesAndTheManifests) {
         const QString command = frame->copyCommandLine();
         ASSERT_TRUE(command.startsWith(QStringLiteral("dotwerk-cli rgb "))) << command.toStdString();
         std::filesystem::remove(windowFile);
-        const auto run = test::runProgram(
-            "sh", {"-c", std::string(DOTWERK_CLI_PATH) + command.mid(int(std::strlen("dotwerk-cli"))).toStdString()},
-            folder.path().string());
+        const auto run = test::runCopiedCommand(command, folder.path());
         ASSERT_EQ(run.exitCode, 0) << command.toStdString() << "\n" << run.err;
         ASSERT_EQ(test::readBytes(windowFile), bytes) << command.toStdString();
 

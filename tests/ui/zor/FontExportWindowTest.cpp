@@ -158,9 +158,7 @@ TEST_F(FontExportWindowTest, CopyCommandLineAndTheManifestWriteWhatThePanesShow)
     EXPECT_TRUE(command.contains(QStringLiteral("--range 60-128"))) << command.toStdString();
     const std::string shown = pane("SynEdit1");
     EXPECT_NE(shown.find("\t5,"), std::string::npos) << "the panes were run with the choices first";
-    const auto run = test::runProgram(
-        "sh", {"-c", std::string(DOTWERK_CLI_PATH) + command.mid(int(std::strlen("dotwerk-cli"))).toStdString()},
-        folder.path().string());
+    const auto run = test::runCopiedCommand(command, folder.path());
     ASSERT_EQ(run.exitCode, 0) << command.toStdString() << "\n" << run.err;
     // The single-file source goes to the font's identifier with ".c", beside the command.
     const QString single = command.section(QStringLiteral("--single "), 1).section(QLatin1Char(' '), 0, 0);
