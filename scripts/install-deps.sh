@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build make pkg-config qt6-base-dev libqscintilla2-qt6-dev zlib1g-dev libpng-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libgl-dev
   libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 gcc-avr avr-libc xvfb xauth
-  openbox xdotool desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev)
+  openbox xdotool desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev
+  simavr libsimavr-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,0 +1,56 @@
+/* SPDX-License-Identifier: MIT */
+/* Shared between the library's files; not for firmware. */
+#ifndef DW_INTERNAL_H
+#define DW_INTERNAL_H
+
+#include "dotwerk.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Bytes one after the other, from program memory or from a file (in chunks), optionally through the
+   RLE expander. `left` counts the input bytes still to be taken, so nothing is read past the end. */
+typedef struct {
+    const uint8_t *pgm;
+    const dw_file *file;
+    uint32_t pos;
+    uint32_t left;
+    uint8_t have, at;
+    uint8_t rle;
+    uint8_t run, count; /* RLE: the byte of the current run and how often it still stands */
+    uint8_t held, has_held;
+    uint8_t failed;     /* a file read came back short */
+    uint8_t chunk[DW_READ_CHUNK];
+} dw_src;
+
+void dw_src_pgm(dw_src *s, const uint8_t *pgm, uint32_t length);
+void dw_src_file(dw_src *s, const dw_file *file, uint32_t offset, uint32_t length);
+uint8_t dw_src_raw(dw_src *s);
+uint8_t dw_src_rle(dw_src *s);
+
+static inline uint8_t dw_src_next(dw_src *s) {
+    if (s->rle) return dw_src_rle(s);
+    return dw_src_raw(s);
+}
+
+/* Eight pixels (fewer when n < 8) of one source byte, first pixel in bit 0, starting at (x, y) and
+   running down (down = 1) or right. Ink is written as fb->color; with opaque the other n pixels are
+   written as background. */
+void dw_put8(dw_fb *fb, int16_t x, int16_t y, uint8_t down, uint8_t bits, uint8_t n, uint8_t opaque);
+
+/* Draws w x h pixels from the source, bytes in the given orientation: columns (T2B, B2T) one after
+   the other, or rows (L2R, R2L); with pages_first the vertical bytes come page by page across the
+   picture, as packed pictures have them, instead of column by column, as glyphs have them. */
+void dw_blit(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, dw_src *src, uint8_t orientation,
+             uint8_t pages_first, uint8_t invert, uint8_t opaque);
+
+uint8_t dw_reverse(uint8_t b);
+uint16_t dw_pgm_word(const void *addr);
+const void *dw_pgm_ptr(const void *addr);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

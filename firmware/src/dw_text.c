@@ -1,0 +1,200 @@
+/* SPDX-License-Identifier: MIT */
+/* Text in the fonts Dotwerk writes: FONT_INFO tables (flash or SD card) and the ZOR's pixel fonts. */
+#include "dw_internal.h"
+
+enum { KIND_TABLE, KIND_FILE, KIND_ZOR_TABLE };
+
+#define INFO_BYTE(info, field) DW_PGM_BYTE((const uint8_t *)(info) + offsetof(dw_font_info, field))
+
+static void read_record(dw_font *font, const void *info) {
+    font->down_space = INFO_BYTE(info, DownSpace);
+    font->height = INFO_BYTE(info, heightPixels);
+    font->first = INFO_BYTE(info, startChar);
+    font->interspace = INFO_BYTE(info, interspacePixels);
+    font->space = INFO_BYTE(info, spacePixels);
+    font->info = (const uint8_t *)dw_pgm_ptr((const uint8_t *)info + offsetof(dw_font_info, charInfo));
+    font->data = (const uint8_t *)dw_pgm_ptr((const uint8_t *)info + offsetof(dw_font_info, data));
+    font->file = 0;
+    font->file_data = 0;
+    font->cell_width = 0;
+    font->with_width = 0;
+    font->kind = KIND_TABLE;
+}
+
+/* The font generator writes 1 for rows and 2 for columns, the first pixel of a byte in bit 7. */
+static uint8_t generator_orientation(uint8_t value) {
+    return value == 2 ? DW_B2T : DW_R2L;
+}
+
+void dw_font_from_info(dw_font *font, const void *font_info, uint8_t last) {
+    read_record(font, font_info);
+    font->last = last;
+    font->orientation = generator_orientation(INFO_BYTE(font_info, bitOrientation));
+}
+
+void dw_font_from_zor(dw_font *font, const void *font_info, uint8_t last) {
+    read_record(font, font_info);
+    font->last = last;
+    font->orientation = (uint8_t)(INFO_BYTE(font_info, bitOrientation) & 3u);
+}
+
+int dw_font_from_file(dw_font *font, const void *font_info, const dw_file *file) {
+    uint8_t head[2];
+    uint16_t start, count;
+    read_record(font, font_info);
+    font->orientation = generator_orientation(INFO_BYTE(font_info, bitOrientation));
+    font->kind = KIND_FILE;
+    font->file = file;
+    font->last = 0;
+    if (file->read(file->ctx, 0, head, 2) != 2) return -1;
+    start = (uint16_t)(head[0] | head[1] << 8); /* 2 + 3 x the number of codes */
+    if (start < 5 || (start - 2u) % 3u) return -1;
+    count = (uint16_t)((start - 2u) / 3u);
+    if ((uint16_t)font->first + count - 1u > 255u) return -1;
+    font->last = (uint8_t)(font->first + count - 1u);
+    font->file_data = start;
+    return 0;
+}
+
+uint8_t dw_font_file_name(const void *font_info, char name[13]) {
+    const uint8_t *p = (const uint8_t *)dw_pgm_ptr((const uint8_t *)font_info + offsetof(dw_font_info, FontFileName));
+    uint8_t i;
+    if (!p) return 0;
+    for (i = 0; i < 12 && (name[i] = (char)DW_PGM_BYTE(p + i)) != 0; ++i) {
+    }
+    name[i] = 0;
+    return 1;
+}
+
+void dw_font_from_zor_table(dw_font *font, const uint8_t *table, uint8_t first, uint8_t last,
+                            uint8_t cell_width, uint8_t cell_height, uint8_t orientation, uint8_t with_width,
+                            uint8_t interspace, uint8_t space) {
+    font->data = table;
+    font->info = 0;
+    font->file = 0;
+    font->file_data = 0;
+    font->first = first;
+    font->last = last;
+    font->height = cell_height;
+    font->down_space = 0;
+    font->interspace = interspace;
+    font->space = space;
+    font->orientation = (uint8_t)(orientation & 3u);
+    font->cell_width = cell_width;
+    font->with_width = with_width ? 1 : 0;
+    font->kind = KIND_ZOR_TABLE;
+}
+
+static uint16_t glyph_bytes(const dw_font *font, uint8_t width) {
+    if (font->orientation == DW_T2B || font->orientation == DW_B2T)
+        return (uint16_t)(width * ((font->height + 7u) >> 3));
+    return (uint16_t)(font->height * ((width + 7u) >> 3));
+}
+
+/* Finds a character: its advance width (0 when the font lacks it), the columns its bytes hold, and
+   the source set on its bytes. */
+static uint8_t find_glyph(const dw_font *font, uint8_t c, uint8_t *packed, dw_src *src) {
+    uint8_t width;
+    uint16_t index;
+    if (c < font->first || c > font->last) return 0;
+    index = (uint16_t)(c - font->first);
+    if (font->kind == KIND_TABLE) {
+        const uint8_t *d = (const uint8_t *)font->info + index * sizeof(dw_char_info);
+        width = DW_PGM_BYTE(d + offsetof(dw_char_info, widthBits));
+        if (width && src)
+            dw_src_pgm(src, font->data + dw_pgm_word(d + offsetof(dw_char_info, offset)), glyph_bytes(font, width));
+    } else if (font->kind == KIND_FILE) {
+        uint8_t d[3];
+        if (font->file->read(font->file->ctx, 2u + 3u * (uint32_t)index, d, 3) != 3) return 0;
+        width = d[0];
+        if (width && src)
+            dw_src_file(src, font->file, font->file_data + (uint16_t)(d[1] | d[2] << 8), glyph_bytes(font, width));
+    } else {
+        /* One block per code; vertical blocks are all cell_width columns, row blocks each
+           character's own width (read from its width byte when there is one). */
+        const uint8_t *p = font->data;
+        uint8_t vertical = font->orientation == DW_T2B || font->orientation == DW_B2T;
+        if (vertical || !font->with_width) {
+            p += index * (uint32_t)(font->with_width + glyph_bytes(font, font->cell_width));
+        } else {
+            while (index--) p += 1u + glyph_bytes(font, DW_PGM_BYTE(p));
+        }
+        width = font->with_width ? DW_PGM_BYTE(p) : font->cell_width;
+        if (!width) return 0;
+        *packed = vertical || !font->with_width ? font->cell_width : width;
+        if (src) dw_src_pgm(src, p + font->with_width, glyph_bytes(font, *packed));
+        return width;
+    }
+    *packed = width;
+    return width;
+}
+
+uint8_t dw_char_width(const dw_font *font, uint8_t c) {
+    uint8_t packed;
+    if (c == ' ') return font->space;
+    return find_glyph(font, c, &packed, 0);
+}
+
+int16_t dw_draw_char(dw_fb *fb, int16_t x, int16_t y, const dw_font *font, uint8_t c) {
+    dw_src src;
+    uint8_t packed, width;
+    if (c == ' ') return (int16_t)(x + font->space);
+    /* A glyph wholly above or below the buffer (page-buffer mode) is only measured. */
+    if (y >= (int16_t)(fb->top + fb->rows) || y + font->height <= (int16_t)fb->top || x >= (int16_t)fb->width)
+        return (int16_t)(x + find_glyph(font, c, &packed, 0));
+    width = find_glyph(font, c, &packed, &src);
+    if (width) dw_blit(fb, x, y, packed, font->height, &src, font->orientation, 0, 0, 0);
+    return (int16_t)(x + width);
+}
+
+static int16_t draw_text(dw_fb *fb, int16_t x, int16_t y, const dw_font *font, const char *text, uint8_t pgm) {
+    int16_t left = x;
+    for (;;) {
+        uint8_t c = pgm ? DW_PGM_BYTE((const uint8_t *)text) : (uint8_t)*text;
+        int16_t next;
+        ++text;
+        if (!c) break;
+        if (c == '\n') {
+            x = left;
+            y = (int16_t)(y + font->height + font->down_space);
+            continue;
+        }
+        next = dw_draw_char(fb, x, y, font, c);
+        if (next != x || c == ' ') x = (int16_t)(next + font->interspace);
+    }
+    return x;
+}
+
+int16_t dw_draw_text(dw_fb *fb, int16_t x, int16_t y, const dw_font *font, const char *text) {
+    return draw_text(fb, x, y, font, text, 0);
+}
+
+int16_t dw_draw_text_P(dw_fb *fb, int16_t x, int16_t y, const dw_font *font, const char *text) {
+    return draw_text(fb, x, y, font, text, 1);
+}
+
+static uint16_t text_width(const dw_font *font, const char *text, uint8_t pgm) {
+    uint16_t widest = 0, line = 0;
+    for (;;) {
+        uint8_t c = pgm ? DW_PGM_BYTE((const uint8_t *)text) : (uint8_t)*text;
+        uint8_t w;
+        ++text;
+        if (!c || c == '\n') {
+            if (line) line = (uint16_t)(line - font->interspace);
+            if (line > widest) widest = line;
+            if (!c) return widest;
+            line = 0;
+            continue;
+        }
+        w = dw_char_width(font, c);
+        if (w || c == ' ') line = (uint16_t)(line + w + font->interspace);
+    }
+}
+
+uint16_t dw_text_width(const dw_font *font, const char *text) {
+    return text_width(font, text, 0);
+}
+
+uint16_t dw_text_width_P(const dw_font *font, const char *text) {
+    return text_width(font, text, 1);
+}

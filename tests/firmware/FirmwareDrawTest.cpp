@@ -1,0 +1,408 @@
+// The firmware library against the tool's own outputs: what it draws from the tables dotwerk-cli
+// writes equals, pixel for pixel, the glyph strip printed in the font source, the ZOR's character
+// grid, or the picture itself.
+
+#include "firmware/FirmwareTestSupport.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+namespace dotwerk::test {
+namespace {
+
+// ---- fonts of the font generator ----------------------------------------------------------------
+
+struct StripGlyph {
+    unsigned char code = 0;
+    int width = 0;
+    Grid pixels; // rows
+};
+
+// The glyphs as the font source shows them: after "// @offset [c] (w px wide)" one line per row
+// (horizontal) or column (vertical), its pixels in "#" and ".".
+std::vector<StripGlyph> readStrip(const std::string& source, bool vertical) {
+    std::vector<StripGlyph> glyphs;
+    std::istringstream in(source);
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("     // @", 0) == 0) {
+            if (!glyphs.empty()) glyphs.back().pixels = vertical ? transpose(lines) : lines;
+            lines.clear();
+            const auto open = line.find("   [");
+            StripGlyph g;
+            g.code = static_cast<unsigned char>(line[open + 4]);
+            g.width = std::stoi(line.substr(line.find("]   (", open + 4) + 5));
+            glyphs.push_back(g);
+        } else if (!glyphs.empty() && line.rfind("     0x", 0) == 0) {
+            const auto at = line.find("//   ") + 5;
+            lines.push_back(line.substr(at, line.find_first_not_of("#.", at) - at));
+        }
+    }
+    if (!glyphs.empty()) glyphs.back().pixels = vertical ? transpose(lines) : lines;
+    return glyphs;
+}
+
+struct FontCase {
+    const char* font;
+    const char* size;
+    const char* style;
+    const char* orientation;
+    const char* width;
+    bool sdCard;
+};
+
+class FontDrawTest : public ::testing::TestWithParam<FontCase> {};
+
+TEST_P(FontDrawTest, DrawsTheGlyphStripOfTheSource) {
+    const FontCase& c = GetParam();
+    TempFolder dir;
+    const auto gen = dir.path() / "gen";
+    std::filesystem::create_directories(gen);
+    const std::vector<std::string> common = {"font", "--font", c.font, "--size", c.size, "--style", c.style,
+                                             "--range", "0", "--range", "5", "--orientation", c.orientation,
+                                             "--width", c.width, "--interspace", "2", "--space", "5",
+                                             "--down-space", "1"};
+    auto strip = common;
+    strip.insert(strip.end(), {"--out-c", (dir.path() / "strip.c").string(), "--out-h", (dir.path() / "strip.h").string()});
+    const auto made = runCli(strip);
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const bool vertical = std::string(c.orientation) == "vertical";
+    const auto glyphs = readStrip(readBytes(dir.path() / "strip.c"), vertical);
+    ASSERT_GT(glyphs.size(), 90u);
+    const int height = int(glyphs.front().pixels.size());
+
+    // The font the firmware gets: the same run as flash tables, or as the SD-card file and record.
+    auto firmware = common;
+    firmware.insert(firmware.end(), {"--out-c", (gen / "font.c").string(), "--out-h", (gen / "lx_fonts.h").string()});
+    std::vector<std::string> sources = {(gen / "font.c").string()};
+    std::vector<std::string> defines = {"-DDRIVER_FONT_HEADER=\"lx_fonts.h\"", "-DDRIVER_LAST=" + std::to_string(glyphs.back().code)};
+    if (c.sdCard) {
+        firmware.insert(firmware.end(), {"--sd-card", (dir.path() / "Font.bin").string(), "--sd-pointer",
+                                         "--out-companion", (gen / "lx_fonts.c").string()});
+        sources.push_back((gen / "lx_fonts.c").string());
+        writeBytes(dir.path() / "LX_SSD1963.h", "/* the display driver the companion names */\n");
+        defines.push_back("-DUSE_PETIT_FAT=1");
+        defines.push_back("-DDRIVER_SD_NAME=\"\"");
+    }
+    const auto firmwareRun = runCli(firmware);
+    ASSERT_EQ(firmwareRun.exitCode, 0) << firmwareRun.err;
+    const std::string header = readBytes(gen / "lx_fonts.h");
+    const auto decl = header.rfind("extern const FONT_INFO ");
+    ASSERT_NE(decl, std::string::npos);
+    const std::string infoId = header.substr(decl + 23, header.find(';', decl) - decl - 23);
+    defines.push_back((c.sdCard ? "-DDRIVER_FONT_SD=" : "-DDRIVER_FONT_INFO=") + infoId);
+    if (c.sdCard) {
+        // The record names the file by its 8.3 name; the driver opens it in its working folder.
+        const std::string companion = readBytes(gen / "lx_fonts.c");
+        const auto quote = companion.find("{\"") + 2;
+        std::filesystem::rename(dir.path() / "Font.bin", dir.path() / companion.substr(quote, companion.find('"', quote) - quote));
+    }
+    const auto exe = buildDriver(dir.path(), sources, defines, {"-I", gen.string()});
+    ASSERT_FALSE(exe.empty());
+
+    // Every glyph once, a blank in the middle, and a second line.
+    std::string text;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (i == glyphs.size() / 2) text += ' ';
+        text += char(glyphs[i].code);
+    }
+    text += "\nA" + std::string(1, char(glyphs.back().code));
+    const auto expected = [&](int w, int h, int x0, int y0) {
+        Grid screen = blankGrid(w, h);
+        int x = x0, y = y0;
+        for (unsigned char ch : text) {
+            if (ch == '\n') {
+                x = x0;
+                y += height + 1;
+            } else if (ch == ' ') {
+                x += 5 + 2;
+            } else {
+                for (const auto& g : glyphs)
+                    if (g.code == ch) {
+                        stamp(screen, g.pixels, x, y);
+                        x += g.width + 2;
+                    }
+            }
+        }
+        return screen;
+    };
+    int lineWidth = 0;
+    for (const auto& g : glyphs) lineWidth += g.width + 2;
+    lineWidth += 5 + 2 - 2;
+    const int w = lineWidth + 6, h = 2 * height + 5;
+    expectDrawnEveryWay(exe, dir.path(), w, h, {"text", hexOf(text)}, expected,
+                        "width " + std::to_string(lineWidth) + " height " + std::to_string(height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, FontDrawTest,
+                         ::testing::Values(FontCase{"DejaVu Sans", "8", "regular", "horizontal", "tight", false},
+                                           FontCase{"DejaVu Sans", "12", "regular", "vertical", "tight", false},
+                                           FontCase{"Liberation Serif", "10", "italic", "horizontal", "fixed", false},
+                                           FontCase{"DejaVu Sans Mono", "16", "bold", "vertical", "fixed", false},
+                                           FontCase{"Liberation Sans", "26", "regular", "horizontal", "tight", false},
+                                           FontCase{"DejaVu Sans", "12", "regular", "horizontal", "tight", true},
+                                           FontCase{"DejaVu Serif", "14", "bold", "vertical", "fixed", true}));
+
+// ---- ZOR pixel fonts ----------------------------------------------------------------------------
+
+struct ZorGlyph {
+    int code = 0;
+    int width = 0;
+    bool defined = false;
+    Grid pixels;
+};
+
+// `zor show`: "code N width W defined|empty", then the rows.
+std::vector<ZorGlyph> readZorGrid(const std::string& shown) {
+    std::vector<ZorGlyph> glyphs;
+    std::istringstream in(shown);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("code ", 0) == 0) {
+            ZorGlyph g;
+            std::istringstream words(line);
+            std::string word, state;
+            words >> word >> g.code >> word >> g.width >> state;
+            g.defined = state == "defined";
+            glyphs.push_back(g);
+        } else if (!glyphs.empty() && !line.empty() && line.find_first_not_of("#.") == std::string::npos) {
+            glyphs.back().pixels.push_back(line);
+        }
+    }
+    return glyphs;
+}
+
+// A proportional font written as the editor saves it: widths 1 to 12, every fifth character empty.
+std::string proportionalLxf(int first, int last, int height) {
+    std::string out = "-," + std::to_string(last - first + 1) + "," + std::to_string(first) + ",12," +
+                      std::to_string(height) + ",proportional,Prop: //\r\n";
+    for (int code = first; code <= last; ++code) {
+        const int width = 1 + (code * 7) % 12;
+        const bool defined = code % 5 != 0 || code == 32;
+        out += std::string(defined ? "." : "-") + " ," + std::to_string(width) + "," + std::to_string(code) + " - //\r\n";
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                out += defined && ((x * 3 + y * 5 + code) % 7 < 3 || x == 0 || y == height - 1) ? '1' : '0';
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+enum class ZorLayout { Paired, Single, SingleWithWidth };
+
+struct ZorCase {
+    bool proportional;
+    const char* orientation;
+    ZorLayout layout;
+};
+
+class ZorDrawTest : public ::testing::TestWithParam<ZorCase> {};
+
+TEST_P(ZorDrawTest, DrawsTheCharacterGrid) {
+    const ZorCase& c = GetParam();
+    TempFolder dir;
+    const auto lxf = dir.file("font.lxf");
+    int cellWidth = 12, cellHeight = 10, first = 32, last = 90;
+    if (c.proportional) {
+        writeBytes(lxf, proportionalLxf(first, last, cellHeight));
+    } else {
+        cellWidth = 8;
+        cellHeight = 12;
+        first = 32;
+        last = 126;
+        ASSERT_EQ(runCli({"zor", "new", "--range", "32-126", "--cell", "8x12", "--name", "Imp", "-o", lxf.string()}).exitCode, 0);
+        const auto imported = runCli({"zor", "import", lxf.string(), "--font", "DejaVu Sans", "--size", "9"});
+        ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    }
+    const auto shown = runCli({"zor", "show", lxf.string()});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    const auto glyphs = readZorGrid(shown.out);
+    ASSERT_EQ(int(glyphs.size()), last - first + 1);
+
+    std::vector<std::string> args = {"zor", "export", lxf.string(), "--orientation", c.orientation,
+                                     "--interspace", "1", "--space", "4"};
+    std::vector<std::string> defines = {"-DDRIVER_LAST=" + std::to_string(last)};
+    const std::string id = (c.proportional ? "Prop12x10" : "Imp8x12");
+    if (c.layout == ZorLayout::Paired) {
+        args.insert(args.end(), {"--paired-c", dir.file("font.c").string(), "--paired-h", dir.file("lx_fonts.h").string()});
+        defines.insert(defines.end(), {"-DDRIVER_FONT_HEADER=\"lx_fonts.h\"", "-DDRIVER_ZOR_INFO=" + id});
+    } else {
+        args.insert(args.end(), {"--single", dir.file("font.c").string()});
+        if (c.layout == ZorLayout::SingleWithWidth) args.push_back("--include-width");
+        const std::string o = c.orientation;
+        const int digit = o == "T2B" ? 0 : o == "L2R" ? 1 : o == "B2T" ? 2 : 3;
+        defines.insert(defines.end(), {"-DDRIVER_ZOR_TABLE=" + id, "-DDRIVER_FIRST=" + std::to_string(first),
+                                       "-DDRIVER_CELL_W=" + std::to_string(cellWidth),
+                                       "-DDRIVER_CELL_H=" + std::to_string(cellHeight),
+                                       "-DDRIVER_ORIENTATION=" + std::to_string(digit),
+                                       std::string("-DDRIVER_WITH_WIDTH=") + (c.layout == ZorLayout::SingleWithWidth ? "1" : "0"),
+                                       "-DDRIVER_INTERSPACE=1", "-DDRIVER_SPACE=4"});
+    }
+    const auto exported = runCli(args);
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    const auto exe = buildDriver(dir.path(), {dir.file("font.c").string()}, defines, {"-I", dir.path().string()});
+    ASSERT_FALSE(exe.empty());
+
+    // What the firmware should show of each character: the paired tables leave out empty characters;
+    // the single table holds every code, vertical blocks cut at the cell width.
+    const bool vertical = std::string(c.orientation) == "T2B" || std::string(c.orientation) == "B2T";
+    struct Shown {
+        Grid pixels;
+        int advance;
+    };
+    std::map<int, Shown> shownChars;
+    for (const auto& g : glyphs) {
+        if (c.layout == ZorLayout::Paired && !g.defined) continue;
+        Grid pixels = g.pixels;
+        if (c.layout != ZorLayout::Paired && vertical)
+            for (auto& row : pixels) row = row.substr(0, std::min<std::size_t>(row.size(), cellWidth));
+        const int advance = c.layout == ZorLayout::Single ? cellWidth : g.width;
+        shownChars[g.code] = {pixels, advance};
+    }
+    std::string text;
+    for (int code = 33; code <= last; ++code) text += char(code);
+    text.insert(text.size() / 2, " ");
+    const auto expected = [&](int w, int h, int x0, int y0) {
+        Grid screen = blankGrid(w, h);
+        int x = x0;
+        for (unsigned char ch : text) {
+            if (ch == ' ') {
+                x += 4 + 1;
+                continue;
+            }
+            const auto it = shownChars.find(ch);
+            if (it == shownChars.end()) continue;
+            stamp(screen, it->second.pixels, x, y0);
+            x += it->second.advance + 1;
+        }
+        return screen;
+    };
+    int lineWidth = -1;
+    for (unsigned char ch : text)
+        lineWidth += ch == ' ' ? 5 : shownChars.count(ch) ? shownChars[ch].advance + 1 : 0;
+    expectDrawnEveryWay(exe, dir.path(), lineWidth + 7, cellHeight + 6, {"text", hexOf(text)}, expected,
+                        "width " + std::to_string(lineWidth) + " height " + std::to_string(cellHeight));
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelFonts, ZorDrawTest,
+                         ::testing::Values(ZorCase{false, "T2B", ZorLayout::Paired}, ZorCase{false, "B2T", ZorLayout::Paired},
+                                           ZorCase{false, "L2R", ZorLayout::Paired}, ZorCase{false, "R2L", ZorLayout::Paired},
+                                           ZorCase{false, "T2B", ZorLayout::Single},
+                                           ZorCase{false, "R2L", ZorLayout::SingleWithWidth},
+                                           ZorCase{true, "B2T", ZorLayout::Paired}, ZorCase{true, "L2R", ZorLayout::Paired},
+                                           ZorCase{true, "T2B", ZorLayout::SingleWithWidth},
+                                           ZorCase{true, "L2R", ZorLayout::SingleWithWidth},
+                                           ZorCase{true, "B2T", ZorLayout::Single}));
+
+// ---- packed pictures ------------------------------------------------------------------------------
+
+// Lines, a disc, text and a band of fine pattern: runs for RLE and detail for every bit.
+QImage testPicture() {
+    QImage image(45, 27, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setPen(Qt::white);
+    p.drawRect(1, 1, 20, 10);
+    p.setBrush(Qt::white);
+    p.drawEllipse(25, 2, 15, 15);
+    p.drawLine(0, 26, 44, 12);
+    p.end();
+    for (int y = 19; y < 27; ++y)
+        for (int x = 0; x < 30; ++x)
+            if ((x * 7 + y * 3) % 5 == 0) image.setPixel(x, y, qRgb(255, 255, 255));
+    return image;
+}
+
+Grid gridOf(const QImage& image) {
+    Grid grid;
+    for (int y = 0; y < image.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.width(); ++x) row += (image.pixel(x, y) & 0xFFFFFF) ? '#' : '.';
+        grid.push_back(row);
+    }
+    return grid;
+}
+
+struct PictureCase {
+    const char* orientation;
+    bool header;
+    bool rle;
+    bool inverted;
+    bool opaque;
+    bool cTable; // the C table compiled in, else the binary file through the read callback
+};
+
+class PictureDrawTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureDrawTest, DrawsThePicture) {
+    const PictureCase& c = GetParam();
+    TempFolder dir;
+    ASSERT_TRUE(testPicture().save(QString::fromStdString(dir.file("in.png").string())));
+    const auto bmp = runCli({"mono", dir.file("in.png").string(), "--format", "bmp", "-o", dir.file("shown.bmp").string()});
+    ASSERT_EQ(bmp.exitCode, 0) << bmp.err;
+    const Grid picture = gridOf(QImage(QString::fromStdString(dir.file("shown.bmp").string())));
+    ASSERT_EQ(picture.size(), 27u);
+
+    std::vector<std::string> args = {"mono", dir.file("in.png").string(), "--orientation", c.orientation};
+    if (!c.header) args.push_back("--no-header");
+    if (c.rle) args.push_back("--rle");
+    if (c.inverted) args.push_back("--inverted");
+    const auto out = dir.file(c.cTable ? "pic.c" : "pic.bin");
+    args.insert(args.end(), {"--format", c.cTable ? "c" : "bin", "--name", "pic", "-o", out.string()});
+    const auto made = runCli(args);
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    auto binArgs = args;
+    binArgs[binArgs.size() - 5] = "bin";
+    binArgs.back() = dir.file("length.bin").string();
+    ASSERT_EQ(runCli(binArgs).exitCode, 0);
+    const auto length = std::filesystem::file_size(dir.file("length.bin"));
+
+    const auto exe = c.cTable ? buildDriver(dir.path(), {out.string()}, {"-DDRIVER_PICTURE_TABLE=pic"})
+                              : buildDriver(dir.path(), {}, {});
+    ASSERT_FALSE(exe.empty());
+    const std::string o = c.orientation;
+    const int digit = o == "T2B" ? 0 : o == "L2R" ? 1 : o == "B2T" ? 2 : 3;
+    const int flags = (c.header ? 1 : 0) | (c.rle ? 2 : 0) | (c.inverted ? 4 : 0) | (c.opaque ? 8 : 0);
+    // Without the header the firmware knows the size; the RLE header holds no height.
+    std::vector<std::string> what = {"picture", std::to_string(digit), std::to_string(flags), c.header ? "0" : "45",
+                                     c.header && !c.rle ? "0" : "27", c.rle && !c.header ? std::to_string(length) : "0"};
+    if (!c.cTable) what.push_back(out.string());
+    const auto expected = [&](int w, int h, int x0, int y0) {
+        Grid screen = blankGrid(w, h);
+        if (c.opaque) {
+            // The driver lights the whole screen first; an opaque picture puts its dark pixels back.
+            for (auto& row : screen) row.assign(row.size(), '#');
+            Grid dark = picture;
+            for (auto& row : dark)
+                for (auto& px : row) px = px == '#' ? '.' : '#';
+            unstamp(screen, dark, x0, y0);
+        }
+        stamp(screen, picture, x0, y0);
+        return screen;
+    };
+    expectDrawnEveryWay(exe, dir.path(), 60, 40, what, expected, "status 0 size 45x27");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureDrawTest,
+                         ::testing::Values(PictureCase{"T2B", true, false, false, false, false},
+                                           PictureCase{"B2T", true, false, false, false, false},
+                                           PictureCase{"L2R", true, false, false, false, false},
+                                           PictureCase{"R2L", true, false, false, false, false},
+                                           PictureCase{"T2B", true, true, false, false, false},
+                                           PictureCase{"B2T", false, true, false, false, false},
+                                           PictureCase{"L2R", true, true, true, false, false},
+                                           PictureCase{"R2L", false, false, true, true, false},
+                                           PictureCase{"T2B", false, false, false, true, true},
+                                           PictureCase{"R2L", true, true, false, false, true}));
+
+} // namespace
+} // namespace dotwerk::test
