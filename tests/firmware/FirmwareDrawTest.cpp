@@ -357,7 +357,7 @@ TEST_P(PictureDrawTest, DrawsThePicture) {
     if (c.rle) args.push_back("--rle");
     if (c.inverted) args.push_back("--inverted");
     const auto out = dir.file(c.cTable ? "pic.c" : "pic.bin");
-    args.insert(args.end(), {"--format", c.cTable ? "c" : "bin", "--name", "pic", "-o", out.string()});
+    args.insert(args.end(), {"--format", c.cTable ? "c" : "bin", "--name", "mono_table", "-o", out.string()});
     const auto made = runCli(args);
     ASSERT_EQ(made.exitCode, 0) << made.err;
     auto binArgs = args;
@@ -366,7 +366,7 @@ TEST_P(PictureDrawTest, DrawsThePicture) {
     ASSERT_EQ(runCli(binArgs).exitCode, 0);
     const auto length = std::filesystem::file_size(dir.file("length.bin"));
 
-    const auto exe = c.cTable ? buildDriver(dir.path(), {out.string()}, {"-DDRIVER_PICTURE_TABLE=pic"})
+    const auto exe = c.cTable ? buildDriver(dir.path(), {out.string()}, {"-DDRIVER_PICTURE_TABLE=mono_table"})
                               : buildDriver(dir.path(), {}, {});
     ASSERT_FALSE(exe.empty());
     const std::string o = c.orientation;

@@ -33,6 +33,8 @@ std::vector<std::string> headerTemplate() {
         rule,
         "// structure definition",
         rule,
+        // The one pointer to the byte layouts; a comment, so the compiled tables stay the same.
+        "// What each field holds and how the bytes are laid out: docs/formats.md of Dotwerk",
         "",
         "// This structure describes a single character's display information",
         "typedef struct",

@@ -17,6 +17,7 @@
 // ==========================================================================
 // structure definition
 // ==========================================================================
+// What each field holds and how the bytes are laid out: docs/formats.md of Dotwerk
 
 // This structure describes a single character's display information
 typedef struct

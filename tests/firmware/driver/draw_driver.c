@@ -99,37 +99,35 @@ int main(int argc, char **argv) {
             sprintf(line, "x %d width %u height %u", i, dw_text_width(&font, text), font.height);
             if (file.ctx) fclose((FILE *)file.ctx);
         } else if (strcmp(argv[7], "picture") == 0 && argc >= 13) {
-            dw_picture pic;
+            dw_picture picture;
             dw_file file;
-            memset(&pic, 0, sizeof pic);
-            pic.orientation = (uint8_t)atoi(argv[8]);
-            pic.flags = (uint8_t)atoi(argv[9]);
-            pic.width = (uint16_t)atoi(argv[10]);
-            pic.height = (uint16_t)atoi(argv[11]);
-            pic.length = (uint16_t)atoi(argv[12]);
-            /* An opaque picture is drawn over a lit screen, so its dark pixels show. */
-            if (pic.flags & DW_PIC_OPAQUE) dw_fill_rect(&fb, 0, 0, (int16_t)w, (int16_t)h, 1);
+            FILE *f = 0;
+            uint16_t pw, ph;
+            memset(&picture, 0, sizeof picture);
+            picture.orientation = (uint8_t)atoi(argv[8]);
+            picture.flags = (uint8_t)atoi(argv[9]);
+            picture.width = (uint16_t)atoi(argv[10]);
+            picture.height = (uint16_t)atoi(argv[11]);
+            picture.length = (uint16_t)atoi(argv[12]);
             if (argc > 13) {
-                FILE *f = fopen(argv[13], "rb");
+                f = fopen(argv[13], "rb");
                 if (!f) return 3;
                 file.read = file_read;
                 file.ctx = f;
-                pic.file = &file;
-                status = dw_draw_picture(&fb, (int16_t)x, (int16_t)y, &pic);
-                fclose(f);
+                picture.file = &file;
             } else {
 #ifdef DRIVER_PICTURE_TABLE
-                pic.data = DRIVER_PICTURE_TABLE;
-                status = dw_draw_picture(&fb, (int16_t)x, (int16_t)y, &pic);
+                picture.data = DRIVER_PICTURE_TABLE;
 #else
                 return 3;
 #endif
             }
-            {
-                uint16_t pw, ph;
-                dw_picture_size(&pic, &pw, &ph);
-                sprintf(line, "status %d size %ux%u", status, pw, ph);
-            }
+            /* An opaque picture is drawn over a lit screen, so its dark pixels show. */
+            if (picture.flags & DW_PIC_OPAQUE) dw_fill_rect(&fb, 0, 0, (int16_t)w, (int16_t)h, 1);
+            status = dw_draw_picture(&fb, (int16_t)x, (int16_t)y, &picture);
+            dw_picture_size(&picture, &pw, &ph);
+            sprintf(line, "status %d size %ux%u", status, pw, ph);
+            if (f) fclose(f);
         } else {
             return 2;
         }
