@@ -23,6 +23,22 @@
 #define DW_PGM_BYTE(addr) (*(const uint8_t *)(addr))
 #endif
 #endif
+#ifndef PROGMEM
+#define PROGMEM
+#endif
+
+/* Feature switches: a firmware that needs less sets them to 0 (-DDW_FILES=0 ...) and saves the flash
+   docs/benchmarks.md lists. Files: SD-card fonts and pictures through a read callback. RLE: compressed
+   pictures. ROWS: the DW_ROWS framebuffer layout. */
+#ifndef DW_FILES
+#define DW_FILES 1
+#endif
+#ifndef DW_RLE
+#define DW_RLE 1
+#endif
+#ifndef DW_ROWS_LAYOUT
+#define DW_ROWS_LAYOUT 1
+#endif
 
 /* Bytes read from a file at a time (stack, per drawing call). */
 #ifndef DW_READ_CHUNK
@@ -104,7 +120,8 @@ typedef struct {
 } dw_font_info;
 
 /* A font ready to draw: a few bytes of RAM that say where its glyphs are. */
-typedef struct {
+struct dw_src_t;
+typedef struct dw_font_t {
     const uint8_t *data;      /* glyph bytes in program memory (0 for a file) */
     const uint8_t *info;      /* descriptors: FONT_CHAR_INFO array, 0 for a file or a single table */
     const dw_file *file;      /* SD-card variant */
@@ -116,7 +133,9 @@ typedef struct {
     uint8_t orientation;      /* DW_T2B .. DW_R2L */
     uint8_t cell_width;       /* single-file ZOR table: the packed width of T2B/B2T and fixed fonts */
     uint8_t with_width;       /* single-file ZOR table: each character begins with its width byte */
-    uint8_t kind;
+    /* Finds a glyph in this kind of table; set by the dw_font_from_... that made the font, so a firmware
+       links only the kinds it uses. */
+    uint8_t (*find)(const struct dw_font_t *font, uint8_t index, uint8_t *packed, struct dw_src_t *src);
 } dw_font;
 
 /* A font from Dotwerk's font generator: &MyFont12pt (FONT_INFO in program memory) and the last

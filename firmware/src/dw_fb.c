@@ -33,21 +33,22 @@ uint8_t dw_fb_next_page(dw_fb *fb) {
 
 /* Rows of the buffer that lie on the screen. */
 static int16_t visible_rows(const dw_fb *fb) {
-    int16_t rows = (int16_t)fb->rows;
-    if ((int32_t)fb->top + rows > fb->height) rows = (int16_t)(fb->height - fb->top);
-    return rows;
+    int16_t rows = (int16_t)(fb->height - fb->top);
+    return rows < (int16_t)fb->rows ? rows : (int16_t)fb->rows;
 }
 
 /* The byte and bit of a pixel, or 0 when the pixel is not in the buffer. */
 static uint8_t *locate(const dw_fb *fb, int16_t x, int16_t y, uint8_t *mask) {
     int16_t ry = (int16_t)(y - (int16_t)fb->top);
     if (x < 0 || x >= (int16_t)fb->width || ry < 0 || ry >= visible_rows(fb)) return 0;
-    if (fb->layout == DW_PAGES) {
-        *mask = (uint8_t)(1u << (ry & 7));
-        return fb->buf + (uint16_t)(ry >> 3) * fb->width + (uint16_t)x;
+#if DW_ROWS_LAYOUT
+    if (fb->layout == DW_ROWS) {
+        *mask = (uint8_t)(0x80u >> (x & 7));
+        return fb->buf + (uint16_t)ry * ((fb->width + 7u) >> 3) + ((uint16_t)x >> 3);
     }
-    *mask = (uint8_t)(0x80u >> (x & 7));
-    return fb->buf + (uint16_t)ry * ((fb->width + 7u) >> 3) + ((uint16_t)x >> 3);
+#endif
+    *mask = (uint8_t)(1u << (ry & 7));
+    return fb->buf + (uint16_t)(ry >> 3) * fb->width + (uint16_t)x;
 }
 
 void dw_pixel(dw_fb *fb, int16_t x, int16_t y, uint8_t on) {
@@ -70,23 +71,15 @@ void dw_fill_rect(dw_fb *fb, int16_t x, int16_t y, int16_t w, int16_t h, uint8_t
     uint8_t saved = fb->color;
     int16_t i, j;
     fb->color = on;
-    /* Eight pixels at a time along the buffer's own byte direction. */
-    if (fb->layout == DW_PAGES) {
-        for (i = 0; i < w; ++i)
-            for (j = 0; j < h; j += 8)
-                dw_put8(fb, (int16_t)(x + i), (int16_t)(y + j), 1, 0xFF, (uint8_t)(h - j < 8 ? h - j : 8), 0);
-    } else {
-        for (j = 0; j < h; ++j)
-            for (i = 0; i < w; i += 8)
-                dw_put8(fb, (int16_t)(x + i), (int16_t)(y + j), 0, 0xFF, (uint8_t)(w - i < 8 ? w - i : 8), 0);
-    }
+    /* Eight pixels at a time down the columns; dw_put8 takes them across where that is the layout's way. */
+    for (i = 0; i < w; ++i)
+        for (j = 0; j < h; j += 8)
+            dw_put8(fb, (int16_t)(x + i), (int16_t)(y + j), 1, 0xFF, (uint8_t)(h - j < 8 ? h - j : 8), 0);
     fb->color = saved;
 }
 
 uint8_t dw_reverse(uint8_t b) {
-    b = (uint8_t)((b & 0xF0u) >> 4 | (b & 0x0Fu) << 4);
-    b = (uint8_t)((b & 0xCCu) >> 2 | (b & 0x33u) << 2);
-    return (uint8_t)((b & 0xAAu) >> 1 | (b & 0x55u) << 1);
+    return dw_mirror(b);
 }
 
 static void write_bits(uint8_t *p, uint8_t color, uint8_t ink, uint8_t bg) {
@@ -96,64 +89,80 @@ static void write_bits(uint8_t *p, uint8_t color, uint8_t ink, uint8_t bg) {
         *p = (uint8_t)((*p & ~ink) | bg);
 }
 
+/* Up to 8 pixels along the buffer's own byte direction: cut to [0, limit) where `at` is the first
+   pixel's place, then written into one byte or across two. */
+static void put_run(dw_fb *fb, uint8_t *p, uint8_t step, int16_t at, int16_t limit, uint8_t bits, uint8_t valid,
+                    uint8_t opaque) {
+    uint16_t ink = bits, m = valid, bg;
+    if (at < 0) {
+        ink >>= -at;
+        m >>= -at;
+        at = 0;
+    }
+    if (limit - at < 8) m &= (uint16_t)((1u << (limit - at)) - 1u);
+    ink = (uint16_t)((ink & m) << (at & 7));
+    m = (uint16_t)(m << (at & 7));
+    bg = opaque ? (uint16_t)(m & ~ink) : 0;
+    p += (uint16_t)(at >> 3) * step;
+    write_bits(p, fb->color, (uint8_t)ink, (uint8_t)bg);
+    if (m >> 8) write_bits(p + step, fb->color, (uint8_t)(ink >> 8), (uint8_t)(bg >> 8));
+}
+
 void dw_put8(dw_fb *fb, int16_t x, int16_t y, uint8_t down, uint8_t bits, uint8_t n, uint8_t opaque) {
-    uint8_t valid = n >= 8 ? 0xFF : (uint8_t)((1u << n) - 1u);
-    uint16_t ink, m, bg;
-    int16_t lim;
+    uint8_t valid = (uint8_t)(0xFFu >> (8 - n));
+    int16_t ry = (int16_t)(y - (int16_t)fb->top), rows = visible_rows(fb);
     bits &= valid;
-    if (fb->layout == DW_PAGES && down) {
-        /* A column of up to 8 pixels lands in one page byte or straddles two. */
-        int16_t ry = (int16_t)(y - (int16_t)fb->top);
-        uint8_t *p;
-        lim = visible_rows(fb);
-        if (x < 0 || x >= (int16_t)fb->width || ry >= lim || ry <= -8) return;
-        ink = bits;
-        m = valid;
-        if (ry < 0) {
-            ink >>= -ry;
-            m >>= -ry;
-            ry = 0;
+#if DW_ROWS_LAYOUT
+    if (fb->layout == DW_ROWS) {
+        if (!down) {
+            /* Along a row, leftmost pixel in bit 7: pixel k of the run at bit 15 - k, then shifted in. */
+            uint16_t ink = (uint16_t)(dw_reverse(bits) << 8), m = (uint16_t)(dw_reverse(valid) << 8), bg;
+            uint8_t *p;
+            if (ry < 0 || ry >= rows || x >= (int16_t)fb->width || x <= -8) return;
+            if (x < 0) {
+                ink = (uint16_t)(ink << -x);
+                m = (uint16_t)(m << -x);
+                x = 0;
+            }
+            if ((int16_t)fb->width - x < 8) m &= (uint16_t)(0xFFFFu << (16 - (fb->width - x)));
+            ink = (uint16_t)((ink & m) >> (x & 7));
+            m = (uint16_t)(m >> (x & 7));
+            bg = opaque ? (uint16_t)(m & ~ink) : 0;
+            p = fb->buf + (uint16_t)ry * ((fb->width + 7u) >> 3) + ((uint16_t)x >> 3);
+            write_bits(p, fb->color, (uint8_t)(ink >> 8), (uint8_t)(bg >> 8));
+            if (m & 0xFF) write_bits(p + 1, fb->color, (uint8_t)ink, (uint8_t)bg);
+            return;
         }
-        if (lim - ry < 8) m &= (uint16_t)((1u << (lim - ry)) - 1u);
-        ink = (uint16_t)((ink & m) << (ry & 7));
-        m = (uint16_t)(m << (ry & 7));
-        bg = opaque ? (uint16_t)(m & ~ink) : 0;
-        p = fb->buf + (uint16_t)(ry >> 3) * fb->width + (uint16_t)x;
-        write_bits(p, fb->color, (uint8_t)ink, (uint8_t)bg);
-        if (m >> 8) write_bits(p + fb->width, fb->color, (uint8_t)(ink >> 8), (uint8_t)(bg >> 8));
+    } else
+#endif
+        if (down) {
+        /* Down a column: one page byte or two. */
+        if (x < 0 || x >= (int16_t)fb->width || ry >= rows || ry <= -8) return;
+        put_run(fb, fb->buf + (uint16_t)x, 0, ry, rows, bits, valid, opaque);
         return;
     }
-    if (fb->layout == DW_ROWS && !down) {
-        /* A run of up to 8 pixels along a row: one or two bytes, leftmost pixel in bit 7. */
-        int16_t ry = (int16_t)(y - (int16_t)fb->top);
-        int16_t rx = x;
-        uint8_t *p;
-        if (ry < 0 || ry >= visible_rows(fb) || rx >= (int16_t)fb->width || rx <= -8) return;
-        ink = bits;
-        m = valid;
-        if (rx < 0) {
-            ink >>= -rx;
-            m >>= -rx;
-            rx = 0;
-        }
-        if ((int16_t)fb->width - rx < 8) m &= (uint16_t)((1u << (fb->width - rx)) - 1u);
-        ink = (uint16_t)(((uint16_t)dw_reverse((uint8_t)(ink & m)) << 8) >> (rx & 7));
-        m = (uint16_t)(((uint16_t)dw_reverse((uint8_t)m) << 8) >> (rx & 7));
-        bg = opaque ? (uint16_t)(m & ~ink) : 0;
-        p = fb->buf + (uint16_t)ry * ((fb->width + 7u) >> 3) + ((uint16_t)rx >> 3);
-        write_bits(p, fb->color, (uint8_t)(ink >> 8), (uint8_t)(bg >> 8));
-        if (m & 0xFF) write_bits(p + 1, fb->color, (uint8_t)ink, (uint8_t)bg);
-        return;
-    }
-    /* Across the buffer's byte direction: pixel by pixel. */
+    /* Across the buffer's byte direction: one bit in each of up to 8 bytes. */
     {
-        uint8_t k;
-        for (k = 0; k < n; ++k, bits >>= 1) {
-            int16_t px = down ? x : (int16_t)(x + k), py = down ? (int16_t)(y + k) : y;
+        uint8_t k, mask;
+        uint8_t *p = locate(fb, x, y, &mask);
+        int16_t left = down ? (int16_t)(rows - ry) : (int16_t)(fb->width - x); /* pixels before the edge */
+        uint16_t step = 1;
+#if DW_ROWS_LAYOUT
+        if (fb->layout == DW_ROWS) step = (uint16_t)((fb->width + 7u) >> 3);
+#endif
+        if (!p) {
+            /* The run starts outside: pixel by pixel until it comes in. */
+            for (k = 0; k < n; ++k, bits >>= 1)
+                if ((bits & 1) || opaque)
+                    dw_pixel(fb, down ? x : (int16_t)(x + k), down ? (int16_t)(y + k) : y, (bits & 1) ? fb->color : !fb->color);
+            return;
+        }
+        if (left < n) n = (uint8_t)left;
+        for (k = 0; k < n; ++k, bits >>= 1, p += step) {
             if (bits & 1)
-                dw_pixel(fb, px, py, fb->color);
+                write_bits(p, fb->color, mask, 0);
             else if (opaque)
-                dw_pixel(fb, px, py, (uint8_t)!fb->color);
+                write_bits(p, fb->color, 0, mask);
         }
     }
 }
@@ -166,39 +175,42 @@ void dw_src_pgm(dw_src *s, const uint8_t *pgm, uint32_t length) {
     s->left = length;
 }
 
+#if DW_FILES
 void dw_src_file(dw_src *s, const dw_file *file, uint32_t offset, uint32_t length) {
     memset(s, 0, offsetof(dw_src, chunk));
     s->file = file;
     s->pos = offset;
     s->left = length;
 }
+#endif
 
 uint8_t dw_src_raw(dw_src *s) {
     if (!s->left) {
         s->failed = 1;
         return 0;
     }
-    if (s->pgm) {
-        --s->left;
-        return DW_PGM_BYTE(s->pgm++);
-    }
-    if (s->at >= s->have) {
-        uint16_t want = s->left < DW_READ_CHUNK ? (uint16_t)s->left : DW_READ_CHUNK;
-        uint16_t got = s->file->read(s->file->ctx, s->pos, s->chunk, want);
-        if (got > want) got = want;
-        if (!got) {
-            s->failed = 1;
-            s->left = 0;
-            return 0;
-        }
-        s->pos += got;
-        s->have = (uint8_t)got;
-        s->at = 0;
-    }
     --s->left;
-    return s->chunk[s->at++];
+#if DW_FILES
+    if (!s->pgm) {
+        if (s->at >= s->have) {
+            uint16_t want = s->left < DW_READ_CHUNK ? (uint16_t)s->left + 1u : DW_READ_CHUNK;
+            uint16_t got = s->file->read(s->file->ctx, s->pos, s->chunk, want);
+            if (!got || got > want) {
+                s->failed = 1;
+                s->left = 0;
+                return 0;
+            }
+            s->pos += got;
+            s->have = (uint8_t)got;
+            s->at = 0;
+        }
+        return s->chunk[s->at++];
+    }
+#endif
+    return DW_PGM_BYTE(s->pgm++);
 }
 
+#if DW_RLE
 /* A byte that stands twice in a row is followed by its count; a count is never data. */
 uint8_t dw_src_rle(dw_src *s) {
     uint8_t b;
@@ -215,9 +227,9 @@ uint8_t dw_src_rle(dw_src *s) {
     if (s->left) {
         uint8_t c = dw_src_raw(s);
         if (c == b) {
-            uint8_t n = dw_src_raw(s);
             s->run = b;
-            s->count = n ? (uint8_t)(n - 1) : 0;
+            s->count = (uint8_t)(dw_src_raw(s) - 1u);
+            if (s->count == 0xFF) s->count = 0; /* a count of 0 is no run */
         } else {
             s->held = c;
             s->has_held = 1;
@@ -225,76 +237,89 @@ uint8_t dw_src_rle(dw_src *s) {
     }
     return b;
 }
+#endif
 
-static void src_skip(dw_src *s, uint32_t n) {
-    if (s->rle) {
-        while (n--) dw_src_rle(s);
-        return;
-    }
-    if (n > s->left) {
-        s->failed = 1;
-        n = s->left;
-    }
-    if (s->pgm) {
-        s->pgm += n;
-        s->left -= n;
-        return;
-    }
-    if (n <= (uint32_t)(s->have - s->at)) {
-        s->at = (uint8_t)(s->at + n);
-    } else {
-        s->pos += n - (uint32_t)(s->have - s->at);
-        s->at = s->have = 0;
-    }
-    s->left -= n;
+static void src_skip(dw_src *s, uint16_t n) {
+    while (n--) dw_src_next(s);
 }
 
-static void put_byte(dw_fb *fb, dw_src *s, int16_t x, int16_t y, uint8_t down, uint8_t n, uint8_t msb, uint8_t invert,
-                     uint8_t opaque) {
-    uint8_t b = dw_src_next(s);
-    if (invert) b = (uint8_t)~b;
-    if (msb) b = dw_reverse(b);
-    dw_put8(fb, x, y, down, b, n, opaque);
+/* A glyph's columns into the page layout, the common case of text on a page display: each byte is
+   shifted into place with one multiplication (the shift is the same for the whole glyph) and split
+   over two pages; pages outside the buffer are left out. */
+static void columns_into_pages(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, const uint8_t *p,
+                               uint8_t msb) {
+    int16_t ry = (int16_t)(y - (int16_t)fb->top);
+    int8_t page0 = (int8_t)(ry >= 0 ? ry >> 3 : -((7 - ry) >> 3));
+    uint8_t mult = (uint8_t)(1u << (ry - page0 * 8));
+    uint8_t pages = (uint8_t)((h + 7u) >> 3), buffer_pages = (uint8_t)((visible_rows(fb) + 7) >> 3);
+    uint8_t last = (uint8_t)(0xFFu >> ((8u - (h & 7u)) & 7u)), j, color = fb->color;
+    uint16_t i, width = fb->width;
+    for (i = 0; i < w; ++i) {
+        int16_t cx = (int16_t)(x + i);
+        uint8_t *at;
+        int8_t page = page0;
+        uint8_t carry = 0;
+        if (cx < 0 || cx >= (int16_t)width) {
+            p += pages;
+            continue;
+        }
+        at = fb->buf + cx + page0 * (int16_t)width; /* only dereferenced for pages inside the buffer */
+        /* Each page byte takes the low half of its glyph byte and the high half of the one above. */
+        for (j = 1; j <= pages; ++j, ++page, at += width) {
+            uint8_t b = DW_PGM_BYTE(p++), out;
+            uint16_t v;
+            if (msb) b = dw_mirror(b);
+            if (j == pages) b &= last;
+            v = (uint16_t)((uint16_t)b * (uint16_t)mult);
+            out = (uint8_t)(carry | (uint8_t)v);
+            carry = (uint8_t)(v >> 8);
+            if ((uint8_t)page < buffer_pages) {
+                if (color)
+                    *at |= out;
+                else
+                    *at &= (uint8_t)~out;
+            }
+        }
+        if (carry && (uint8_t)page < buffer_pages) {
+            if (color)
+                *at |= carry;
+            else
+                *at &= (uint8_t)~carry;
+        }
+    }
 }
 
 void dw_blit(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, dw_src *src, uint8_t orientation,
              uint8_t pages_first, uint8_t invert, uint8_t opaque) {
     uint8_t msb = orientation == DW_B2T || orientation == DW_R2L;
-    int32_t bottom = (int32_t)fb->top + visible_rows(fb); /* first screen row below the buffer */
+    uint8_t down = orientation == DW_T2B || orientation == DW_B2T;
+    int16_t bottom = (int16_t)(fb->top + visible_rows(fb)); /* first screen row below the buffer */
+    /* Lines of bytes: glyph columns, picture pages, or rows; each byte 8 pixels down or across. */
+    uint16_t lines = down ? (pages_first ? (uint16_t)((h + 7u) >> 3) : w) : h;
+    uint16_t per_line = down ? (pages_first ? w : (uint16_t)((h + 7u) >> 3)) : (uint16_t)((w + 7u) >> 3);
+    uint8_t by_rows = !down || pages_first; /* lines run across, so whole lines can be skipped */
     uint16_t i, j;
-    if (orientation == DW_T2B || orientation == DW_B2T) {
-        uint16_t pages = (uint16_t)((h + 7u) >> 3);
-        if (pages_first) {
-            for (j = 0; j < pages; ++j) {
-                int32_t row = (int32_t)y + 8 * (int32_t)j;
-                uint8_t n = (uint8_t)(h - 8u * j < 8u ? h - 8u * j : 8u);
-                if (row >= bottom) return; /* the rest lies below the buffer */
-                if (row + n <= (int32_t)fb->top) {
-                    src_skip(src, w);
-                    continue;
-                }
-                for (i = 0; i < w; ++i) put_byte(fb, src, (int16_t)(x + i), (int16_t)row, 1, n, msb, invert, opaque);
-            }
-        } else {
-            for (i = 0; i < w; ++i)
-                for (j = 0; j < pages; ++j)
-                    put_byte(fb, src, (int16_t)(x + i), (int16_t)(y + 8 * j), 1,
-                             (uint8_t)(h - 8u * j < 8u ? h - 8u * j : 8u), msb, invert, opaque);
-        }
+    if (down && !pages_first && !invert && !opaque && fb->layout == DW_PAGES && src->pgm && !src->rle) {
+        columns_into_pages(fb, x, y, w, h, src->pgm, msb);
         return;
     }
-    {
-        uint16_t per_row = (uint16_t)((w + 7u) >> 3);
-        for (j = 0; j < h; ++j) {
-            int32_t row = (int32_t)y + j;
-            if (row >= bottom) return;
-            if (row < (int32_t)fb->top) {
-                src_skip(src, per_row);
+    for (i = 0; i < lines; ++i) {
+        int16_t row = by_rows ? (int16_t)(y + (down ? 8 * i : i)) : y;
+        if (by_rows) {
+            if (row >= bottom) return; /* the rest lies below the buffer */
+            if (row + (down ? 8 : 1) <= (int16_t)fb->top) {
+                src_skip(src, per_line);
                 continue;
             }
-            for (i = 0; i < per_row; ++i)
-                put_byte(fb, src, (int16_t)(x + 8 * i), (int16_t)row, 0, (uint8_t)(w - 8u * i < 8u ? w - 8u * i : 8u),
-                         msb, invert, opaque);
+        }
+        for (j = 0; j < per_line; ++j) {
+            uint16_t along = down ? (pages_first ? 8 * i : 8 * j) : 8 * j; /* first pixel's place in the run */
+            uint16_t size = down ? h : w;
+            uint8_t b = dw_src_next(src);
+            if (invert) b = (uint8_t)~b;
+            if (msb) b = dw_reverse(b);
+            dw_put8(fb, (int16_t)(x + (down ? (pages_first ? j : i) : 8 * j)),
+                    (int16_t)(y + (down ? along : i)), down, b, (uint8_t)(size - along < 8 ? size - along : 8), opaque);
         }
     }
 }

@@ -11,7 +11,7 @@ extern "C" {
 
 /* Bytes one after the other, from program memory or from a file (in chunks), optionally through the
    RLE expander. `left` counts the input bytes still to be taken, so nothing is read past the end. */
-typedef struct {
+typedef struct dw_src_t {
     const uint8_t *pgm;
     const dw_file *file;
     uint32_t pos;
@@ -30,7 +30,9 @@ uint8_t dw_src_raw(dw_src *s);
 uint8_t dw_src_rle(dw_src *s);
 
 static inline uint8_t dw_src_next(dw_src *s) {
+#if DW_RLE
     if (s->rle) return dw_src_rle(s);
+#endif
     return dw_src_raw(s);
 }
 
@@ -45,6 +47,20 @@ void dw_put8(dw_fb *fb, int16_t x, int16_t y, uint8_t down, uint8_t bits, uint8_
 void dw_blit(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, dw_src *src, uint8_t orientation,
              uint8_t pages_first, uint8_t invert, uint8_t opaque);
 
+/* The byte's bits in the opposite order (bit 7 to bit 0): eight rotates on AVR, 16 cycles. */
+static inline __attribute__((always_inline)) uint8_t dw_mirror(uint8_t b) {
+#if defined(__AVR__)
+    uint8_t r;
+    __asm__("ror %1\n\trol %0\n\tror %1\n\trol %0\n\tror %1\n\trol %0\n\tror %1\n\trol %0\n\t"
+            "ror %1\n\trol %0\n\tror %1\n\trol %0\n\tror %1\n\trol %0\n\tror %1\n\trol %0"
+            : "=&r"(r), "+r"(b));
+    return r;
+#else
+    b = (uint8_t)((b & 0xF0u) >> 4 | (b & 0x0Fu) << 4);
+    b = (uint8_t)((b & 0xCCu) >> 2 | (b & 0x33u) << 2);
+    return (uint8_t)((b & 0xAAu) >> 1 | (b & 0x55u) << 1);
+#endif
+}
 uint8_t dw_reverse(uint8_t b);
 uint16_t dw_pgm_word(const void *addr);
 const void *dw_pgm_ptr(const void *addr);

@@ -24,8 +24,12 @@ static int read_layout(const dw_picture *pic, layout *out) {
     if (pic->flags & DW_PIC_HEADER) {
         if (pic->data) {
             for (i = 0; i < 5; ++i) head[i] = DW_PGM_BYTE(pic->data + i);
-        } else if (pic->file->read(pic->file->ctx, 0, head, 5) != 5) {
+        } else {
+#if DW_FILES
+            if (pic->file->read(pic->file->ctx, 0, head, 5) != 5) return -1;
+#else
             return -1;
+#endif
         }
         out->width = (uint16_t)(head[3] | head[4] << 8);
         if (head[0] == 0) {
@@ -72,8 +76,16 @@ int dw_draw_picture(dw_fb *fb, int16_t x, int16_t y, const dw_picture *picture) 
     if (picture->data)
         dw_src_pgm(&src, picture->data + skip, l.stream);
     else
+#if DW_FILES
         dw_src_file(&src, picture->file, skip, l.stream);
+#else
+        return -1;
+#endif
+#if DW_RLE
     src.rle = l.rle;
+#else
+    if (l.rle) return -1;
+#endif
     dw_blit(fb, x, y, l.width, l.height, &src, picture->orientation, 1, (picture->flags & DW_PIC_INVERTED) ? 1 : 0,
             (picture->flags & DW_PIC_OPAQUE) ? 1 : 0);
     return src.failed ? -1 : 0;

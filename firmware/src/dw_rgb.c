@@ -20,7 +20,11 @@ int dw_draw_rgb(const dw_color_display *display, int16_t x, int16_t y, const dw_
     if (picture->data)
         dw_src_pgm(&src, picture->data, 0xFFFFFFFFu);
     else
+#if DW_FILES
         dw_src_file(&src, picture->file, 0, 0xFFFFFFFFu);
+#else
+        return -1;
+#endif
     if (picture->flags & DW_RGB_HEADER) {
         uint8_t a = dw_src_raw(&src), b = dw_src_raw(&src);
         w = (uint16_t)(a | b << 8);

@@ -2,7 +2,11 @@
 /* Text in the fonts Dotwerk writes: FONT_INFO tables (flash or SD card) and the ZOR's pixel fonts. */
 #include "dw_internal.h"
 
-enum { KIND_TABLE, KIND_FILE, KIND_ZOR_TABLE };
+static uint8_t find_in_table(const dw_font *font, uint8_t index, uint8_t *packed, dw_src *src);
+#if DW_FILES
+static uint8_t find_in_file(const dw_font *font, uint8_t index, uint8_t *packed, dw_src *src);
+#endif
+static uint8_t find_in_zor_table(const dw_font *font, uint8_t index, uint8_t *packed, dw_src *src);
 
 #define INFO_BYTE(info, field) DW_PGM_BYTE((const uint8_t *)(info) + offsetof(dw_font_info, field))
 
@@ -18,7 +22,6 @@ static void read_record(dw_font *font, const void *info) {
     font->file_data = 0;
     font->cell_width = 0;
     font->with_width = 0;
-    font->kind = KIND_TABLE;
 }
 
 /* The font generator writes 1 for rows and 2 for columns, the first pixel of a byte in bit 7. */
@@ -28,22 +31,25 @@ static uint8_t generator_orientation(uint8_t value) {
 
 void dw_font_from_info(dw_font *font, const void *font_info, uint8_t last) {
     read_record(font, font_info);
+    font->find = find_in_table;
     font->last = last;
     font->orientation = generator_orientation(INFO_BYTE(font_info, bitOrientation));
 }
 
 void dw_font_from_zor(dw_font *font, const void *font_info, uint8_t last) {
     read_record(font, font_info);
+    font->find = find_in_table;
     font->last = last;
     font->orientation = (uint8_t)(INFO_BYTE(font_info, bitOrientation) & 3u);
 }
 
 int dw_font_from_file(dw_font *font, const void *font_info, const dw_file *file) {
+#if DW_FILES
     uint8_t head[2];
     uint16_t start, count;
     read_record(font, font_info);
     font->orientation = generator_orientation(INFO_BYTE(font_info, bitOrientation));
-    font->kind = KIND_FILE;
+    font->find = find_in_file;
     font->file = file;
     font->last = 0;
     if (file->read(file->ctx, 0, head, 2) != 2) return -1;
@@ -54,6 +60,12 @@ int dw_font_from_file(dw_font *font, const void *font_info, const dw_file *file)
     font->last = (uint8_t)(font->first + count - 1u);
     font->file_data = start;
     return 0;
+#else
+    (void)font;
+    (void)font_info;
+    (void)file;
+    return -1;
+#endif
 }
 
 uint8_t dw_font_file_name(const void *font_info, char name[13]) {
@@ -82,7 +94,7 @@ void dw_font_from_zor_table(dw_font *font, const uint8_t *table, uint8_t first, 
     font->orientation = (uint8_t)(orientation & 3u);
     font->cell_width = cell_width;
     font->with_width = with_width ? 1 : 0;
-    font->kind = KIND_ZOR_TABLE;
+    font->find = find_in_zor_table;
 }
 
 static uint16_t glyph_bytes(const dw_font *font, uint8_t width) {
@@ -91,42 +103,47 @@ static uint16_t glyph_bytes(const dw_font *font, uint8_t width) {
     return (uint16_t)(font->height * ((width + 7u) >> 3));
 }
 
-/* Finds a character: its advance width (0 when the font lacks it), the columns its bytes hold, and
-   the source set on its bytes. */
-static uint8_t find_glyph(const dw_font *font, uint8_t c, uint8_t *packed, dw_src *src) {
-    uint8_t width;
-    uint16_t index;
-    if (c < font->first || c > font->last) return 0;
-    index = (uint16_t)(c - font->first);
-    if (font->kind == KIND_TABLE) {
-        const uint8_t *d = (const uint8_t *)font->info + index * sizeof(dw_char_info);
-        width = DW_PGM_BYTE(d + offsetof(dw_char_info, widthBits));
-        if (width && src)
-            dw_src_pgm(src, font->data + dw_pgm_word(d + offsetof(dw_char_info, offset)), glyph_bytes(font, width));
-    } else if (font->kind == KIND_FILE) {
-        uint8_t d[3];
-        if (font->file->read(font->file->ctx, 2u + 3u * (uint32_t)index, d, 3) != 3) return 0;
-        width = d[0];
-        if (width && src)
-            dw_src_file(src, font->file, font->file_data + (uint16_t)(d[1] | d[2] << 8), glyph_bytes(font, width));
-    } else {
-        /* One block per code; vertical blocks are all cell_width columns, row blocks each
-           character's own width (read from its width byte when there is one). */
-        const uint8_t *p = font->data;
-        uint8_t vertical = font->orientation == DW_T2B || font->orientation == DW_B2T;
-        if (vertical || !font->with_width) {
-            p += index * (uint32_t)(font->with_width + glyph_bytes(font, font->cell_width));
-        } else {
-            while (index--) p += 1u + glyph_bytes(font, DW_PGM_BYTE(p));
-        }
-        width = font->with_width ? DW_PGM_BYTE(p) : font->cell_width;
-        if (!width) return 0;
-        *packed = vertical || !font->with_width ? font->cell_width : width;
-        if (src) dw_src_pgm(src, p + font->with_width, glyph_bytes(font, *packed));
-        return width;
-    }
+/* Each finder takes the character's place in the table and returns its advance width (0 when the font
+   lacks it) and the columns its bytes hold, and sets the source on its bytes. */
+static uint8_t find_in_table(const dw_font *font, uint8_t index, uint8_t *packed, dw_src *src) {
+    const uint8_t *d = (const uint8_t *)font->info + index * sizeof(dw_char_info);
+    uint8_t width = DW_PGM_BYTE(d + offsetof(dw_char_info, widthBits));
+    if (width && src)
+        dw_src_pgm(src, font->data + dw_pgm_word(d + offsetof(dw_char_info, offset)), glyph_bytes(font, width));
     *packed = width;
     return width;
+}
+
+#if DW_FILES
+static uint8_t find_in_file(const dw_font *font, uint8_t index, uint8_t *packed, dw_src *src) {
+    uint8_t d[3];
+    if (font->file->read(font->file->ctx, 2u + 3u * (uint32_t)index, d, 3) != 3) return 0;
+    if (d[0] && src)
+        dw_src_file(src, font->file, font->file_data + (uint16_t)(d[1] | d[2] << 8), glyph_bytes(font, d[0]));
+    *packed = d[0];
+    return d[0];
+}
+#endif
+
+/* One block per code; vertical blocks are all cell_width columns, row blocks each character's own
+   width (read from its width byte when there is one). */
+static uint8_t find_in_zor_table(const dw_font *font, uint8_t index, uint8_t *packed, dw_src *src) {
+    const uint8_t *p = font->data;
+    uint8_t vertical = font->orientation == DW_T2B || font->orientation == DW_B2T, width;
+    if (vertical || !font->with_width)
+        p += index * (uint32_t)(font->with_width + glyph_bytes(font, font->cell_width));
+    else
+        while (index--) p += 1u + glyph_bytes(font, DW_PGM_BYTE(p));
+    width = font->with_width ? DW_PGM_BYTE(p) : font->cell_width;
+    if (!width) return 0;
+    *packed = vertical || !font->with_width ? font->cell_width : width;
+    if (src) dw_src_pgm(src, p + font->with_width, glyph_bytes(font, *packed));
+    return width;
+}
+
+static uint8_t find_glyph(const dw_font *font, uint8_t c, uint8_t *packed, dw_src *src) {
+    if (c < font->first || c > font->last) return 0;
+    return font->find(font, (uint8_t)(c - font->first), packed, src);
 }
 
 uint8_t dw_char_width(const dw_font *font, uint8_t c) {
