@@ -328,6 +328,7 @@ void TextTabController::runGenerator() {
     }
     if (w_.companionArea) w_.companionArea->setVisible(input.binaryMode);
     if (input.binaryMode) writeFileAtomically(toPath(binaryPath), out.binaryFile);
+    if (generated_) generated_(input);
 }
 
 void showFontInstalled(QComboBox* fontCombo) {

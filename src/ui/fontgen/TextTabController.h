@@ -22,6 +22,7 @@ class QWidget;
 class QsciScintilla;
 
 namespace dotwerk {
+struct FontCodeInput;
 class PixelFontEditWindow;
 class QtTextRenderer;
 } // namespace dotwerk
@@ -102,6 +103,10 @@ class TextTabController : public QObject {
         bool extRange = false;
     };
     void setZorOpener(std::function<void(const ZorHandOver&)> opener) { openZor_ = std::move(opener); }
+    // Told of every generation's input, for the display preview.
+    void setGeneratedHandler(std::function<void(const FontCodeInput&)> handler) {
+        generated_ = std::move(handler);
+    }
 
   private:
     struct FontInputs;
@@ -119,6 +124,7 @@ class TextTabController : public QObject {
     bool rasterising_ = false;
     FileChooser chooseBinaryFile_;
     std::function<void(const ZorHandOver&)> openZor_;
+    std::function<void(const FontCodeInput&)> generated_;
 };
 
 // Shows on the font box whether its text names an installed family. One that is not shows red,

@@ -1,6 +1,7 @@
 // The graphics tab's widgets and their wiring; what the controls do is in GraphicsFrameActions.cpp.
 
 #include "ui/mono/GraphicsFrame.h"
+#include "ui/shell/DisplayPreview.h"
 
 #include "core/shell/StoredValue.h"
 #include "platform/Paths.h"
@@ -120,6 +121,9 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     previewBox_->setContextMenuPolicy(Qt::ActionsContextMenu);
     previewArea_->setWidget(previewBox_);
     pictureLayout->addWidget(previewArea_, 1);
+    // The packed bytes as the firmware draws them: the firmware library is compiled in.
+    displayPreview_ = new DisplayPreview(false, picturePanel_);
+    pictureLayout->addWidget(displayPreview_);
     rightSplitter_->addWidget(picturePanel_);
     // The lower panel scrolls, so the picture box can take any height the user gives it.
     lowerArea_ = new QScrollArea(rightSplitter_);
@@ -128,6 +132,10 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     lowerArea_->setFrameShape(QFrame::NoFrame);
     lowerArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lowerArea_->setWidget(buildLowerPanel());
+    // Another orientation, inversion, header or compression: the display preview decodes afresh.
+    connect(orientationButtons_, &QButtonGroup::idToggled, this, [this] { updateDisplayPreview(); });
+    for (QCheckBox* box : {rle_, inverted_, includeSize_})
+        connect(box, &QCheckBox::toggled, this, [this] { updateDisplayPreview(); });
     rightSplitter_->addWidget(lowerArea_);
     rightLayout->addWidget(rightSplitter_);
     mainSplitter_->addWidget(rightPanel_);

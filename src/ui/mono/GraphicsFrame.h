@@ -28,6 +28,7 @@ class QTimer;
 
 namespace dotwerk {
 
+class DisplayPreview;
 class HexReaderWindow;
 class MonoPreviewWindow;
 class PixelGridView;
@@ -82,6 +83,7 @@ class GraphicsFrame : public QWidget {
 
     void redrawGrid();
     void updatePreviewBox();
+    void updateDisplayPreview();
     void showPosition(QPoint pixel);
 
     // The size fields: checked as the user types; a new size is taken when typing rests, on Enter
@@ -157,6 +159,7 @@ class GraphicsFrame : public QWidget {
     QScrollArea* previewArea_ = nullptr;
     QScrollArea* lowerArea_ = nullptr;
     QLabel* previewBox_ = nullptr;
+    DisplayPreview* displayPreview_ = nullptr;
     QCheckBox* twoColour_ = nullptr;
     QCheckBox* whiteBackground_ = nullptr;
     QRadioButton* blue_ = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/TextCodec.h"
 #include "ui/mono/CSourceView.h"
 #include "ui/mono/GraphicsFrame.h"
+#include "ui/shell/DisplayPreview.h"
 #include "ui/mono/HexReaderWindow.h"
 #include "ui/mono/PixelGridView.h"
 #include "ui/mono/TextStamp.h"
@@ -77,6 +78,18 @@ void GraphicsFrame::updatePreviewBox() {
     const QImage image = toQImage(gridShowsCommitted_ ? picture_.committed() : picture_.picture());
     previewBox_->setPixmap(QPixmap::fromImage(image));
     previewBox_->resize(image.size());
+    updateDisplayPreview();
+}
+
+void GraphicsFrame::updateDisplayPreview() {
+    if (!displayPreview_) return;
+    try {
+        const MonoOutputSettings settings = outputSettings();
+        const BitImage bits = toMonoBitmap(picture_.picture());
+        displayPreview_->showPicture(buildMonoOutput(bits.view(), settings), settings, bits.width(), bits.height());
+    } catch (const DotwerkError&) {
+        // A size field that is no number: the statistics say so when the user packs.
+    }
 }
 
 void GraphicsFrame::showPosition(QPoint pixel) {

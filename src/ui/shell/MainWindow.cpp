@@ -26,6 +26,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGridLayout>
+#include "ui/shell/DisplayPreview.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -150,6 +152,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     textTab_ = new TextTabController(w_, profile_, this);
     textTab_->setZorOpener([this](const ZorHandOver& handOver) { openZorWindow(this, handOver); });
+    textTab_->setGeneratedHandler([this](const FontCodeInput& input) {
+        if (auto* preview = findChild<DisplayPreview*>(QStringLiteral("TextDisplayPreview"))) preview->showFont(input);
+    });
     creationStep();
 
     about_ = new AboutWindow(this);
@@ -321,6 +326,10 @@ QWidget* MainWindow::buildTextTab() {
     w_.showBitmap->setChecked(true);
     bottom->addWidget(w_.showBitmap);
     layout->addLayout(bottom);
+    // The generated font as the firmware draws it: the firmware library is compiled in.
+    auto* preview = new DisplayPreview(true, page);
+    preview->setObjectName(QStringLiteral("TextDisplayPreview"));
+    layout->addWidget(preview);
 
     // Font files dropped anywhere on the tab, the text included, are added as fonts, not as text.
     page->setAcceptDrops(true);
