@@ -32,7 +32,7 @@ uint8_t dw_fb_next_page(dw_fb *fb) {
 }
 
 /* Rows of the buffer that lie on the screen. */
-static int16_t visible_rows(const dw_fb *fb) {
+int16_t dw_visible_rows(const dw_fb *fb) {
     int16_t rows = (int16_t)(fb->height - fb->top);
     return rows < (int16_t)fb->rows ? rows : (int16_t)fb->rows;
 }
@@ -40,7 +40,7 @@ static int16_t visible_rows(const dw_fb *fb) {
 /* The byte and bit of a pixel, or 0 when the pixel is not in the buffer. */
 static uint8_t *locate(const dw_fb *fb, int16_t x, int16_t y, uint8_t *mask) {
     int16_t ry = (int16_t)(y - (int16_t)fb->top);
-    if (x < 0 || x >= (int16_t)fb->width || ry < 0 || ry >= visible_rows(fb)) return 0;
+    if (x < 0 || x >= (int16_t)fb->width || ry < 0 || ry >= dw_visible_rows(fb)) return 0;
 #if DW_ROWS_LAYOUT
     if (fb->layout == DW_ROWS) {
         *mask = (uint8_t)(0x80u >> (x & 7));
@@ -78,10 +78,6 @@ void dw_fill_rect(dw_fb *fb, int16_t x, int16_t y, int16_t w, int16_t h, uint8_t
     fb->color = saved;
 }
 
-uint8_t dw_reverse(uint8_t b) {
-    return dw_mirror(b);
-}
-
 static void write_bits(uint8_t *p, uint8_t color, uint8_t ink, uint8_t bg) {
     if (color)
         *p = (uint8_t)((*p | ink) & ~bg);
@@ -91,7 +87,7 @@ static void write_bits(uint8_t *p, uint8_t color, uint8_t ink, uint8_t bg) {
 
 /* Up to 8 pixels along the buffer's own byte direction: cut to [0, limit) where `at` is the first
    pixel's place, then written into one byte or across two. */
-static void put_run(dw_fb *fb, uint8_t *p, uint8_t step, int16_t at, int16_t limit, uint8_t bits, uint8_t valid,
+static void put_run(dw_fb *fb, uint8_t *p, uint16_t step, int16_t at, int16_t limit, uint8_t bits, uint8_t valid,
                     uint8_t opaque) {
     uint16_t ink = bits, m = valid, bg;
     if (at < 0) {
@@ -110,13 +106,13 @@ static void put_run(dw_fb *fb, uint8_t *p, uint8_t step, int16_t at, int16_t lim
 
 void dw_put8(dw_fb *fb, int16_t x, int16_t y, uint8_t down, uint8_t bits, uint8_t n, uint8_t opaque) {
     uint8_t valid = (uint8_t)(0xFFu >> (8 - n));
-    int16_t ry = (int16_t)(y - (int16_t)fb->top), rows = visible_rows(fb);
+    int16_t ry = (int16_t)(y - (int16_t)fb->top), rows = dw_visible_rows(fb);
     bits &= valid;
 #if DW_ROWS_LAYOUT
     if (fb->layout == DW_ROWS) {
         if (!down) {
             /* Along a row, leftmost pixel in bit 7: pixel k of the run at bit 15 - k, then shifted in. */
-            uint16_t ink = (uint16_t)(dw_reverse(bits) << 8), m = (uint16_t)(dw_reverse(valid) << 8), bg;
+            uint16_t ink = (uint16_t)(dw_mirror(bits) << 8), m = (uint16_t)(dw_mirror(valid) << 8), bg;
             uint8_t *p;
             if (ry < 0 || ry >= rows || x >= (int16_t)fb->width || x <= -8) return;
             if (x < 0) {
@@ -138,7 +134,7 @@ void dw_put8(dw_fb *fb, int16_t x, int16_t y, uint8_t down, uint8_t bits, uint8_
         if (down) {
         /* Down a column: one page byte or two. */
         if (x < 0 || x >= (int16_t)fb->width || ry >= rows || ry <= -8) return;
-        put_run(fb, fb->buf + (uint16_t)x, 0, ry, rows, bits, valid, opaque);
+        put_run(fb, fb->buf + (uint16_t)x, fb->width, ry, rows, bits, valid, opaque);
         return;
     }
     /* Across the buffer's byte direction: one bit in each of up to 8 bytes. */
@@ -243,83 +239,33 @@ static void src_skip(dw_src *s, uint16_t n) {
     while (n--) dw_src_next(s);
 }
 
-/* A glyph's columns into the page layout, the common case of text on a page display: each byte is
-   shifted into place with one multiplication (the shift is the same for the whole glyph) and split
-   over two pages; pages outside the buffer are left out. */
-static void columns_into_pages(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, const uint8_t *p,
-                               uint8_t msb) {
-    int16_t ry = (int16_t)(y - (int16_t)fb->top);
-    int8_t page0 = (int8_t)(ry >= 0 ? ry >> 3 : -((7 - ry) >> 3));
-    uint8_t mult = (uint8_t)(1u << (ry - page0 * 8));
-    uint8_t pages = (uint8_t)((h + 7u) >> 3), buffer_pages = (uint8_t)((visible_rows(fb) + 7) >> 3);
-    uint8_t last = (uint8_t)(0xFFu >> ((8u - (h & 7u)) & 7u)), j, color = fb->color;
-    uint16_t i, width = fb->width;
-    for (i = 0; i < w; ++i) {
-        int16_t cx = (int16_t)(x + i);
-        uint8_t *at;
-        int8_t page = page0;
-        uint8_t carry = 0;
-        if (cx < 0 || cx >= (int16_t)width) {
-            p += pages;
-            continue;
-        }
-        at = fb->buf + cx + page0 * (int16_t)width; /* only dereferenced for pages inside the buffer */
-        /* Each page byte takes the low half of its glyph byte and the high half of the one above. */
-        for (j = 1; j <= pages; ++j, ++page, at += width) {
-            uint8_t b = DW_PGM_BYTE(p++), out;
-            uint16_t v;
-            if (msb) b = dw_mirror(b);
-            if (j == pages) b &= last;
-            v = (uint16_t)((uint16_t)b * (uint16_t)mult);
-            out = (uint8_t)(carry | (uint8_t)v);
-            carry = (uint8_t)(v >> 8);
-            if ((uint8_t)page < buffer_pages) {
-                if (color)
-                    *at |= out;
-                else
-                    *at &= (uint8_t)~out;
-            }
-        }
-        if (carry && (uint8_t)page < buffer_pages) {
-            if (color)
-                *at |= carry;
-            else
-                *at &= (uint8_t)~carry;
-        }
-    }
-}
-
 void dw_blit(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, dw_src *src, uint8_t orientation,
-             uint8_t pages_first, uint8_t invert, uint8_t opaque) {
+             uint8_t invert, uint8_t opaque) {
     uint8_t msb = orientation == DW_B2T || orientation == DW_R2L;
     uint8_t down = orientation == DW_T2B || orientation == DW_B2T;
-    int16_t bottom = (int16_t)(fb->top + visible_rows(fb)); /* first screen row below the buffer */
-    /* Lines of bytes: glyph columns, picture pages, or rows; each byte 8 pixels down or across. */
-    uint16_t lines = down ? (pages_first ? (uint16_t)((h + 7u) >> 3) : w) : h;
-    uint16_t per_line = down ? (pages_first ? w : (uint16_t)((h + 7u) >> 3)) : (uint16_t)((w + 7u) >> 3);
-    uint8_t by_rows = !down || pages_first; /* lines run across, so whole lines can be skipped */
+    int16_t bottom = (int16_t)(fb->top + dw_visible_rows(fb)); /* first screen row below the buffer */
+    /* Lines of bytes across the picture: pages of 8 rows (vertical) or rows; each byte is 8 pixels
+       down a column or along a row. */
+    uint16_t lines = down ? (uint16_t)((h + 7u) >> 3) : h;
+    uint16_t per_line = down ? w : (uint16_t)((w + 7u) >> 3);
+    uint8_t step = down ? 8 : 1;
     uint16_t i, j;
-    if (down && !pages_first && !invert && !opaque && fb->layout == DW_PAGES && src->pgm && !src->rle) {
-        columns_into_pages(fb, x, y, w, h, src->pgm, msb);
-        return;
-    }
     for (i = 0; i < lines; ++i) {
-        int16_t row = by_rows ? (int16_t)(y + (down ? 8 * i : i)) : y;
-        if (by_rows) {
-            if (row >= bottom) return; /* the rest lies below the buffer */
-            if (row + (down ? 8 : 1) <= (int16_t)fb->top) {
-                src_skip(src, per_line);
-                continue;
-            }
+        int16_t row = (int16_t)(y + step * i);
+        uint16_t left = (uint16_t)(down ? h - 8u * i : w); /* pixels from the byte's first one to the edge */
+        if (row >= bottom) return; /* the rest lies below the buffer */
+        if (row + step <= (int16_t)fb->top) {
+            src_skip(src, per_line);
+            continue;
         }
         for (j = 0; j < per_line; ++j) {
-            uint16_t along = down ? (pages_first ? 8 * i : 8 * j) : 8 * j; /* first pixel's place in the run */
-            uint16_t size = down ? h : w;
             uint8_t b = dw_src_next(src);
             if (invert) b = (uint8_t)~b;
-            if (msb) b = dw_reverse(b);
-            dw_put8(fb, (int16_t)(x + (down ? (pages_first ? j : i) : 8 * j)),
-                    (int16_t)(y + (down ? along : i)), down, b, (uint8_t)(size - along < 8 ? size - along : 8), opaque);
+            if (msb) b = dw_mirror(b);
+            if (down)
+                dw_put8(fb, (int16_t)(x + j), row, 1, b, (uint8_t)(left < 8 ? left : 8), opaque);
+            else
+                dw_put8(fb, (int16_t)(x + 8 * j), row, 0, b, (uint8_t)(left - 8u * j < 8 ? left - 8u * j : 8), opaque);
         }
     }
 }

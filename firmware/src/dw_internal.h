@@ -41,11 +41,12 @@ static inline uint8_t dw_src_next(dw_src *s) {
    written as background. */
 void dw_put8(dw_fb *fb, int16_t x, int16_t y, uint8_t down, uint8_t bits, uint8_t n, uint8_t opaque);
 
-/* Draws w x h pixels from the source, bytes in the given orientation: columns (T2B, B2T) one after
-   the other, or rows (L2R, R2L); with pages_first the vertical bytes come page by page across the
-   picture, as packed pictures have them, instead of column by column, as glyphs have them. */
+/* Draws a packed picture of w x h pixels from the source: pages of 8 rows across the picture (T2B,
+   B2T) or rows (L2R, R2L), each line of bytes from the left. */
 void dw_blit(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, dw_src *src, uint8_t orientation,
-             uint8_t pages_first, uint8_t invert, uint8_t opaque);
+             uint8_t invert, uint8_t opaque);
+/* The rows of the screen the buffer holds. */
+int16_t dw_visible_rows(const dw_fb *fb);
 
 /* The byte's bits in the opposite order (bit 7 to bit 0): eight rotates on AVR, 16 cycles. */
 static inline __attribute__((always_inline)) uint8_t dw_mirror(uint8_t b) {
@@ -61,7 +62,6 @@ static inline __attribute__((always_inline)) uint8_t dw_mirror(uint8_t b) {
     return (uint8_t)((b & 0xAAu) >> 1 | (b & 0x55u) << 1);
 #endif
 }
-uint8_t dw_reverse(uint8_t b);
 uint16_t dw_pgm_word(const void *addr);
 const void *dw_pgm_ptr(const void *addr);
 

@@ -86,7 +86,7 @@ int dw_draw_picture(dw_fb *fb, int16_t x, int16_t y, const dw_picture *picture) 
 #else
     if (l.rle) return -1;
 #endif
-    dw_blit(fb, x, y, l.width, l.height, &src, picture->orientation, 1, (picture->flags & DW_PIC_INVERTED) ? 1 : 0,
+    dw_blit(fb, x, y, l.width, l.height, &src, picture->orientation, (picture->flags & DW_PIC_INVERTED) ? 1 : 0,
             (picture->flags & DW_PIC_OPAQUE) ? 1 : 0);
     return src.failed ? -1 : 0;
 }

@@ -146,6 +146,68 @@ static uint8_t find_glyph(const dw_font *font, uint8_t c, uint8_t *packed, dw_sr
     return font->find(font, (uint8_t)(c - font->first), packed, src);
 }
 
+/* A glyph's columns into the page layout, the common case of text on a page display: each byte is
+   shifted into place with one multiplication (the shift is the same for the whole glyph) and split
+   over two pages; pages outside the buffer are left out. */
+static void columns_into_pages(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, const uint8_t *p,
+                               uint8_t msb) {
+    int16_t ry = (int16_t)(y - (int16_t)fb->top);
+    int8_t page0 = (int8_t)(ry >= 0 ? ry >> 3 : -((7 - ry) >> 3));
+    uint8_t mult = (uint8_t)(1u << (ry - page0 * 8));
+    uint8_t pages = (uint8_t)((h + 7u) >> 3), buffer_pages = (uint8_t)((dw_visible_rows(fb) + 7) >> 3);
+    uint8_t last = (uint8_t)(0xFFu >> ((8u - (h & 7u)) & 7u)), j, color = fb->color;
+    uint16_t i, width = fb->width;
+    for (i = 0; i < w; ++i) {
+        int16_t cx = (int16_t)(x + i);
+        uint8_t *at;
+        int8_t page = page0;
+        uint8_t carry = 0;
+        if (cx < 0 || cx >= (int16_t)width) {
+            p += pages;
+            continue;
+        }
+        at = fb->buf + cx + page0 * (int16_t)width; /* only dereferenced for pages inside the buffer */
+        /* Each page byte takes the low half of its glyph byte and the high half of the one above. */
+        for (j = 1; j <= pages; ++j, ++page, at += width) {
+            uint8_t b = DW_PGM_BYTE(p++), out;
+            uint16_t v;
+            if (msb) b = dw_mirror(b);
+            if (j == pages) b &= last;
+            v = (uint16_t)((uint16_t)b * (uint16_t)mult);
+            out = (uint8_t)(carry | (uint8_t)v);
+            carry = (uint8_t)(v >> 8);
+            if ((uint8_t)page < buffer_pages) {
+                if (color)
+                    *at |= out;
+                else
+                    *at &= (uint8_t)~out;
+            }
+        }
+        if (carry && (uint8_t)page < buffer_pages) {
+            if (color)
+                *at |= carry;
+            else
+                *at &= (uint8_t)~carry;
+        }
+    }
+}
+
+/* Any other glyph, or any other framebuffer: pixel by pixel, bytes down columns (T2B, B2T) or along
+   rows (L2R, R2L) as the glyph has them. */
+static void glyph_pixels(dw_fb *fb, int16_t x, int16_t y, uint8_t w, uint8_t h, dw_src *src, uint8_t orientation) {
+    uint8_t down = orientation == DW_T2B || orientation == DW_B2T;
+    uint8_t msb = orientation == DW_B2T || orientation == DW_R2L;
+    uint8_t lines = down ? w : h, along = down ? h : w, i, j, k;
+    for (i = 0; i < lines; ++i)
+        for (j = 0; j < along; j = (uint8_t)(j + 8)) {
+            uint8_t b = dw_src_next(src);
+            if (msb) b = dw_mirror(b);
+            for (k = 0; k < 8 && j + k < along; ++k, b >>= 1)
+                if (b & 1)
+                    dw_pixel(fb, (int16_t)(x + (down ? i : j + k)), (int16_t)(y + (down ? j + k : i)), fb->color);
+        }
+}
+
 uint8_t dw_char_width(const dw_font *font, uint8_t c) {
     uint8_t packed;
     if (c == ' ') return font->space;
@@ -160,7 +222,11 @@ int16_t dw_draw_char(dw_fb *fb, int16_t x, int16_t y, const dw_font *font, uint8
     if (y >= (int16_t)(fb->top + fb->rows) || y + font->height <= (int16_t)fb->top || x >= (int16_t)fb->width)
         return (int16_t)(x + find_glyph(font, c, &packed, 0));
     width = find_glyph(font, c, &packed, &src);
-    if (width) dw_blit(fb, x, y, packed, font->height, &src, font->orientation, 0, 0, 0);
+    if (!width) return x;
+    if (fb->layout == DW_PAGES && (font->orientation == DW_T2B || font->orientation == DW_B2T) && src.pgm)
+        columns_into_pages(fb, x, y, packed, font->height, src.pgm, font->orientation == DW_B2T);
+    else
+        glyph_pixels(fb, x, y, packed, font->height, &src, font->orientation);
     return (int16_t)(x + width);
 }
 
