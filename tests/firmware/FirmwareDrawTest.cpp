@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <sstream>
 
 namespace dotwerk::test {
@@ -58,6 +59,10 @@ struct FontCase {
     const char* width;
     bool sdCard;
 };
+
+void PrintTo(const FontCase& c, std::ostream* os) {
+    *os << c.font << " " << c.size << " " << c.style << " " << c.orientation << " " << c.width << (c.sdCard ? " SD card" : "");
+}
 
 class FontDrawTest : public ::testing::TestWithParam<FontCase> {};
 
@@ -205,6 +210,11 @@ struct ZorCase {
     ZorLayout layout;
 };
 
+void PrintTo(const ZorCase& c, std::ostream* os) {
+    static const char* const kLayouts[] = {"paired", "single", "single with widths"};
+    *os << (c.proportional ? "proportional " : "fixed ") << c.orientation << " " << kLayouts[int(c.layout)];
+}
+
 class ZorDrawTest : public ::testing::TestWithParam<ZorCase> {};
 
 TEST_P(ZorDrawTest, DrawsTheCharacterGrid) {
@@ -340,6 +350,11 @@ struct PictureCase {
     bool opaque;
     bool cTable; // the C table compiled in, else the binary file through the read callback
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.orientation << (c.header ? " header" : "") << (c.rle ? " RLE" : "") << (c.inverted ? " inverted" : "")
+        << (c.opaque ? " opaque" : "") << (c.cTable ? " C table" : " binary file");
+}
 
 class PictureDrawTest : public ::testing::TestWithParam<PictureCase> {};
 
