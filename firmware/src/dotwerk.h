@@ -23,9 +23,7 @@
 #define DW_PGM_BYTE(addr) (*(const uint8_t *)(addr))
 #endif
 #endif
-#ifndef PROGMEM
-#define PROGMEM
-#endif
+
 
 /* Feature switches: a firmware that needs less sets them to 0 (-DDW_FILES=0 ...) and saves the flash
    docs/benchmarks.md lists. Files: SD-card fonts and pictures through a read callback. RLE: compressed
