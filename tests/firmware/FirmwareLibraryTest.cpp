@@ -69,6 +69,32 @@ TEST(FirmwareRle, ExpandsWhatTheToolEncodes) {
     EXPECT_EQ(expand(encoded.bytes, int(data.size())), data);
 }
 
+// docs/formats.md gives a firmware developer an expander of their own: it must expand what we encode.
+TEST(FirmwareRle, TheExpanderInTheFormatsDocumentExpandsWhatTheToolEncodes) {
+    const std::string doc = readBytes(std::string(DOTWERK_FIRMWARE_DIR) + "/../docs/formats.md");
+    const auto start = doc.find("```c\n/* Expands");
+    ASSERT_NE(start, std::string::npos);
+    const std::string code = doc.substr(start + 5, doc.find("```", start + 5) - start - 5);
+    std::vector<std::uint8_t> data;
+    for (int run : {1, 2, 3, 255, 256, 257, 600, 1, 2})
+        for (int i = 0; i < run; ++i) data.push_back(std::uint8_t(run * 11));
+    data.push_back(7);
+    data.push_back(7);
+    const auto encoded = rleEncode(data, false, 8);
+    std::string program = "#include <stdint.h>\n#include <stdio.h>\n" + code + "static const uint8_t in[] = {";
+    for (auto b : encoded.bytes) program += std::to_string(b) + ",";
+    program += "};\nstatic uint8_t out[" + std::to_string(data.size()) + "];\n"
+               "int main(void) {\n    uint16_t n = rle_expand(in, sizeof in, out), i;\n"
+               "    for (i = 0; i < n; ++i) printf(\"%u \", out[i]);\n    return 0;\n}\n";
+    TempFolder dir;
+    writeBytes(dir.file("expand.c"), program);
+    const auto built = compileHostC({dir.file("expand.c").string()}, dir.file("expand").string(), {"-Wextra"});
+    ASSERT_EQ(built.exitCode, 0) << built.err << program;
+    std::string want;
+    for (auto b : data) want += std::to_string(b) + " ";
+    EXPECT_EQ(runProgram(dir.file("expand").string(), {}).out, want);
+}
+
 TEST(FirmwareRle, RefusesStreamsThatEndTooSoonOrLieInTheirHeader) {
     int status = 0;
     expand({0x00, 0x00, 0x04}, 5, &status); // four bytes where five are drawn
