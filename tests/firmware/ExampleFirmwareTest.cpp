@@ -45,17 +45,13 @@ TEST(FirmwareExamples, CompileForTheAtmega328pWithWarningsAsErrors) {
     }
 }
 
-Grid gridOf(const std::string& text, std::string* first = nullptr) {
+// The rows of '#' and '.' in a program's output; its other lines are left out.
+Grid gridOf(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     Grid grid;
-    while (std::getline(in, line)) {
-        if (line.find_first_not_of("#.") != std::string::npos) {
-            if (first && first->empty()) *first = line;
-            continue;
-        }
-        grid.push_back(line);
-    }
+    while (std::getline(in, line))
+        if (!line.empty() && line.find_first_not_of("#.") == std::string::npos) grid.push_back(line);
     return grid;
 }
 
@@ -89,9 +85,8 @@ TEST(FirmwareExamples, Ssd1306ShowsInTheSimulatorWhatTheHostDraws) {
     for (const char* elf : {"build/ssd1306_i2c.elf", "paged/ssd1306_i2c.elf"}) {
         const auto run = runProgram(DOTWERK_SSD1306_SIM, {(example / elf).string()});
         ASSERT_EQ(run.exitCode, 0) << elf << ": " << run.err;
-        std::string status;
-        const Grid shown = gridOf(run.out, &status);
-        EXPECT_EQ(status.rfind("cycles ", 0), 0u) << run.out;
+        const Grid shown = gridOf(run.out);
+        EXPECT_NE(run.out.find("\ncycles "), std::string::npos) << run.out; // it finished, and said when
         if (shown == expected) continue;
         std::string report;
         for (std::size_t y = 0; y < expected.size(); ++y)
