@@ -87,7 +87,7 @@ TEST_F(OutputFingerprints, FontCommand) {
          {"font", "--font", "DejaVu Sans", "--size", "12", "--range", "8", "--out-c", "@f.c", "--out-h",
           "@f.h"},
          {"f.c", "f.h"},
-         {"254518:7db8a2f7281a057f", "1744:520e538c31b4d426"}},
+         {"254518:7db8a2f7281a057f", "1829:351bebc5095962d5"}},
         {"DejaVu Sans 72 range 8 fixed vertical",
          {"font", "--font", "DejaVu Sans", "--size", "72", "--range", "8", "--orientation", "vertical"},
          {"-"},
@@ -101,7 +101,7 @@ TEST_F(OutputFingerprints, FontCommand) {
          {"font", "--font", "DejaVu Sans Mono", "--size", "9", "--style", "bold", "--range", "1", "--sd-card",
           "@f.bin", "--out-c", "@f.c", "--out-h", "@f.h", "--out-companion", "@lx_fonts.c"},
          {"f.bin", "f.c", "f.h", "lx_fonts.c"},
-         {"122:11a521301206881a", "840:712516730c038a70", "1726:99288e3250f0461e", "374:72a6a0d36b3b9ccb"}},
+         {"122:11a521301206881a", "840:712516730c038a70", "1811:642e83cfec6ce5c1", "374:72a6a0d36b3b9ccb"}},
     };
     for (const auto& c : cases)
         check(c);
@@ -151,7 +151,7 @@ TEST_F(OutputFingerprints, ZorCommands) {
          {"zor", "export", test::testDataPath("zor/Tiny.lxf"), "--orientation", "B2T", "--include-width",
           "--paired-c", "@p.c", "--paired-h", "@p.h", "--single", "@s.c"},
          {"p.c", "p.h", "s.c"},
-         {"1080:d12f1f65762db735", "1685:e721a390dc544cdc", "476:90f92733c7a0e2b5"}},
+         {"1080:d12f1f65762db735", "1770:52e99ed95d9b9f57", "476:90f92733c7a0e2b5"}},
     };
     for (const auto& c : cases)
         check(c);
