@@ -89,7 +89,7 @@ PreviewScreen drawPicturePreview(const MonoOutput& output, const MonoOutputSetti
 // The zoomed screen: square pixels with a hairline between them once they are large enough.
 class DisplayPreview::Canvas : public QWidget {
   public:
-    explicit Canvas(DisplayPreview* owner) : QWidget(owner), owner_(owner) { setMinimumSize(130, 68); }
+    explicit Canvas(DisplayPreview* owner) : QWidget(owner), owner_(owner) { setMinimumSize(2 * 128 + 4, 2 * 64 + 4); }
     QSize sizeHint() const override { return {2 * 128 + 4, 2 * 64 + 4}; }
 
   protected:
