@@ -89,7 +89,7 @@ PreviewScreen drawPicturePreview(const MonoOutput& output, const MonoOutputSetti
 // The zoomed screen: square pixels with a hairline between them once they are large enough.
 class DisplayPreview::Canvas : public QWidget {
   public:
-    explicit Canvas(DisplayPreview* owner) : QWidget(owner), owner_(owner) { setMinimumSize(2 * 128 + 4, 2 * 64 + 4); }
+    explicit Canvas(DisplayPreview* owner) : QWidget(owner), owner_(owner) {}
     QSize sizeHint() const override { return {2 * 128 + 4, 2 * 64 + 4}; }
 
   protected:
@@ -144,6 +144,12 @@ DisplayPreview::DisplayPreview(bool withSampleText, QWidget* parent) : QWidget(p
     }
     canvas_ = new Canvas(this);
     canvas_->setObjectName(QStringLiteral("imgDisplayPreview"));
+    // A 128 x 64 screen at twice its size in the "Tekst" tab; in the "Grafika" tab at its own size,
+    // so the output controls below keep their room (the splitter above gives it more).
+    if (withSampleText)
+        canvas_->setMinimumSize(2 * 128 + 4, 2 * 64 + 4);
+    else
+        canvas_->setMinimumSize(128 + 4, 64 + 4);
     layout->addWidget(canvas_, row, 0, 1, 3);
     layout->setColumnStretch(2, 1);
     connect(look_, &QComboBox::currentIndexChanged, this, [this](int index) {
