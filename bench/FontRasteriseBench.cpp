@@ -1,19 +1,20 @@
 // rasteriseGlyphs over "Wszystkie znaki od 33 do 255" in "Fixed" mode, DejaVu Sans, as "odśwież" runs it.
 #include "core/fontgen/CharList.h"
+#include "core/fontgen/FontSource.h"
 #include "core/fontgen/FreeTypeRenderer.h"
 #include "core/fontgen/Rasteriser.h"
-#include "platform/fontgen/QtTextRenderer.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
+// With a fresh renderer each time: finding the face, drawing every character, cutting the glyphs.
 void rasteriseRange8(benchmark::State& state) {
     const int size = int(state.range(0));
     const std::string text = dotwerk::rangeCharacters(8);
     const std::string list = dotwerk::normaliseChars(text);
     for (auto _ : state) {
-        dotwerk::QtTextRenderer renderer;
+        dotwerk::FreeTypeRenderer renderer;
         renderer.setFont({"DejaVu Sans", size, dotwerk::FontStyle::Regular});
         dotwerk::RasterOptions options; // "Fixed"
         const dotwerk::Band band = dotwerk::measureBand(renderer, list, options);
@@ -24,39 +25,14 @@ void rasteriseRange8(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(rasteriseRange8)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond);
-
-namespace {
-
-// The same with FreeType alone, as the quick front draws it: finding the face, the shaping check of
-// every character and the whole list, and the rasteriser.
-void rasteriseRange8FreeType(benchmark::State& state) {
-    const int size = int(state.range(0));
-    const std::string text = dotwerk::rangeCharacters(8);
-    const std::string list = dotwerk::normaliseChars(text);
-    for (auto _ : state) {
-        auto renderer = dotwerk::FreeTypeRenderer::open({"DejaVu Sans", size, dotwerk::FontStyle::Regular});
-        if (!renderer || !renderer->covers(text) || !renderer->covers(list)) {
-            state.SkipWithError("DejaVu Sans is not drawn with FreeType alone");
-            return;
-        }
-        dotwerk::RasterOptions options; // "Fixed"
-        const dotwerk::Band band = dotwerk::measureBand(*renderer, list, options);
-        auto strip = dotwerk::rasteriseGlyphs(*renderer, text, list, band, options);
-        benchmark::DoNotOptimize(strip);
-    }
-}
-
-} // namespace
-
-BENCHMARK(rasteriseRange8FreeType)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
+BENCHMARK(rasteriseRange8)->Arg(12)->Arg(48)->Arg(72)->Unit(benchmark::kMillisecond);
 
 namespace {
 
 // The band alone: one rendering of the whole list in a picture as wide as the list.
 void measureBandRange8(benchmark::State& state) {
     const std::string list = dotwerk::normaliseChars(dotwerk::rangeCharacters(8));
-    dotwerk::QtTextRenderer renderer;
+    dotwerk::FreeTypeRenderer renderer;
     renderer.setFont({"DejaVu Sans", int(state.range(0)), dotwerk::FontStyle::Regular});
     for (auto _ : state)
         benchmark::DoNotOptimize(dotwerk::measureBand(renderer, list));
@@ -65,3 +41,37 @@ void measureBandRange8(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(measureBandRange8)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Grey glyphs against plain ones: the same font and characters at 1 and at 4 bits a pixel, rasterised
+// and written as C text.
+void rasteriseAndWriteRange8Bits(benchmark::State& state) {
+    const int size = int(state.range(0));
+    const int bits = int(state.range(1));
+    const std::string text = dotwerk::rangeCharacters(8);
+    const std::string list = dotwerk::normaliseChars(text);
+    for (auto _ : state) {
+        dotwerk::FreeTypeRenderer renderer;
+        dotwerk::FontChoice choice{"DejaVu Sans", size, dotwerk::FontStyle::Regular};
+        choice.bitsPerPixel = bits;
+        renderer.setFont(choice);
+        dotwerk::RasterOptions options;
+        const dotwerk::Band band = dotwerk::measureBand(renderer, list, options);
+        dotwerk::GlyphMeasurer measurer(renderer, text, list, options);
+        dotwerk::FontCodeInput input;
+        input.names = dotwerk::makeNameParts("DejaVu Sans", std::to_string(size), dotwerk::FontStyle::Regular);
+        input.charList = list;
+        for (const char c : list) input.widths.push_back(measurer.box(std::uint8_t(c)).width());
+        input.glyphBits = [&](std::size_t i) { return measurer.glyphBits(std::uint8_t(list[i]), band); };
+        input.glyphHeight = band.glyphHeight();
+        input.downSpaceText.assign(1, '1'); // (a plain "1" trips a false warning of GCC 12)
+        input.bitsPerPixel = bits;
+        auto texts = dotwerk::GenerujKodCTexts(input);
+        benchmark::DoNotOptimize(texts);
+    }
+}
+
+} // namespace
+
+BENCHMARK(rasteriseAndWriteRange8Bits)->Args({24, 1})->Args({24, 4})->Unit(benchmark::kMillisecond);

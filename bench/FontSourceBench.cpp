@@ -3,7 +3,7 @@
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/FontSource.h"
 #include "core/fontgen/Rasteriser.h"
-#include "platform/fontgen/QtTextRenderer.h"
+#include "core/fontgen/FreeTypeRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,7 @@ void fontSourceRange8(benchmark::State& state) {
     const auto packing = state.range(1) ? dotwerk::GlyphPacking::Vertical : dotwerk::GlyphPacking::Horizontal;
     const std::string text = dotwerk::rangeCharacters(8);
     const std::string list = dotwerk::normaliseChars(text);
-    dotwerk::QtTextRenderer renderer;
+    dotwerk::FreeTypeRenderer renderer;
     renderer.setFont({"DejaVu Sans", size, dotwerk::FontStyle::Regular});
     const dotwerk::RasterOptions options; // "Fixed"
     const dotwerk::Band band = dotwerk::measureBand(renderer, list, options);

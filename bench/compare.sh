@@ -85,6 +85,11 @@ own "--version" "$CLI" --version
 own "zor show" "$CLI" zor show z.lxf --code 65
 own "font DejaVu Sans 72 pt, range 8, whole process" \
     "$CLI" font --font "DejaVu Sans" --size 72 --range 8 --out-c f.c --out-h f.h
+# Grey glyphs against plain ones (goal: 4 bits a pixel at most twice the time of 1).
+for bpp in 1 4; do
+    own "font DejaVu Sans 24 pt, range 8, --bpp $bpp" \
+        "$CLI" font --font "DejaVu Sans" --size 24 --range 8 --bpp "$bpp" --out-c f.c --out-h f.h
+done
 
 # A 1024 x 768 picture with detail everywhere, as a PNG both sides decode.
 if command -v convert >/dev/null; then

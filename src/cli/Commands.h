@@ -15,7 +15,4 @@ int runRgbRead(const std::vector<std::string>& args);
 int runZor(const std::vector<std::string>& args);
 int runBuild(const std::vector<std::string>& args);
 
-// Whether a build of these arguments has fonts to render (and so needs the GUI application).
-bool buildNeedsTextRendering(const std::vector<std::string>& args);
-
 } // namespace dotwerk::cli

@@ -29,7 +29,5 @@ std::vector<Picture> readPictureFrames(const std::string& path, int maxFrames = 
 std::string encodeBmp(const Picture& picture);
 // Writes a PNG (the whole file or nothing).
 void writePng(const Picture& picture, const std::string& path);
-// Renders every character of the font's range in an installed font (zor import).
-void importZorCharacters(zor::ZorModel& model, zor::ZorImportState& state);
 
 } // namespace dotwerk::cli

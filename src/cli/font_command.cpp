@@ -39,6 +39,8 @@ const char* const kFontHelp =
     "Output:\n"
     "  --width fixed|tight   glyph widths: one common width or each glyph's own (default: the profile's)\n"
     "  --orientation horizontal|vertical   byte packing (default horizontal)\n"
+    "  --bpp 1|2|4|8         bits a pixel: 1 without smoothing (default); 2, 4, 8 smoothed grey levels,\n"
+    "                        packed in rows, first pixel in the top bits\n"
     "  --profile FILE.ini    output profile (default: the start values)\n"
     "  --down-space N        FONT_INFO down space (default 1)\n"
     "  --interspace N        pixels between characters (default: the profile's)\n"
@@ -48,6 +50,7 @@ const char* const kFontHelp =
     "  --out-c FILE          the font source (default: stdout)\n"
     "  --out-h FILE          the header lx_fonts.h\n"
     "  --out-companion FILE  the SD-card variant's companion source lx_fonts.c\n"
+    "  --stats               print the bytes the font takes in flash on stderr\n"
     "\n"
     "SOURCE_DATE_EPOCH, when set, is the time written into the files.\n";
 
@@ -118,6 +121,11 @@ int runFont(const std::vector<std::string>& args) {
         else if (*o != "horizontal")
             throw UsageError("--orientation takes horizontal or vertical, not \"" + *o + "\"");
     }
+    const int bitsPerPixel = parser.intValue("--bpp", 1, 8).value_or(1);
+    if (!isBitsPerPixel(bitsPerPixel)) throw UsageError("--bpp takes 1, 2, 4 or 8, not " + std::to_string(bitsPerPixel));
+    if (bitsPerPixel > 1 && packing == GlyphPacking::Vertical)
+        throw UsageError("--bpp " + std::to_string(bitsPerPixel) + " packs rows: it goes with --orientation horizontal");
+    const bool stats = parser.flag("--stats");
     const bool sdPointer = parser.flag("--sd-pointer");
     const auto sdCard = parser.value("--sd-card");
     const std::string outC = parser.value("--out-c").value_or("");
@@ -140,7 +148,9 @@ int runFont(const std::vector<std::string>& args) {
                           " pt");
     }
 
-    const auto renderer = openFontRenderer({fontName, sizePoints, style}, fontOption.has_value(), text, charList);
+    FontChoice choice{fontName, sizePoints, style};
+    choice.bitsPerPixel = bitsPerPixel;
+    const auto renderer = openFontRenderer(choice, fontOption.has_value());
     RasterOptions options;
     options.widthMode = profile.widthMode;
     const Band band = measureBand(*renderer, charList, options);
@@ -159,11 +169,18 @@ int runFont(const std::vector<std::string>& args) {
     input.downSpaceText = std::to_string(downSpace);
     input.profile = profile;
     input.packing = packing;
+    input.bitsPerPixel = bitsPerPixel;
     input.sdPointer = sdPointer;
     input.binaryMode = sdCard.has_value();
     input.binFileName = binFileName(fontName, sizeText, style);
     input.timestamp = fontTimestamp();
     FontCodeTexts out = GenerujKodCTexts(input);
+    if (stats) {
+        std::vector<std::pair<int, int>> sizes;
+        for (const int width : input.widths) sizes.emplace_back(width, input.glyphHeight);
+        const FontFlashCost cost = fontFlashCost(sizes, charList, packing, bitsPerPixel, profile, input.binaryMode);
+        std::fprintf(stderr, "flash: %s\n", flashCostText(cost).c_str());
+    }
 
     // All files or none: a failure never leaves a new .bin beside an old .c.
     std::vector<std::pair<std::string, std::string>> outputs;

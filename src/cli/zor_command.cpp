@@ -1,6 +1,7 @@
 // dotwerk-cli zor: pixel fonts (.lxf) from the command line: create, show and export to C.
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/FontIo.h"
 #include "cli/PictureIo.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"

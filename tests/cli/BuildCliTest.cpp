@@ -119,6 +119,18 @@ TEST_F(BuildCli, WritesEveryAssetAsItsCommandWouldThenLeavesThemAlone) {
     EXPECT_NE(third.out.find("1 written, 3 unchanged"), std::string::npos) << third.out;
     EXPECT_NE(fs::last_write_time(folder.file("gen/logo.c")), old);
     EXPECT_EQ(fs::last_write_time(folder.file("gen/Sans9.c")), old);
+
+    // A grey font: bpp = 4 in the manifest is --bpp 4 of the font command.
+    manifest.replace(manifest.find("width = tight"), 13, "width = tight\r\nbpp = 4");
+    test::writeBytes(folder.file("dotwerk.ini"), manifest);
+    const auto fourth = build();
+    EXPECT_EQ(fourth.exitCode, 0) << fourth.err;
+    EXPECT_NE(fourth.out.find("written    font:Sans9"), std::string::npos) << fourth.out;
+    const auto grey = test::runCli({"font", "--font", "DejaVu Sans", "--size", "9", "--range", "1", "--width",
+                                    "tight", "--bpp", "4", "--out-c", path("grey.c")});
+    ASSERT_EQ(grey.exitCode, 0) << grey.err;
+    EXPECT_EQ(test::readBytes(folder.file("gen/Sans9.c")), test::readBytes(folder.file("grey.c")));
+    EXPECT_NE(test::readBytes(folder.file("grey.c")).find("    65,// bits and byte orientation"), std::string::npos);
 }
 
 TEST_F(BuildCli, AFailingAssetIsNamedWhileTheOthersAreWritten) {

@@ -104,13 +104,6 @@ TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
          {"f.bin", "f.c", "c.c"},
          0},
         {{"font", "--font", "DejaVu Sans Mono", "--size", "48", "--range", "0", "--out-c", "@f.c"}, {"f.c"}, 0},
-        // Handed over: other pictures, other kinds of PNG, outputs the front cannot write.
-        {{"mono", "@deep.png", "--size", "30x20", "-o", "@m.c"}, {"m.c"}, 0},
-        {{"mono", "@alpha.png", "--format", "bin", "-o", "@m.bin"}, {"m.bin"}, 0},
-        {{"rgb", "@photo.jpg", "--format", "888", "-o", "@r.rg8"}, {"r.rg8"}, 0},
-        {{"mono", "@plain.png", "--size", "40x40", "--format", "bmp", "-o", "@m.bmp"}, {"m.bmp"}, 0},
-        {{"mono", "@anim.gif", "--frames", "-o", "@f.c"}, {"f.c"}, 0},
-        {{"hex", "@table.txt", "--width", "8", "--height", "5", "-o", "@h.png"}, {"h.png"}, 0},
         {{"font", "--font", "DejaVu Sans", "--size", "9", "--range", "1"}, {}, 0},
         {{"font", "--range", "1"}, {}, 0},
         {{"font", "--font", "DejaVu Sans", "--size", "49", "--range", "1", "--out-c", "@f.c"}, {"f.c"}, 0},
@@ -120,6 +113,13 @@ TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
         {{"zor", "import", test::testDataPath("zor/Tiny.lxf"), "--font", "DejaVu Sans", "--size", "8", "-o", "@i.lxf"},
          {"i.lxf"},
          0},
+        // Handed over: other pictures, other kinds of PNG, outputs the front cannot write.
+        {{"mono", "@deep.png", "--size", "30x20", "-o", "@m.c"}, {"m.c"}, 0},
+        {{"mono", "@alpha.png", "--format", "bin", "-o", "@m.bin"}, {"m.bin"}, 0},
+        {{"rgb", "@photo.jpg", "--format", "888", "-o", "@r.rg8"}, {"r.rg8"}, 0},
+        {{"mono", "@plain.png", "--size", "40x40", "--format", "bmp", "-o", "@m.bmp"}, {"m.bmp"}, 0},
+        {{"mono", "@anim.gif", "--frames", "-o", "@f.c"}, {"f.c"}, 0},
+        {{"hex", "@table.txt", "--width", "8", "--height", "5", "-o", "@h.png"}, {"h.png"}, 0},
         // Failures and bad usage: the same message and exit code either way.
         {{"mono", "@missing.png", "-o", "@m.c"}, {"m.c"}, 1},
         {{"mono", "@folder.png", "-o", "@m.c"}, {"m.c"}, 1},
@@ -163,50 +163,35 @@ TEST_F(FrontCli, WithoutTheFullProgramItSaysSoAndStillRunsWhatItCan) {
     EXPECT_EQ(mono.exitCode, 0) << mono.err;
     EXPECT_TRUE(std::filesystem::exists(folder.file("m.c")));
 
-    // Fonts FreeType draws as Qt does, off screen, with dates in the C locale's form, the front draws
-    // itself; any other setting could change the drawing or the date, and goes to the full program.
+    // Every font the front draws itself, whatever the display, the locale or the GUI's settings.
     struct Setting {
         const char* name;
-        const char* value; // nullptr: not set
+        const char* value;
     };
-    const Setting plain[] = {{"DISPLAY", nullptr},  {"WAYLAND_DISPLAY", nullptr}, {"LC_ALL", nullptr},
-                             {"LC_TIME", nullptr},  {"LC_CTYPE", nullptr},        {"LANG", "C.UTF-8"},
-                             {"QT_QPA_PLATFORM", nullptr}};
+    const Setting settings[] = {{"LANG", "pl_PL.UTF-8"}, {"LC_TIME", "de_DE.UTF-8"}, {"DISPLAY", ":99"},
+                                {"QT_QPA_PLATFORM", "xcb"}, {"QT_SCALE_FACTOR", "2"}};
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    for (const auto& s : plain) {
+    for (const auto& s : settings) {
         const char* was = std::getenv(s.name);
         saved.emplace_back(s.name, was ? std::optional<std::string>(was) : std::nullopt);
-        if (s.value) setenv(s.name, s.value, 1);
-        else unsetenv(s.name);
-    }
-    const std::vector<std::string> dejaVu = {"font", "--font", "DejaVu Sans", "--range", "8", "--out-c", path("f.c")};
-    const auto drawn = test::runProgram(alone.string(), dejaVu);
-    EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
-    EXPECT_TRUE(std::filesystem::exists(folder.file("f.c")));
-    const Setting others[] = {{"LANG", "pl_PL.UTF-8"},     {"LC_TIME", "de_DE.UTF-8"}, {"LC_CTYPE", "pl_PL.UTF-8"},
-                              {"DISPLAY", ":99"},         {"QT_QPA_PLATFORM", "xcb"}, {"QT_SCALE_FACTOR", "2"}};
-    for (const auto& s : others) {
-        SCOPED_TRACE(s.name);
-        const char* was = std::getenv(s.name);
-        const std::optional<std::string> before = was ? std::optional<std::string>(was) : std::nullopt;
         setenv(s.name, s.value, 1);
-        const auto handed = test::runProgram(alone.string(), dejaVu);
-        if (before) setenv(s.name, before->c_str(), 1);
-        else unsetenv(s.name);
-        EXPECT_EQ(handed.exitCode, 1);
-        EXPECT_NE(handed.err.find("needs the full program"), std::string::npos) << handed.err;
     }
-    const auto fromStdin = test::runProgram(alone.string(), {"font", "--font", "DejaVu Sans", "--chars-file", "-"});
-    EXPECT_NE(fromStdin.err.find("needs the full program"), std::string::npos) << fromStdin.err;
+    const auto large = test::runProgram(alone.string(), {"font", "--font", "DejaVu Math TeX Gyre", "--size", "72",
+                                                         "--style", "bold", "--range", "8", "--out-c", path("f.c")});
+    EXPECT_EQ(large.exitCode, 0) << large.err;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("f.c")));
+    test::writeBytes(folder.file("chars.txt"), "AB");
+    const auto fromFile =
+        test::runProgram(alone.string(), {"font", "--font", "DejaVu Sans", "--chars-file", path("chars.txt")});
+    EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err;
+    const auto byDefault = test::runProgram(alone.string(), {"font", "--range", "1"});
+    EXPECT_EQ(byDefault.exitCode, 0) << byDefault.err;
+    EXPECT_NE(byDefault.out.find("FONT_INFO"), std::string::npos);
     for (const auto& [name, value] : saved) {
         if (value) setenv(name.c_str(), value->c_str(), 1);
         else unsetenv(name.c_str());
     }
 
-    const auto font = test::runProgram(alone.string(), {"font", "--range", "1"});
-    EXPECT_EQ(font.exitCode, 1);
-    EXPECT_NE(font.err.find("needs the full program dotwerk-cli-full"), std::string::npos) << font.err;
-    EXPECT_NE(font.err.find("reinstall Dotwerk"), std::string::npos) << font.err;
     const auto jpeg = test::runProgram(alone.string(), {"mono", path("photo.jpg"), "-o", path("j.c")});
     EXPECT_EQ(jpeg.exitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(folder.file("j.c")));

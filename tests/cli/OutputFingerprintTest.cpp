@@ -91,7 +91,8 @@ TEST_F(OutputFingerprints, FontCommand) {
         {"DejaVu Sans 72 range 8 fixed vertical",
          {"font", "--font", "DejaVu Sans", "--size", "72", "--range", "8", "--orientation", "vertical"},
          {"-"},
-         {"5723846:c44b9c7428f2dd63"}},
+         // FreeType's pixels above 64 px (until the one renderer, Qt's outline filler gave 5723846:c44b9c7428f2dd63).
+         {"5675901:f1be456b06a9dbd3"}},
         {"Liberation Serif 20 italic tight",
          {"font", "--font", "Liberation Serif", "--size", "20", "--style", "italic", "--width", "tight",
           "--range", "0", "--chars", "ąęłżź"},

@@ -53,8 +53,4 @@ void writePng(const Picture&, const std::string&) {
     throw FullProgramNeeded{};
 }
 
-void importZorCharacters(zor::ZorModel&, zor::ZorImportState&) {
-    throw FullProgramNeeded{};
-}
-
 } // namespace dotwerk::cli

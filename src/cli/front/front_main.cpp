@@ -1,7 +1,7 @@
 // dotwerk-cli: the quick front. It links no GUI library, so `--version`, the pixel-font commands,
-// pictures read from plain PNGs or RGB data files and fonts that FreeType draws exactly as the GUI
-// does start in a few milliseconds; every other command line it hands over, unchanged, to the full
-// program (dotwerk-cli-full) that it was installed with.
+// pictures read from plain PNGs or RGB data files and every font start in a few milliseconds; every
+// other command line it hands over, unchanged, to the full program (dotwerk-cli-full) that it was
+// installed with.
 
 #include "cli/CliMain.h"
 #include "cli/Commands.h"
@@ -61,19 +61,11 @@ struct Command {
     int (*run)(const std::vector<std::string>&);
 };
 
-// Characters read from stdin would be gone once read: such a font goes to the full program at once.
-int runFontUnlessStdin(const std::vector<std::string>& args) {
-    for (std::size_t i = 0; i < args.size(); ++i)
-        if (args[i] == "--chars-file=-" || (args[i] == "--chars-file" && i + 1 < args.size() && args[i + 1] == "-"))
-            throw dotwerk::cli::FullProgramNeeded{};
-    return dotwerk::cli::runFont(args);
-}
-
-// The commands the front runs itself, as long as their pictures and fonts are plain.
+// The commands the front runs itself, as long as their pictures are plain. Fonts it always draws.
 const Command kFrontCommands[] = {{"mono", dotwerk::cli::runMono},
                                   {"rgb", dotwerk::cli::runRgb},
                                   {"zor", dotwerk::cli::runZor},
-                                  {"font", runFontUnlessStdin}};
+                                  {"font", dotwerk::cli::runFont}};
 
 } // namespace
 

@@ -1,11 +1,10 @@
-// The full program's pictures and fonts: the GUI libraries' decoders and text renderer.
+// The full program's pictures: the GUI libraries' decoders.
 
 #include "cli/PictureIo.h"
 
 #include "core/shell/PictureOps.h"
 #include "platform/PictureFrames.h"
 #include "platform/QtPicture.h"
-#include "platform/fontgen/QtTextRenderer.h"
 #include "platform/rgb/RgbSource.h"
 
 #include <filesystem>
@@ -37,11 +36,6 @@ std::string encodeBmp(const Picture& picture) {
 
 void writePng(const Picture& picture, const std::string& path) {
     savePicturePng(picture, std::filesystem::path(path));
-}
-
-void importZorCharacters(zor::ZorModel& model, zor::ZorImportState& state) {
-    QtTextRenderer renderer;
-    zor::importAllChars(model, renderer, state, 0);
 }
 
 } // namespace dotwerk::cli

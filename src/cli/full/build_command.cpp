@@ -235,19 +235,6 @@ std::string manifestPath(const std::vector<std::string>& positionals) {
 
 } // namespace
 
-bool buildNeedsTextRendering(const std::vector<std::string>& args) {
-    // A quick look: the manifest is read properly later, and a wrong guess only costs start-up time.
-    std::string path = "dotwerk.ini";
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--jobs" || args[i] == "--only")
-            ++i;
-        else if (!args[i].empty() && args[i][0] != '-')
-            path = args[i];
-    }
-    const auto text = readFileText(path, 64u * 1024u * 1024u);
-    return !text || text->find("[font:") != std::string::npos;
-}
-
 int runBuild(const std::vector<std::string>& args) {
     ArgParser parser(args);
     if (parser.helpRequested()) {

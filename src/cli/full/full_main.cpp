@@ -1,4 +1,4 @@
-// dotwerk-cli-full: every command, with the GUI libraries for the picture decoders and the fonts.
+// dotwerk-cli-full: every command, with the GUI libraries for the picture decoders.
 // The quick front (dotwerk-cli) hands it the command lines it cannot run alone.
 
 #include "cli/CliMain.h"
@@ -6,7 +6,6 @@
 #include "core/shell/MemoryLimit.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,18 +30,6 @@ const Command kCommands[] = {
     {"build", dotwerk::cli::runBuild},
 };
 
-// Only text rendering needs the GUI platform plugin and the system's font configuration, which cost
-// more than most conversions; pictures decode and encode with the core application alone.
-bool needsTextRendering(const std::string& command, const std::vector<std::string>& args) {
-    if (command == "font") return true;
-    if (command == "build") return dotwerk::cli::buildNeedsTextRendering(args);
-    if (command == "zor") return !args.empty() && args[0] == "import";
-    if (command == "mono")
-        for (const auto& a : args)
-            if (a.rfind("--text", 0) == 0) return true;
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,13 +45,10 @@ int main(int argc, char** argv) {
         for (const auto& command : kCommands) {
             if (name != command.name) continue;
             qInstallMessageHandler(quietQtMessages);
-            // No window is ever shown; fonts need the GUI application, everything else the core one.
-            // It is never taken down: the process ends as soon as the command has.
+            // No window is ever shown and fonts are drawn without Qt: the core application serves the
+            // picture decoders. It is never taken down: the process ends as soon as the command has.
             int qtArgc = 1;
-            if (needsTextRendering(name, args))
-                new QGuiApplication(qtArgc, argv);
-            else
-                new QCoreApplication(qtArgc, argv);
+            new QCoreApplication(qtArgc, argv);
             return command.run(args);
         }
         return 2; // not reached: cliMain knows the same names

@@ -22,6 +22,9 @@ const char* const kCredits = "Dotwerk font generator, https://dotwerk.example.or
 const std::array<const char*, 4> kStyleSuffix = {"", "_bold", "_italic", "_bolditalic"};
 const std::array<const char*, 4> kStyleLetter = {"", "b", "i", "c"};
 
+// What the header's bitOrientation comment adds when the font is grey.
+const char* const kGreyOrientations = "; 0x21, 0x41, 0x81: 2, 4, 8 bits a pixel, rows, first pixel in the top bits";
+
 std::vector<std::string> headerTemplate() {
     const std::string rule = "// " + std::string(74, '=');
     return {
@@ -147,12 +150,15 @@ struct PictureInk {
     int width() const { return p.width(); }
     int height() const { return p.height(); }
     bool ink(int x, int y) const { return isInk(p.pixel(x, y)); }
+    // A grey glyph's pixels: the darker, the more ink (black full, white none), linearly.
+    int level(int x, int y, int maxLevel) const { return inkLevelOf(p.pixel(x, y), maxLevel); }
 };
 struct BitsInk {
     MonoBitmap b;
     int width() const { return b.width(); }
     int height() const { return b.height(); }
     bool ink(int x, int y) const { return b.pixel(x, y); }
+    int level(int x, int y, int) const { return b.row(y)[x]; } // the renderer's own levels
     const std::uint8_t* row(int y) const { return b.row(y); }
 };
 
@@ -270,6 +276,36 @@ std::size_t packGlyph(const Ink& glyph, GlyphPacking packing, Sink& sink, std::v
     return std::size_t(lines) * perLine;
 }
 
+// Grey glyphs: each pixel's level in `bpp` bits, rows top to bottom, pixels left to right, the first
+// pixel of a byte in its highest bits; a row's last byte filled with 0 bits. The comment shows each
+// pixel as a hexadecimal digit of its share of full ink ("F" full, "." none).
+template <class Ink, class Sink>
+std::size_t packGreyGlyph(const Ink& glyph, int bpp, Sink& sink, std::vector<std::uint8_t>* bytes) {
+    const int maxLevel = (1 << bpp) - 1;
+    const int perByte = 8 / bpp;
+    const int width = std::max(0, glyph.width()), height = std::max(0, glyph.height());
+    const std::size_t perLine = std::size_t((width + perByte - 1) / perByte);
+    std::vector<std::uint8_t> line(perLine);
+    std::string text;
+    for (int y = 0; y < height; ++y) {
+        std::fill(line.begin(), line.end(), std::uint8_t(0));
+        std::string pixels;
+        for (int x = 0; x < width; ++x) {
+            const int level = std::min(maxLevel, glyph.level(x, y, maxLevel));
+            line[std::size_t(x / perByte)] |= std::uint8_t(level << (8 - bpp * (x % perByte + 1)));
+            pixels += level == 0 ? '.' : "0123456789ABCDEF"[(level * 15 + maxLevel / 2) / maxLevel];
+        }
+        if (bytes) bytes->insert(bytes->end(), line.begin(), line.end());
+        if constexpr (!std::is_same_v<Sink, NoLines>) {
+            const ByteTexts& texts = byteTexts();
+            text = "     ";
+            for (const std::uint8_t b : line) text.append(texts.hex[b].data(), 6);
+            sink.push_back(text + " //   " + pixels + "    //");
+        }
+    }
+    return std::size_t(height) * perLine;
+}
+
 void putLe16(std::vector<std::uint8_t>& out, unsigned value) {
     out.push_back(std::uint8_t(value & 0xFF));
     out.push_back(std::uint8_t((value >> 8) & 0xFF));
@@ -322,6 +358,11 @@ std::string removeProgmem(std::string_view declaration) {
     return out;
 }
 
+int bitOrientationValue(GlyphPacking packing, int bitsPerPixel) {
+    if (bitsPerPixel > 1) return (bitsPerPixel << 4) | 1;
+    return packing == GlyphPacking::Horizontal ? 1 : 2;
+}
+
 PackedGlyph packGlyphBytes(const Picture& picture, GlyphPacking packing) {
     PackedGlyph packed;
     LineList lines(packed.lines);
@@ -345,6 +386,9 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
     const std::string& list = in.charList;
     if (list.empty()) throw DotwerkError("No characters to generate");
     if (in.widths.size() != list.size()) throw DotwerkError("Glyph widths do not match the character list");
+    if (!isBitsPerPixel(in.bitsPerPixel)) throw DotwerkError("Bits a pixel are 1, 2, 4 or 8");
+    if (in.bitsPerPixel > 1 && in.packing != GlyphPacking::Horizontal)
+        throw DotwerkError("Grey glyphs (2, 4 or 8 bits a pixel) are packed in rows: choose horizontal");
     const std::size_t stripSize = in.strip ? in.strip->size() : 0;
     if (!in.glyphBits && stripSize < list.size())
         throw DotwerkError("List index out of bounds (" + std::to_string(stripSize) + ")");
@@ -379,6 +423,10 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
         const int width = in.widths[i];
         offset += long(previousBytes);
         auto pack = [&](auto& lines, std::vector<std::uint8_t>* bytes) {
+            if (in.bitsPerPixel > 1) {
+                if (in.glyphBits) return packGreyGlyph(BitsInk{in.glyphBits(i)}, in.bitsPerPixel, lines, bytes);
+                return packGreyGlyph(PictureInk{(*in.strip)[i].picture}, in.bitsPerPixel, lines, bytes);
+            }
             if (in.glyphBits) return packGlyph(BitsInk{in.glyphBits(i)}, in.packing, lines, bytes);
             return packGlyph(PictureInk{(*in.strip)[i].picture}, in.packing, lines, bytes);
         };
@@ -481,13 +529,16 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
                                 : in.binaryMode ? "&FontNames[_" + n.fontId + "][0]"
                                                 : "0";
     src.push_back("    " + pointer + ", // (Pointer) Font filename saved on SD card or 0 (null) otherwise ");
-    src.push_back(std::string("    ") + (in.packing == GlyphPacking::Horizontal ? "1" : "2") + "," +
+    src.push_back("    " + std::to_string(bitOrientationValue(in.packing, in.bitsPerPixel)) + "," +
                   "// bits and byte orientation 0-T2B, 1-L2R");
     src.push_back("};");
 
     // The header.
     std::string headerText = expandIncludeBlock(includeBlock + "\r\n", "//  lx_fonts.h\r\n", dataLine);
-    const auto tmpl = headerTemplate();
+    auto tmpl = headerTemplate();
+    if (in.bitsPerPixel > 1)
+        for (auto& line : tmpl)
+            if (line.find("uint8_t bitOrientation;") != std::string::npos) line += kGreyOrientations;
     for (std::size_t i = 0; i < tmpl.size(); ++i)
         headerText += (i ? "\r\n" : "") + tmpl[i];
     replaceAll(headerText, "{typ8bit}", profile.type8);
@@ -518,6 +569,52 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
 }
 
 } // namespace
+
+namespace {
+
+// The size of a C integer type on AVR, by its name; two bytes when the name is not known.
+std::size_t avrTypeSize(std::string_view type) {
+    std::string name;
+    for (const std::string_view word : {"const ", "volatile "})
+        if (type.substr(0, word.size()) == word) type.remove_prefix(word.size());
+    name = std::string(trimBlanks(type));
+    static const std::pair<const char*, std::size_t> kSizes[] = {
+        {"uint8_t", 1}, {"int8_t", 1},   {"char", 1},          {"unsigned char", 1}, {"signed char", 1},
+        {"byte", 1},    {"uint16_t", 2}, {"int16_t", 2},       {"int", 2},           {"unsigned int", 2},
+        {"unsigned", 2}, {"short", 2},   {"unsigned short", 2}, {"uint32_t", 4},      {"int32_t", 4},
+        {"long", 4},    {"unsigned long", 4}, {"uint64_t", 8},  {"int64_t", 8}};
+    for (const auto& [known, size] : kSizes)
+        if (name == known) return size;
+    return 2;
+}
+
+} // namespace
+
+std::size_t packedGlyphSize(int width, int height, GlyphPacking packing, int bitsPerPixel) {
+    const std::size_t w = std::size_t(std::max(0, width)), h = std::size_t(std::max(0, height));
+    if (bitsPerPixel > 1) {
+        const std::size_t perByte = 8 / std::size_t(bitsPerPixel);
+        return h * ((w + perByte - 1) / perByte);
+    }
+    return packing == GlyphPacking::Horizontal ? h * ((w + 7) / 8) : w * ((h + 7) / 8);
+}
+
+FontFlashCost fontFlashCost(const std::vector<std::pair<int, int>>& glyphSizes, std::string_view charList,
+                            GlyphPacking packing, int bitsPerPixel, const OutputProfile& profile, bool binaryMode) {
+    FontFlashCost cost;
+    // Five bytes, three pointers of two bytes, one byte.
+    cost.record = 5 + 3 * 2 + 1;
+    if (binaryMode || charList.empty()) return cost;
+    for (const auto& [width, height] : glyphSizes) cost.bitmaps += packedGlyphSize(width, height, packing, bitsPerPixel);
+    const auto first = std::uint8_t(charList.front()), last = std::uint8_t(charList.back());
+    cost.descriptors = std::size_t(last - first + 1) * (avrTypeSize(profile.type8) + avrTypeSize(profile.type16));
+    return cost;
+}
+
+std::string flashCostText(const FontFlashCost& cost) {
+    return std::to_string(cost.total()) + " bytes (bitmaps " + std::to_string(cost.bitmaps) + ", descriptors " +
+           std::to_string(cost.descriptors) + ", record " + std::to_string(cost.record) + ")";
+}
 
 FontCodeOutput GenerujKodC(const FontCodeInput& in) {
     FontCodeOutput out;

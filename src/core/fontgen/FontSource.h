@@ -40,6 +40,12 @@ std::string expandIncludeBlock(std::string_view text, std::string_view fileLine,
 // A declaration for an extern: "PROGMEM" after the first character goes, with the character before it.
 std::string removeProgmem(std::string_view declaration);
 
+// The FONT_INFO record's bitOrientation: 1 rows ("horizontal") and 2 columns ("vertical") of one bit a
+// pixel; grey glyphs of 2, 4 and 8 bits a pixel, always in rows, are 0x21, 0x41 and 0x81 (the bits a
+// pixel in the high nibble, rows in the low one), values that firmware knowing only 1 and 2 takes for
+// neither.
+int bitOrientationValue(GlyphPacking packing, int bitsPerPixel);
+
 struct PackedGlyph {
     std::vector<std::uint8_t> bytes;
     std::vector<std::string> lines; // one per row (horizontal) or column (vertical)
@@ -62,6 +68,9 @@ struct FontCodeInput {
     std::string downSpaceText; // "down space in pixels" as typed
     OutputProfile profile;
     GlyphPacking packing = GlyphPacking::Horizontal;
+    // 1: a pixel is ink or not. 2, 4, 8: grey levels (horizontal packing only), from the strip's
+    // pictures by `inkLevelOf` or from `glyphBits` as levels.
+    int bitsPerPixel = 1;
     bool sdPointer = false;  // "Pointer for SD Card"
     bool binaryMode = false; // the SD-card variant
     std::string binFileName; // for the SD-card variant's file name table
@@ -88,5 +97,22 @@ struct FontCodeTexts {
     std::vector<std::uint8_t> binaryFile;
 };
 FontCodeTexts GenerujKodCTexts(const FontCodeInput& input);
+
+// What a font takes in the firmware's flash, in bytes, as the generated C declares it for AVR GCC
+// (1-byte alignment, 2-byte pointers): the glyph bitmaps, the descriptors from the first code to the
+// last, and the FONT_INFO record. The SD-card variant keeps the first two in its file.
+struct FontFlashCost {
+    std::size_t bitmaps = 0;
+    std::size_t descriptors = 0;
+    std::size_t record = 0;
+    std::size_t total() const { return bitmaps + descriptors + record; }
+};
+// From each glyph's width and height (as packed) and the codes of the character list.
+FontFlashCost fontFlashCost(const std::vector<std::pair<int, int>>& glyphSizes, std::string_view charList,
+                            GlyphPacking packing, int bitsPerPixel, const OutputProfile& profile, bool binaryMode);
+// The bytes of one glyph as packed.
+std::size_t packedGlyphSize(int width, int height, GlyphPacking packing, int bitsPerPixel);
+// "1234 bytes (bitmaps 1000, descriptors 222, record 12)"
+std::string flashCostText(const FontFlashCost& cost);
 
 } // namespace dotwerk

@@ -1,29 +1,35 @@
 #include "core/fontgen/FreeTypeRenderer.h"
 
+#include "core/fontgen/Rasteriser.h"
 #include "core/shell/Cp1250.h"
+#include "core/shell/Error.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
-#include <hb.h>
+#include FT_SYNTHESIS_H
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <type_traits>
+#include <utility>
 
 namespace dotwerk {
 
 namespace {
 
 #define DOTWERK_FONT_FUNCTIONS(X) \
+    X(FcCharSetHasChar) \
     X(FcConfigSubstitute) \
     X(FcDefaultSubstitute) \
     X(FcFontList) \
     X(FcFontMatch) \
     X(FcFontSetDestroy) \
+    X(FcFontSort) \
     X(FcInit) \
     X(FcObjectSetBuild) \
     X(FcObjectSetDestroy) \
@@ -32,42 +38,29 @@ namespace {
     X(FcPatternAddString) \
     X(FcPatternCreate) \
     X(FcPatternDestroy) \
+    X(FcPatternDuplicate) \
     X(FcPatternGetBool) \
+    X(FcPatternGetCharSet) \
     X(FcPatternGetInteger) \
+    X(FcPatternGetMatrix) \
     X(FcPatternGetString) \
     X(FT_Done_Face) \
     X(FT_Done_FreeType) \
     X(FT_Get_Char_Index) \
     X(FT_Get_Sfnt_Table) \
+    X(FT_GlyphSlot_Embolden) \
     X(FT_Init_FreeType) \
     X(FT_Load_Glyph) \
     X(FT_New_Face) \
     X(FT_Render_Glyph) \
     X(FT_Select_Charmap) \
+    X(FT_Select_Size) \
     X(FT_Set_Char_Size) \
-    X(hb_blob_create_from_file) \
-    X(hb_blob_destroy) \
-    X(hb_buffer_add) \
-    X(hb_buffer_create) \
-    X(hb_buffer_destroy) \
-    X(hb_buffer_get_direction) \
-    X(hb_buffer_get_glyph_infos) \
-    X(hb_buffer_get_glyph_positions) \
-    X(hb_buffer_guess_segment_properties) \
-    X(hb_buffer_set_content_type) \
-    X(hb_face_create) \
-    X(hb_face_destroy) \
-    X(hb_face_get_glyph_count) \
-    X(hb_font_create) \
-    X(hb_font_destroy) \
-    X(hb_font_get_face) \
-    X(hb_font_get_glyph_h_advance) \
-    X(hb_font_get_nominal_glyph) \
-    X(hb_shape)
+    X(FT_Set_Transform)
 
-// FreeType, fontconfig and HarfBuzz are opened when a font is first drawn here, not when the program
-// starts: the quick front runs most of its commands without them, and loading them costs every
-// start a few milliseconds.
+// FreeType and fontconfig are opened when a font is first drawn, not when the program starts: the
+// command line runs most of its commands without them, and loading them costs every start a few
+// milliseconds.
 struct FontLibraries {
     bool loaded = false;
 #define DOTWERK_FONT_FUNCTION(name) decltype(&::name) name = nullptr;
@@ -79,8 +72,7 @@ const FontLibraries& lib() {
     static const FontLibraries libraries = [] {
         FontLibraries l;
         void* handles[] = {dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL),
-                           dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL),
-                           dlopen("libharfbuzz.so.0", RTLD_NOW | RTLD_LOCAL)};
+                           dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL)};
         bool all = true;
         auto find = [&](auto& function, const char* name) {
             for (void* handle : handles)
@@ -97,11 +89,6 @@ const FontLibraries& lib() {
         return l;
     }();
     return libraries;
-}
-
-int pixelSizeOf(const FontChoice& choice) {
-    // Points at 96 dpi, rounded like the classic MulDiv(size, 96, 72).
-    return std::max(1, int(std::lround(double(choice.sizePoints) * 96.0 / 72.0)));
 }
 
 bool isBold(FontStyle style) {
@@ -122,149 +109,283 @@ int patternInt(FcPattern* pattern, const char* object, int fallback) {
     return lib().FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
 }
 
+bool patternBool(FcPattern* pattern, const char* object, bool fallback) {
+    FcBool value = FcFalse;
+    return lib().FcPatternGetBool(pattern, object, 0, &value) == FcResultMatch ? value != FcFalse : fallback;
+}
+
 struct PatternDeleter {
     void operator()(FcPattern* p) const { lib().FcPatternDestroy(p); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
-// Controls the layout draws as the font's missing-glyph sign, without looking for another font.
-bool isDrawnAsMissing(char32_t c) {
-    return c >= 0x7F && c < 0xA0;
-}
-// The soft hyphen: drawn only where a line breaks, so neither ink nor width in a line of its own.
-constexpr char32_t kSoftHyphen = 0xAD;
+struct FontSetDeleter {
+    void operator()(FcFontSet* s) const { lib().FcFontSetDestroy(s); }
+};
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
-// A code point the layout treats as a character of its own, drawn from the font's glyph for it: no
-// controls, nothing invisible or joining, no marks that sit on their neighbour.
-bool isPlainCharacter(char32_t c) {
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false; // controls
-    if (c == kSoftHyphen) return false;
-    if (c >= 0x0300 && c < 0x0370) return false;            // combining marks
-    if (c >= 0x2000 && c < 0x2070 && (c < 0x2010 || c > 0x2027) && (c < 0x2030 || c > 0x205E))
-        return false; // spaces of other widths, joiners, marks of direction
-    return true;
+bool librariesReady() {
+    return lib().loaded && lib().FcInit();
+}
+
+// The query for a choice, with the configuration's substitutions made: what both the face and the
+// fonts standing in for missing characters are looked up with.
+PatternPtr choicePattern(const FontChoice& choice, int pixelSize) {
+    PatternPtr pattern(lib().FcPatternCreate());
+    const std::string family = cp1250ToUtf8(choice.name);
+    if (!family.empty())
+        lib().FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    lib().FcPatternAddInteger(pattern.get(), FC_WEIGHT, isBold(choice.style) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    lib().FcPatternAddInteger(pattern.get(), FC_SLANT, isItalic(choice.style) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    lib().FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, double(pixelSize));
+    lib().FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    lib().FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
+
+// Characters that are laid out but never drawn and take no room in a line.
+bool isInvisible(char32_t c) {
+    return c == 0x0A || c == 0x0D || c == 0x0C || c == 0xAD || c == 0x2028 || c == 0x2029;
+}
+constexpr char32_t kTab = 0x09;
+constexpr long kTabStop = 80 * 64; // 1/64 pixel
+
+// Controls are drawn as the font's missing-glyph sign.
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+long multiplyFixed(long a, long b) {
+    // FreeType's FT_MulFix: (a * b) / 0x10000, rounded half away from zero.
+    const long long product = (long long)a * b;
+    return long(product >= 0 ? (product + 0x8000) >> 16 : -((-product + 0x8000) >> 16));
 }
 
 } // namespace
 
+int pixelSizeOf(const FontChoice& choice) {
+    return std::max(1, int(std::lround(double(choice.sizePoints) * 96.0 / 72.0)));
+}
+
+std::vector<std::string> installedFontFamilies() {
+    std::vector<std::string> names;
+    if (!librariesReady()) return names;
+    PatternPtr all(lib().FcPatternCreate());
+    FcObjectSet* objects = lib().FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+    FontSetPtr faces(lib().FcFontList(nullptr, all.get(), objects));
+    lib().FcObjectSetDestroy(objects);
+    if (!faces) return names;
+    for (int i = 0; i < faces->nfont; ++i)
+        for (int n = 0;; ++n) {
+            std::string name = patternString(faces->fonts[i], FC_FAMILY, n);
+            if (name.empty()) break;
+            names.push_back(std::move(name));
+        }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+std::optional<FontFace> matchFontFace(const FontChoice& choice, int pixelSize) {
+    if (!librariesReady()) return std::nullopt;
+    PatternPtr pattern = choicePattern(choice, pixelSize);
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(lib().FcFontMatch(nullptr, pattern.get(), &result));
+    if (!match) return std::nullopt;
+    FontFace face;
+    face.path = patternString(match.get(), FC_FILE);
+    if (face.path.empty()) return std::nullopt;
+    face.index = patternInt(match.get(), FC_INDEX, 0);
+    face.family = patternString(match.get(), FC_FAMILY);
+    face.embolden = patternBool(match.get(), FC_EMBOLDEN, false);
+    face.hinting = patternBool(match.get(), FC_HINTING, true) && patternInt(match.get(), FC_HINT_STYLE, FC_HINT_SLIGHT) != FC_HINT_NONE;
+    face.autohint = patternBool(match.get(), FC_AUTOHINT, false);
+    FcMatrix* matrix = nullptr;
+    if (lib().FcPatternGetMatrix(match.get(), FC_MATRIX, 0, &matrix) == FcResultMatch && matrix &&
+        (matrix->xx != 1 || matrix->xy != 0 || matrix->yx != 0 || matrix->yy != 1)) {
+        face.transform = true;
+        face.matrix[0] = matrix->xx, face.matrix[1] = matrix->xy, face.matrix[2] = matrix->yx, face.matrix[3] = matrix->yy;
+    }
+    return face;
+}
+
+// One loaded face, set to the pixel size.
 struct FreeTypeRenderer::Face {
-    FT_Library library = nullptr;
     FT_Face face = nullptr;
     FT_Int32 loadFlags = 0;
-    hb_font_t* shaper = nullptr; // the same face for the shaping check, in font units
+    bool symbolMap = false; // a symbol font's own map: characters sit at U+F000 and up
+    long emboldenBy = 0;    // 1/64 pixel added to each advance by emboldening
+    FontFace config;
     ~Face() {
-        if (shaper) lib().hb_font_destroy(shaper);
         if (face) lib().FT_Done_Face(face);
+    }
+
+    unsigned glyphIndex(char32_t c) const {
+        unsigned index = lib().FT_Get_Char_Index(face, FT_ULong(c));
+        if (index == 0 && symbolMap && c < 0x100) index = lib().FT_Get_Char_Index(face, FT_ULong(0xF000 + c));
+        return index;
+    }
+};
+
+// The library all faces of a renderer are loaded by, and the fonts sorted for missing characters.
+struct FreeTypeRenderer::Fallbacks {
+    FT_Library library = nullptr;
+    FontSetPtr sorted; // the configuration's fonts for the choice, best first; made on first need
+    bool sortedDone = false;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces;
+    std::map<char32_t, Face*> byCharacter;
+    ~Fallbacks() {
+        faces.clear();
         if (library) lib().FT_Done_FreeType(library);
     }
 };
 
-std::optional<FontFile> findFontFile(const std::string& family, FontStyle style, int pixelSize) {
-    if (family.empty() || !lib().loaded || !lib().FcInit()) return std::nullopt;
-    PatternPtr query(lib().FcPatternCreate());
-    lib().FcPatternAddString(query.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcObjectSet* objects =
-        lib().FcObjectSetBuild(FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_OUTLINE,
-                         FC_VARIABLE, static_cast<char*>(nullptr));
-    FcFontSet* faces = lib().FcFontList(nullptr, query.get(), objects);
-    lib().FcObjectSetDestroy(objects);
-    if (!faces) return std::nullopt;
+namespace {
 
-    const int wantWeight = isBold(style) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
-    std::optional<FontFile> found;
-    bool certain = true;
-    int familyFaces = 0;
-    for (int i = 0; i < faces->nfont && certain; ++i) {
-        FcPattern* face = faces->fonts[i];
-        // The family under its first name only: that is the name the font database lists it by. A face
-        // that bears the name as a further one is a subfamily or an alias there, and might be chosen.
-        if (patternString(face, FC_FAMILY) != family) {
-            certain = false;
-            break;
-        }
-        ++familyFaces;
-        const std::string format = patternString(face, FC_FONTFORMAT);
-        FcBool outline = FcFalse, variable = FcFalse;
-        lib().FcPatternGetBool(face, FC_OUTLINE, 0, &outline);
-        lib().FcPatternGetBool(face, FC_VARIABLE, 0, &variable);
-        // Any other kind of face in the family could be the one the database picks.
-        if ((format != "TrueType" && format != "CFF") || !outline || variable) {
-            certain = false;
-            break;
-        }
-        const int weight = patternInt(face, FC_WEIGHT, -1);
-        const int slant = patternInt(face, FC_SLANT, -1);
-        const int width = patternInt(face, FC_WIDTH, FC_WIDTH_NORMAL);
-        const bool slanted = slant == FC_SLANT_ITALIC || slant == FC_SLANT_OBLIQUE;
-        if (slant != FC_SLANT_ROMAN && !slanted) certain = false;
-        if (weight != wantWeight || slanted != isItalic(style) || width != FC_WIDTH_NORMAL) continue;
-        if (found) {
-            certain = false; // two faces for the same style
-            break;
-        }
-        FontFile file;
-        file.path = patternString(face, FC_FILE);
-        file.index = patternInt(face, FC_INDEX, 0);
-        found = file;
+} // namespace
+
+// Loads the face and sets it to the size; nothing when FreeType cannot.
+std::unique_ptr<FreeTypeRenderer::Face> FreeTypeRenderer::loadFace(FT_Library library, const FontFace& config, int pixels) {
+    auto face = std::make_unique<FreeTypeRenderer::Face>();
+    face->config = config;
+    if (lib().FT_New_Face(library, config.path.c_str(), config.index, &face->face) != 0) {
+        face->face = nullptr;
+        return nullptr;
     }
-    lib().FcFontSetDestroy(faces);
-    if (!certain || !found || familyFaces == 0) return std::nullopt;
-
-    // The configuration's rendering settings for this file at this size, as the GUI reads them.
-    PatternPtr pattern(lib().FcPatternCreate());
-    lib().FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    lib().FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(found->path.c_str()));
-    lib().FcPatternAddInteger(pattern.get(), FC_INDEX, found->index);
-    lib().FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, double(pixelSize));
-    lib().FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    lib().FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    PatternPtr match(lib().FcFontMatch(nullptr, pattern.get(), &result));
-    if (!match || patternString(match.get(), FC_FILE) != found->path) return std::nullopt;
-    FcBool hinting = FcTrue, autohint = FcFalse;
-    lib().FcPatternGetBool(match.get(), FC_HINTING, 0, &hinting);
-    lib().FcPatternGetBool(match.get(), FC_AUTOHINT, 0, &autohint);
-    // Slight hinting is what the layout's advances and this renderer's are made for.
-    if (patternInt(match.get(), FC_HINT_STYLE, -1) != FC_HINT_SLIGHT || !hinting) return std::nullopt;
-    found->hinting = hinting;
-    found->autohint = autohint;
-    return found;
+    FT_Face f = face->face;
+    if (lib().FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0) {
+        if (lib().FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL) == 0)
+            face->symbolMap = true;
+        else if (f->num_charmaps == 0)
+            return nullptr;
+    }
+    face->loadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO;
+    if (FT_IS_SCALABLE(f)) {
+        if (lib().FT_Set_Char_Size(f, 0, FT_F26Dot6(pixels) * 64, 72, 72) != 0) return nullptr;
+        // Scalable faces are drawn from their outlines, never from bitmaps they carry for some sizes.
+        face->loadFlags |= FT_LOAD_NO_BITMAP;
+    } else {
+        // A bitmap font: the strike nearest the size.
+        if (f->num_fixed_sizes <= 0) return nullptr;
+        int best = 0;
+        for (int i = 1; i < f->num_fixed_sizes; ++i)
+            if (std::abs(f->available_sizes[i].y_ppem - pixels * 64) < std::abs(f->available_sizes[best].y_ppem - pixels * 64))
+                best = i;
+        if (lib().FT_Select_Size(f, best) != 0) return nullptr;
+    }
+    if (!config.hinting) face->loadFlags |= FT_LOAD_NO_HINTING;
+    if (config.autohint) face->loadFlags |= FT_LOAD_FORCE_AUTOHINT;
+    if (config.transform) {
+        FT_Matrix m;
+        m.xx = FT_Fixed(std::lround(config.matrix[0] * 65536.0));
+        m.xy = FT_Fixed(std::lround(config.matrix[1] * 65536.0));
+        m.yx = FT_Fixed(std::lround(config.matrix[2] * 65536.0));
+        m.yy = FT_Fixed(std::lround(config.matrix[3] * 65536.0));
+        lib().FT_Set_Transform(f, &m, nullptr);
+    }
+    if (config.embolden && FT_IS_SCALABLE(f)) face->emboldenBy = multiplyFixed(f->units_per_EM, f->size->metrics.y_scale) / 24;
+    return face;
 }
 
-FreeTypeRenderer::~FreeTypeRenderer() = default;
+namespace {
+
+// A glyph's drawing as one bit a pixel: FreeType's own for monochrome bitmaps, grey ones cut at half.
+GlyphInk inkOf(FT_GlyphSlot slot, int ascent) {
+    const FT_Bitmap& bitmap = slot->bitmap;
+    std::vector<std::uint8_t> packed;
+    OneBitPicture drawing{bitmap.buffer, bitmap.pitch, int(bitmap.width), int(bitmap.rows)};
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.width > 0) {
+        const int pitch = (int(bitmap.width) + 7) / 8;
+        packed.assign(std::size_t(pitch) * bitmap.rows, 0);
+        for (unsigned y = 0; y < bitmap.rows; ++y)
+            for (unsigned x = 0; x < bitmap.width; ++x)
+                if (bitmap.buffer[std::ptrdiff_t(y) * bitmap.pitch + x] >= 128)
+                    packed[y * unsigned(pitch) + x / 8] |= std::uint8_t(0x80 >> (x % 8));
+        drawing = {packed.data(), pitch, int(bitmap.width), int(bitmap.rows)};
+    } else if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
+        return {};
+    }
+    const auto box = findInkBox(drawing);
+    if (!box) return {}; // a glyph without ink, a space
+    return cutGlyphInk(drawing, *box, slot->bitmap_left + box->left, ascent - slot->bitmap_top + box->top);
+}
+
+// A smoothed glyph's drawing as levels of ink, cut to the pixels that hold any.
+GlyphInk levelsOf(FT_GlyphSlot slot, int ascent, int maxLevel) {
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int width = int(bitmap.width), height = int(bitmap.rows);
+    auto levelAt = [&](int x, int y) -> int {
+        const std::uint8_t* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return (row[x >> 3] >> (7 - (x & 7))) & 1 ? maxLevel : 0;
+        return (row[x] * maxLevel + 127) / 255;
+    };
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return {};
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (levelAt(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {};
+    GlyphInk glyph;
+    glyph.left = slot->bitmap_left + left;
+    glyph.top = ascent - slot->bitmap_top + top;
+    glyph.width = right - left + 1;
+    glyph.height = bottom - top + 1;
+    glyph.ink.resize(std::size_t(glyph.width) * std::size_t(glyph.height));
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            glyph.ink[std::size_t(y) * std::size_t(glyph.width) + std::size_t(x)] = std::uint8_t(levelAt(left + x, top + y));
+    return glyph;
+}
+
+} // namespace
+
+FreeTypeRenderer::FreeTypeRenderer() = default;
+FreeTypeRenderer::~FreeTypeRenderer() {
+    face_.reset();
+    fallbacks_.reset();
+}
 
 std::unique_ptr<FreeTypeRenderer> FreeTypeRenderer::open(const FontChoice& choice) {
-    const int pixels = pixelSizeOf(choice);
-    // Larger glyphs the GUI fills as outlines, with a rasteriser of its own.
-    if (pixels > 64) return nullptr;
-    const auto file = findFontFile(cp1250ToUtf8(choice.name), choice.style, pixels);
-    if (!file || file->autohint) return nullptr;
-
-    std::unique_ptr<FreeTypeRenderer> renderer(new FreeTypeRenderer);
-    auto face = std::make_unique<Face>();
-    if (lib().FT_Init_FreeType(&face->library) != 0) return nullptr;
-    if (lib().FT_New_Face(face->library, file->path.c_str(), file->index, &face->face) != 0) return nullptr;
-    FT_Face f = face->face;
-    // Only what is drawn as it stands: a face that would be slanted or emboldened, bitmaps of its own,
-    // or no Unicode map goes the GUI's way.
-    if (!FT_IS_SCALABLE(f) || FT_HAS_FIXED_SIZES(f) || FT_HAS_MULTIPLE_MASTERS(f)) return nullptr;
-    if (bool(f->style_flags & FT_STYLE_FLAG_ITALIC) != isItalic(choice.style)) return nullptr;
-    if (isBold(choice.style) && !(f->style_flags & FT_STYLE_FLAG_BOLD)) return nullptr;
-    if (lib().FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0) return nullptr;
-    if (lib().FT_Set_Char_Size(f, 0, FT_F26Dot6(pixels) * 64, 72, 72) != 0) return nullptr;
-    face->loadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
-    {
-        hb_blob_t* blob = lib().hb_blob_create_from_file(file->path.c_str());
-        hb_face_t* shapingFace = lib().hb_face_create(blob, unsigned(file->index));
-        lib().hb_blob_destroy(blob);
-        face->shaper = lib().hb_font_create(shapingFace);
-        lib().hb_face_destroy(shapingFace);
-        if (lib().hb_face_get_glyph_count(lib().hb_font_get_face(face->shaper)) == 0) return nullptr;
+    auto renderer = std::make_unique<FreeTypeRenderer>();
+    try {
+        renderer->setFont(choice);
+    } catch (const DotwerkError&) {
+        return nullptr;
     }
+    return renderer;
+}
+
+const FontFace& FreeTypeRenderer::face() const {
+    static const FontFace none;
+    return face_ ? face_->config : none;
+}
+
+void FreeTypeRenderer::setFont(const FontChoice& choice) {
+    // "odśwież" sets the same font again and again: keep the characters drawn for it.
+    if (haveChoice_ && face_ && choice.name == choice_.name && choice.sizePoints == choice_.sizePoints &&
+        choice.style == choice_.style && choice.bitsPerPixel == choice_.bitsPerPixel)
+        return;
+    if (!isBitsPerPixel(choice.bitsPerPixel)) throw DotwerkError("Bits a pixel are 1, 2, 4 or 8");
+    if (!librariesReady()) throw DotwerkError("The font libraries (FreeType, fontconfig) cannot be loaded");
+    const int pixels = pixelSizeOf(choice);
+    const auto config = matchFontFace(choice, pixels);
+    if (!config) throw DotwerkError("No font is installed");
+    face_.reset();
+    fallbacks_ = std::make_unique<Fallbacks>();
+    if (lib().FT_Init_FreeType(&fallbacks_->library) != 0) throw DotwerkError("FreeType cannot be started");
+    face_ = loadFace(fallbacks_->library, *config, pixels);
+    if (!face_) throw DotwerkError("The font file " + config->path + " cannot be read");
+    choice_ = choice;
+    haveChoice_ = true;
+    glyphs_ = {};
 
     // The line's height, as the layout works it out: the font's own vertical metrics (the OS/2 table's
     // where it has usable ones, else the horizontal header's) scaled to 1/64 pixel, then each rounded
-    // to whole pixels.
+    // to whole pixels. Faces without such tables give FreeType's metrics of the size.
+    FT_Face f = face_->face;
     long ascentUnits = 0, descentUnits = 0;
     bool haveUnits = false;
     if (const auto* hhea = static_cast<const TT_HoriHeader*>(lib().FT_Get_Sfnt_Table(f, FT_SFNT_HHEA))) {
@@ -282,103 +403,98 @@ std::unique_ptr<FreeTypeRenderer> FreeTypeRenderer::open(const FontChoice& choic
             haveUnits = true;
         }
     }
-    if (!haveUnits || f->units_per_EM == 0) return nullptr;
-    const long long em = f->units_per_EM;
-    auto toPixels = [&](long units) {
-        // Round half away from zero at both steps, as the layout's fixed-point numbers do.
-        const long long scaled = (long long)units * pixels * 64;
-        const long long fixed = scaled >= 0 ? (2 * scaled + em) / (2 * em) : -((-2 * scaled + em) / (2 * em));
-        return int(fixed >= 0 ? (fixed + 32) / 64 : -((-fixed + 32) / 64));
-    };
-    renderer->ascent_ = toPixels(ascentUnits);
-    renderer->descent_ = toPixels(descentUnits);
-    renderer->face_ = std::move(face);
-    renderer->choice_ = choice;
-    return renderer;
+    if (haveUnits && FT_IS_SCALABLE(f) && f->units_per_EM != 0) {
+        const long long em = f->units_per_EM;
+        auto toPixels = [&](long units) {
+            // Round half away from zero at both steps, as the layout's fixed-point numbers do.
+            const long long scaled = (long long)units * pixels * 64;
+            const long long fixed = scaled >= 0 ? (2 * scaled + em) / (2 * em) : -((-2 * scaled + em) / (2 * em));
+            return int(fixed >= 0 ? (fixed + 32) / 64 : -((-fixed + 32) / 64));
+        };
+        ascent_ = toPixels(ascentUnits);
+        descent_ = toPixels(descentUnits);
+    } else {
+        ascent_ = int((f->size->metrics.ascender + 63) >> 6);
+        descent_ = int((-f->size->metrics.descender + 63) >> 6);
+    }
 }
 
-void FreeTypeRenderer::setFont(const FontChoice& font) {
-    (void)font; // the face is the one it was opened with
+FreeTypeRenderer::Face* FreeTypeRenderer::fallbackFor(char32_t c) {
+    Fallbacks& fb = *fallbacks_;
+    if (const auto found = fb.byCharacter.find(c); found != fb.byCharacter.end()) return found->second;
+    Face* chosen = nullptr;
+    if (!fb.sortedDone) {
+        fb.sortedDone = true;
+        PatternPtr pattern = choicePattern(choice_, pixelSizeOf(choice_));
+        FcResult result = FcResultNoMatch;
+        fb.sorted.reset(lib().FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result));
+    }
+    for (int i = 0; fb.sorted && i < fb.sorted->nfont && !chosen; ++i) {
+        FcPattern* candidate = fb.sorted->fonts[i];
+        FcCharSet* characters = nullptr;
+        if (lib().FcPatternGetCharSet(candidate, FC_CHARSET, 0, &characters) != FcResultMatch ||
+            !lib().FcCharSetHasChar(characters, FcChar32(c)))
+            continue;
+        FontFace config = face_->config;
+        config.path = patternString(candidate, FC_FILE);
+        config.index = patternInt(candidate, FC_INDEX, 0);
+        config.family = patternString(candidate, FC_FAMILY);
+        config.embolden = config.transform = false;
+        if (config.path == face_->config.path && config.index == face_->config.index) continue;
+        auto& slot = fb.faces[{config.path, config.index}];
+        if (!slot) slot = loadFace(fb.library, config, pixelSizeOf(choice_));
+        if (slot && slot->glyphIndex(c) != 0) chosen = slot.get();
+    }
+    fb.byCharacter[c] = chosen;
+    return chosen;
 }
 
 const FreeTypeRenderer::Glyph& FreeTypeRenderer::glyph(std::uint8_t code) {
     Glyph& g = glyphs_[code];
     if (g.ready) return g;
     g.ready = true;
-    FT_Face f = face_->face;
+    if (!face_) return g;
     const char32_t c = cp1250ToUnicode(code);
-    if (c == kSoftHyphen) {
-        g.drawn = true; // nothing to draw, nothing to advance
-        return g;
-    }
+    if (isInvisible(c) || c == kTab) return g; // nothing to draw; a tab's room depends on where it is
+    Face* face = face_.get();
     unsigned index = 0;
-    if (isPlainCharacter(c)) {
-        index = lib().FT_Get_Char_Index(f, FT_ULong(c));
-        if (index == 0) return g; // another font would have to stand in
-    } else if (!isDrawnAsMissing(c)) {
-        return g;
+    if (!isControl(c)) {
+        index = face->glyphIndex(c);
+        if (index == 0) {
+            if (Face* other = fallbackFor(c)) {
+                face = other;
+                index = other->glyphIndex(c);
+            }
+        }
     }
-    if (lib().FT_Load_Glyph(f, index, face_->loadFlags) != 0) return g;
+    FT_Face f = face->face;
+    const bool grey = choice_.bitsPerPixel > 1;
+    const FT_Int32 flags = grey ? ((face->loadFlags & ~FT_LOAD_TARGET_(15)) | FT_LOAD_TARGET_LIGHT) : face->loadFlags;
+    if (lib().FT_Load_Glyph(f, index, flags) != 0) return g;
     // Slightly hinted layouts add up the unhinted advances, cut to 1/64 pixel.
-    g.advance = long(f->glyph->linearHoriAdvance >> 10);
-    if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE || lib().FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO) != 0)
+    g.advance = FT_IS_SCALABLE(f) ? long(f->glyph->linearHoriAdvance >> 10) : long(f->glyph->advance.x);
+    if (face->config.embolden) {
+        lib().FT_GlyphSlot_Embolden(f->glyph);
+        g.advance += face->emboldenBy;
+    }
+    if (f->glyph->format != FT_GLYPH_FORMAT_BITMAP &&
+        lib().FT_Render_Glyph(f->glyph, grey ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
         return g;
-    g.drawn = true;
-    const FT_Bitmap& bitmap = f->glyph->bitmap;
-    const OneBitPicture drawing{bitmap.buffer, bitmap.pitch, int(bitmap.width), int(bitmap.rows)};
-    if (const auto box = findInkBox(drawing)) // none: a glyph without ink, a space
-        g.shape = cutGlyphInk(drawing, *box, f->glyph->bitmap_left + box->left,
-                              ascent_ - f->glyph->bitmap_top + box->top);
+    g.shape = grey ? levelsOf(f->glyph, ascent_, maxInkLevel()) : inkOf(f->glyph, ascent_);
     return g;
 }
 
-bool FreeTypeRenderer::covers(std::string_view text) {
-    for (const char c : text)
-        if (!glyph(std::uint8_t(c)).drawn) return false;
-    // Shaping must leave the glyphs as the characters map to them: no substitutions, no kerning or
-    // other moves. Whatever the layout would change, this renderer does not draw. Each character
-    // alone counts too, since the rasteriser draws them one by one.
-    if (!shapesPlainly(text)) return false;
-    std::array<bool, 256> seen{};
+long FreeTypeRenderer::textAdvance(std::string_view text, std::vector<long>* pens) {
+    long pen = 0;
+    if (pens) pens->clear();
     for (const char c : text) {
-        const auto code = std::uint8_t(c);
-        if (seen[code]) continue;
-        seen[code] = true;
-        if (!shapesPlainly(std::string_view(&c, 1))) return false;
+        if (pens) pens->push_back(pen);
+        if (std::uint8_t(c) == kTab)
+            pen = (pen / kTabStop + 1) * kTabStop;
+        else
+            pen += glyph(std::uint8_t(c)).advance;
     }
-    return true;
-}
-
-bool FreeTypeRenderer::shapesPlainly(std::string_view text) {
-    hb_font_t* font = face_->shaper;
-    hb_buffer_t* buffer = lib().hb_buffer_create();
-    for (std::size_t i = 0; i < text.size(); ++i)
-        lib().hb_buffer_add(buffer, hb_codepoint_t(cp1250ToUnicode(std::uint8_t(text[i]))), unsigned(i));
-    lib().hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
-    lib().hb_buffer_guess_segment_properties(buffer);
-    // Kerning is off in the layout, as in the GUI's fonts.
-    static const hb_feature_t noKerning = {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
-    lib().hb_shape(font, buffer, &noKerning, 1);
-    unsigned count = 0;
-    const hb_glyph_info_t* info = lib().hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* pos = lib().hb_buffer_get_glyph_positions(buffer, nullptr);
-    bool plain = count == text.size() && lib().hb_buffer_get_direction(buffer) == HB_DIRECTION_LTR;
-    for (unsigned i = 0; plain && i < count; ++i) {
-        const char32_t c = cp1250ToUnicode(std::uint8_t(text[i]));
-        plain = info[i].cluster == i && pos[i].x_offset == 0 && pos[i].y_offset == 0 && pos[i].y_advance == 0;
-        if (!plain || !isPlainCharacter(c)) continue;
-        hb_codepoint_t nominal = 0;
-        plain = lib().hb_font_get_nominal_glyph(font, c, &nominal) && info[i].codepoint == nominal &&
-                pos[i].x_advance == lib().hb_font_get_glyph_h_advance(font, nominal);
-    }
-    lib().hb_buffer_destroy(buffer);
-    return plain;
-}
-
-long FreeTypeRenderer::textAdvance(std::string_view text) {
-    long sum = 0;
-    for (const char c : text) sum += glyph(std::uint8_t(c)).advance;
-    return sum;
+    return pen;
 }
 
 int FreeTypeRenderer::textWidth(std::string_view text) {
@@ -395,12 +511,10 @@ std::optional<TextRenderer::CharacterInk> FreeTypeRenderer::characterInk(std::ui
 }
 
 void FreeTypeRenderer::renderInk(InkMap& map, int x, int y, std::string_view text) {
-    long pen = 0;
-    for (const char c : text) {
-        const Glyph& g = glyph(std::uint8_t(c));
-        stampGlyphInk(map, x + int(pen >> 6), y, g.shape);
-        pen += g.advance;
-    }
+    std::vector<long> pens;
+    textAdvance(text, &pens);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        stampGlyphInk(map, x + int(pens[i] >> 6), y, glyph(std::uint8_t(text[i])).shape);
 }
 
 void FreeTypeRenderer::renderText(Picture& picture, int x, int y, std::string_view text) {

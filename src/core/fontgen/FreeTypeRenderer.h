@@ -9,60 +9,89 @@
 #include <string>
 #include <vector>
 
+struct FT_LibraryRec_;
+
 namespace dotwerk {
 
-// An installed font file as the system's font configuration lists it.
-struct FontFile {
+// The names of the installed font families (UTF-8), the further names some faces bear too, sorted,
+// each once.
+std::vector<std::string> installedFontFamilies();
+
+// The pixel size of a choice: points at 96 dpi, rounded like the classic MulDiv(size, 96, 72).
+int pixelSizeOf(const FontChoice& choice);
+
+// The face the system's font configuration picks for a choice, and how it asks for it to be drawn.
+struct FontFace {
     std::string path;
-    int index = 0;
-    bool hinting = true;   // the configuration's hinting for this font and size
+    int index = 0;          // the face in the file; a variable font's named instance in the upper 16 bits
+    std::string family;     // its first family name (UTF-8)
+    bool embolden = false;  // bold made up from a lighter face
+    bool transform = false; // slanted (or otherwise transformed) by `matrix`, e.g. italic made up
+    double matrix[4] = {1, 0, 0, 1}; // xx, xy, yx, yy
+    bool hinting = true;
     bool autohint = false; // FreeType's auto-hinter instead of the font's own instructions
 };
 
-// The one face of the family that draws the style as it is, without any slanting or emboldening made
-// up, for a font of the given pixel size; nothing when the family is not installed under exactly that
-// name, has several faces that could stand for the style, or none.
-std::optional<FontFile> findFontFile(const std::string& familyUtf8, FontStyle style, int pixelSize);
+// The configuration's face for the choice at the given pixel size: the family when it is installed
+// (under any of its names, any letter case), else the configuration's substitute for it, as for an
+// empty name (the default font). Nothing only when no font can be found at all.
+std::optional<FontFace> matchFontFace(const FontChoice& choice, int pixelSize);
 
-// Draws an installed font with FreeType alone, pixel for pixel as the GUI's text renderer draws it
-// with smoothing off, for the fonts and texts where that is certain: an outline font of at most 64
-// pixels whose every character of the text is drawn from its own glyph, with no shaping that moves or
-// joins glyphs. `open` and `covers` say whether that holds; a caller renders anything else the
-// GUI's way.
+// The program's font renderer: fontconfig picks the face, FreeType draws it, for every installed
+// font, size and style, in the windows and on the command line alike.
+//
+// - Outline faces (TrueType, CFF, Type 1) are hinted as the configuration says and drawn without
+//   smoothing; faces with bitmaps only are drawn from the strike nearest the size. Bold and italic
+//   that the family lacks are made up where the configuration asks for it (emboldened, slanted).
+// - A character the face has no glyph for is drawn from the first font the configuration sorts
+//   after it that has one; with none, and for control characters, it is the face's missing-glyph
+//   sign. The soft hyphen, CR, LF, form feed and the line and paragraph separators are neither
+//   drawn nor advance; a tab advances to the next multiple of 80 pixels from the start of the text.
+// - Smoothed (bitsPerPixel 2, 4, 8): FreeType's 8-bit coverage of the outline, lightly hinted
+//   (FT_LOAD_TARGET_LIGHT), quantised linearly: level = (coverage x (2^bits - 1) + 127) / 255.
+//   Advances and the line's height are those of the unsmoothed font.
+// - The pen advances by each glyph's unhinted advance, kept to 1/64 pixel; kerning is off.
+// - The line's height is the face's ascent and descent: for faces with OpenType metrics the OS/2
+//   table's (its typographic ones where the font asks for them) or else the horizontal header's,
+//   each scaled and rounded to whole pixels.
 class FreeTypeRenderer : public TextRenderer {
   public:
+    FreeTypeRenderer();
     ~FreeTypeRenderer() override;
 
-    // The renderer for the choice (its name is Windows-1250), or nothing when the font is not one
-    // it draws exactly.
+    // A renderer with the choice set; nothing when no font can be loaded at all.
     static std::unique_ptr<FreeTypeRenderer> open(const FontChoice& choice);
-    // Whether every character of the text (Windows-1250) has a glyph of its own that this renderer
-    // draws and places exactly; the rasteriser's texts must all be covered.
-    bool covers(std::string_view text);
 
-    void setFont(const FontChoice& font) override; // only the choice it was opened with
+    // Throws DotwerkError when the font libraries or every font are missing.
+    void setFont(const FontChoice& font) override;
+    // The face drawing the current choice.
+    const FontFace& face() const;
+
     void renderText(Picture& picture, int x, int y, std::string_view text) override;
     void renderInk(InkMap& map, int x, int y, std::string_view text) override;
     int textWidth(std::string_view text) override;
     int textHeight() override;
     std::optional<CharacterInk> characterInk(std::uint8_t code) override;
+    int maxInkLevel() override { return (1 << choice_.bitsPerPixel) - 1; }
 
   private:
     struct Glyph {
         bool ready = false;
-        bool drawn = false;  // drawn exactly as the layout would: otherwise not this renderer's
-        long advance = 0;    // in 1/64 pixel, as the layout adds it up
+        long advance = 0; // in 1/64 pixel
         GlyphInk shape;
     };
     struct Face;
-    FreeTypeRenderer() = default;
+    struct Fallbacks;
+    static std::unique_ptr<Face> loadFace(FT_LibraryRec_* library, const FontFace& config, int pixels);
     const Glyph& glyph(std::uint8_t code);
-    // The advance of the text in 1/64 pixel.
-    long textAdvance(std::string_view text);
-    bool shapesPlainly(std::string_view text);
+    // The pen positions (1/64 pixel) of the text's characters, and where it ends.
+    long textAdvance(std::string_view text, std::vector<long>* pens = nullptr);
+    Face* fallbackFor(char32_t c);
 
     std::unique_ptr<Face> face_;
+    std::unique_ptr<Fallbacks> fallbacks_;
     FontChoice choice_;
+    bool haveChoice_ = false;
     int ascent_ = 0;
     int descent_ = 0;
     std::array<Glyph, 256> glyphs_;

@@ -74,6 +74,23 @@ void TextRenderer::inkRows(int width, int height, int x, int y, std::string_view
         rows[std::size_t(row)] = char(rowHasInk(map, row));
 }
 
+bool isBitsPerPixel(int bits) {
+    return bits == 1 || bits == 2 || bits == 4 || bits == 8;
+}
+
+Rgb inkLevelColour(int level, int maxLevel) {
+    if (maxLevel <= 1) return level > 0 ? kBlack : kWhite;
+    const int grey = 255 - (std::clamp(level, 0, maxLevel) * 255 + maxLevel / 2) / maxLevel;
+    return Rgb((grey << 16) | (grey << 8) | grey);
+}
+
+int inkLevelOf(Rgb colour, int maxLevel) {
+    const int r = int((colour >> 16) & 255), g = int((colour >> 8) & 255), b = int(colour & 255);
+    if (maxLevel <= 1) return (colour & 0xFFFFFF) != kWhite ? 1 : 0;
+    const int grey = (r * 299 + g * 587 + b * 114 + 500) / 1000;
+    return ((255 - grey) * maxLevel + 127) / 255;
+}
+
 FontStyle fontStyleFromIndex(int index) {
     return (index >= 0 && index <= 3) ? FontStyle(index) : FontStyle::Regular;
 }
@@ -201,7 +218,7 @@ const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
             for (int gy = rowBegin; gy < rowEnd && gxBegin < gxEnd; ++gy) {
                 const std::uint8_t* in = glyph->ink + std::size_t(gy) * std::size_t(glyph->width) + gxBegin;
                 std::uint8_t* out = r.ink.row(gy - rowBegin) + (x0 + gxBegin - first);
-                for (int i = 0; i < gxEnd - gxBegin; ++i) out[i] = in[i] != 0;
+                std::copy(in, in + (gxEnd - gxBegin), out); // levels of ink
             }
         } else {
             r.ink = BitImage(last - first + 1, pictureHeight_);
@@ -292,12 +309,13 @@ void GlyphMeasurer::cutGlyph(std::uint8_t code, const Band& band, Start start, R
 
 Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
     Picture out;
+    const int maxLevel = renderer_.maxInkLevel();
     cutGlyph(
         code, band, [&](int width, int height) { out = Picture(width, height); },
         [&](int y, int xBegin, int xEnd, const std::uint8_t* in) {
             Rgb* line = out.pixels().data() + std::size_t(y) * std::size_t(out.width());
             for (int x = xBegin; x < xEnd; ++x)
-                if (in[x - xBegin]) line[x] = kBlack;
+                if (const int level = in[x - xBegin]) line[x] = inkLevelColour(level, maxLevel);
         });
     return out;
 }

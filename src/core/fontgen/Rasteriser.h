@@ -12,6 +12,14 @@
 
 namespace dotwerk {
 
+// Grey glyphs: 1, 2, 4 or 8 bits a pixel, levels 0 (no ink) to 2^bits - 1 (full ink), linear in the
+// coverage. In a glyph picture a level is a grey: black full ink, white none.
+bool isBitsPerPixel(int bits);
+inline int maxInkLevel(int bitsPerPixel) { return (1 << bitsPerPixel) - 1; }
+Rgb inkLevelColour(int level, int maxLevel);
+// The level of a picture's pixel, by its luminance: the inverse of inkLevelColour.
+int inkLevelOf(Rgb colour, int maxLevel);
+
 // A first ink column / row and one more than the last one.
 struct InkSpan {
     int first = 0;
@@ -82,7 +90,8 @@ class GlyphMeasurer {
   private:
     struct Rendering {
         // The character alone, cut to its ink columns and to the rows that can hold ink, from
-        // `inkTop` on (rows of the full picture); pen at column `origin`.
+        // `inkTop` on (rows of the full picture); pen at column `origin`. Its bytes are the levels
+        // of ink of a smoothed font (0 none), 1 for ink otherwise.
         BitImage ink;
         int inkTop = 0;
         int origin = 0;

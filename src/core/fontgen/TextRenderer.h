@@ -21,6 +21,9 @@ struct FontChoice {
     std::string name; // Windows-1250 bytes, as typed
     int sizePoints = 12;
     FontStyle style = FontStyle::Regular;
+    // 1: drawn without smoothing, a pixel is ink or not. 2, 4, 8: smoothed, each pixel's coverage
+    // quantised linearly to 2^bits - 1 levels of ink.
+    int bitsPerPixel = 1;
 };
 
 // A rendering kept as one grey byte a pixel: 255 is white, anything else is ink. Four times smaller
@@ -73,8 +76,12 @@ class TextRenderer {
     };
     virtual std::optional<InkReach> inkReach(std::string_view /*text*/) { return std::nullopt; }
 
+    // The highest level of ink in characterInk: 1 for a font drawn without smoothing.
+    virtual int maxInkLevel() { return 1; }
+
     // A character alone with the pen at (0, 0): the box of its ink relative to the pen and the top of
-    // the character cell, and its width x height bytes (1 = ink), valid until the font changes. Only
+    // the character cell, and its width x height bytes (0 no ink, else its level, up to
+    // maxInkLevel), valid until the font changes. Only
     // from a renderer whose renderInk of one character is exactly this box copied into the map, so
     // that the rasteriser may read it instead of scanning a drawing; nothing otherwise.
     struct CharacterInk {

@@ -1,6 +1,7 @@
 #include "ui/fontgen/GlyphGridWidget.h"
 
 #include "core/fontgen/GlyphEditing.h"
+#include "core/fontgen/Rasteriser.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -27,11 +28,24 @@ GlyphGridWidget::GlyphGridWidget(QWidget* parent) : QWidget(parent) {
 void GlyphGridWidget::setGlyph(const Picture& glyph) {
     cells_ = Picture(glyph.width(), glyph.height(), kWhite);
     for (int y = 0; y < glyph.height(); ++y)
-        for (int x = 0; x < glyph.width(); ++x)
-            if (isGlyphInk(glyph.pixel(x, y))) cells_.setPixel(x, y, kBlack);
+        for (int x = 0; x < glyph.width(); ++x) cells_.setPixel(x, y, cellColour(glyph.pixel(x, y)));
     silverOnly_ = false;
     setFixedSize(cells_.width() * pitch() + 1, cells_.height() * pitch() + 1);
     update();
+}
+
+Rgb GlyphGridWidget::cellColour(Rgb glyphPixel) const {
+    if (maxLevel_ <= 1) return isGlyphInk(glyphPixel) ? kBlack : kWhite;
+    return inkLevelColour(inkLevelOf(glyphPixel, maxLevel_), maxLevel_);
+}
+
+void GlyphGridWidget::setInkLevels(int maxLevel) {
+    maxLevel_ = std::max(1, maxLevel);
+    paintLevel_ = maxLevel_;
+}
+
+void GlyphGridWidget::setPaintLevel(int level) {
+    paintLevel_ = std::clamp(level, 1, maxLevel_);
 }
 
 void GlyphGridWidget::setCellSize(int cell) {
@@ -70,14 +84,14 @@ void GlyphGridWidget::paintEvent(QPaintEvent* event) {
     const int y1 = std::min(cells_.height() - 1, area.bottom() / p);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            painter.fillRect(x * p + 1, y * p + 1, cell_, cell_, cells_.pixel(x, y) == kBlack ? Qt::black : Qt::white);
+            painter.fillRect(x * p + 1, y * p + 1, cell_, cell_, QColor(QRgb(cells_.pixel(x, y))));
 }
 
 void GlyphGridWidget::paintCell(int gridX, int gridY, bool ink) {
     // A press on a grid line counts for the cell right of it or below it.
     const int cx = gridX / pitch(), cy = gridY / pitch();
     if (silverOnly_ || !cells_.contains(cx, cy)) return;
-    cells_.setPixel(cx, cy, ink ? kBlack : kWhite);
+    cells_.setPixel(cx, cy, ink ? inkLevelColour(paintLevel_, maxLevel_) : kWhite);
     update(cx * pitch() + 1, cy * pitch() + 1, cell_, cell_);
     if (!editTimer_.isActive()) editTimer_.start();
 }

@@ -15,8 +15,14 @@ class GlyphGridWidget : public QWidget {
   public:
     explicit GlyphGridWidget(QWidget* parent = nullptr);
 
-    // Rebuilds the grid from a glyph: black pixels are ink, everything else background.
+    // Rebuilds the grid from a glyph: black pixels are ink, everything else background; with grey
+    // levels (maxLevel above 1) each pixel shows its level of ink as a grey.
     void setGlyph(const Picture& glyph);
+    // The highest level of ink (1: black and white) and the level the left button paints.
+    void setInkLevels(int maxLevel);
+    int maxInkLevel() const { return maxLevel_; }
+    void setPaintLevel(int level);
+    int paintLevel() const { return paintLevel_; }
     // Silver all over, no cells (the editor's reset).
     void clear();
     // The glyph as the grid shows it: black ink, white background.
@@ -45,9 +51,12 @@ class GlyphGridWidget : public QWidget {
 
   private:
     void paintCell(int gridX, int gridY, bool ink);
+    Rgb cellColour(Rgb glyphPixel) const;
     void timerFired();
 
-    Picture cells_; // one pixel per cell, black or white
+    Picture cells_; // one pixel per cell: black or white, or the grey of its level
+    int maxLevel_ = 1;
+    int paintLevel_ = 1;
     bool silverOnly_ = true;
     int cell_ = 10;
     QTimer editTimer_;

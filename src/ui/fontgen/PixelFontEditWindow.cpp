@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -120,7 +121,14 @@ void PixelFontEditWindow::buildWidgets() {
     auto* clearButton = button("btnClear", "clear", "CLEAR all", 8, 0);
     auto* setButton = button("btnSet", "set", "SET all", 8, 1);
     auto* invertButton = button("btnInvert", "invert", "INVERT all", 8, 2);
-    leftLayout->setRowStretch(9, 1);
+    // Grey glyphs: the level the left button paints (full ink at the top).
+    levelLabel_ = new QLabel(QStringLiteral("level"), left);
+    levelBox_ = new QSpinBox(left);
+    levelBox_->setObjectName(QStringLiteral("spinLevel"));
+    levelBox_->setToolTip(QStringLiteral("Grey level the left button paints; the right button clears"));
+    leftLayout->addWidget(levelLabel_, 9, 0);
+    leftLayout->addWidget(levelBox_, 9, 1, 1, 2);
+    leftLayout->setRowStretch(10, 1);
     saveButton_->setToolTip(QStringLiteral("Write this glyph into the strip"));
     saveButton_->hide();
     leftScroll->setWidget(left);
@@ -132,6 +140,7 @@ void PixelFontEditWindow::buildWidgets() {
     gridArea_->setStyleSheet(QStringLiteral("QScrollArea { background: silver; }"));
     grid_ = new GlyphGridWidget(gridArea_);
     grid_->setObjectName(QStringLiteral("imgGrid"));
+    setInkLevels(1);
     gridArea_->setWidget(grid_);
     body->addWidget(gridArea_, 1);
 
@@ -168,6 +177,7 @@ void PixelFontEditWindow::buildWidgets() {
     });
     connect(saveButton_, &QPushButton::clicked, this, &PixelFontEditWindow::save);
     connect(grid_, &GlyphGridWidget::edited, this, &PixelFontEditWindow::gridEdited);
+    connect(levelBox_, &QSpinBox::valueChanged, grid_, &GlyphGridWidget::setPaintLevel);
     connect(preview_, &GlyphPictureBox::copyRequested, this, [this] { copyFrom(-1); });
     connect(preview_, &GlyphPictureBox::pasteRequested, this, [this] { pasteOnto(-1); });
 }
@@ -180,6 +190,15 @@ void PixelFontEditWindow::showStripRow() {
 }
 bool PixelFontEditWindow::isStripRowShown() const {
     return stripStack_->currentIndex() == 1;
+}
+
+void PixelFontEditWindow::setInkLevels(int maxLevel) {
+    grid_->setInkLevels(maxLevel);
+    const QSignalBlocker quiet(levelBox_);
+    levelBox_->setRange(1, std::max(1, maxLevel));
+    levelBox_->setValue(std::max(1, maxLevel));
+    levelLabel_->setVisible(maxLevel > 1);
+    levelBox_->setVisible(maxLevel > 1);
 }
 
 void PixelFontEditWindow::resetEditor() {

@@ -13,6 +13,7 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QSpinBox;
 class QStackedWidget;
 
 namespace dotwerk {
@@ -44,6 +45,9 @@ class PixelFontEditWindow : public QWidget {
     int selectedIndex() const { return selectedIndex_; }
     // The font the character label draws in (the generator's font at 12 points).
     void setCharacterFont(const QFont& font) { characterFont_ = font; }
+    // The glyphs' levels of ink: 1 black and white; 3, 15, 255 for grey glyphs of 2, 4, 8 bits a
+    // pixel, shown as greys and painted at the level chosen beside the grid.
+    void setInkLevels(int maxLevel);
 
     const GlyphStrip& strip() const { return strip_; }
     int selectedCode() const { return selectedCode_; }
@@ -91,6 +95,8 @@ class PixelFontEditWindow : public QWidget {
     QScrollArea* gridArea_ = nullptr;
     QScrollArea* leftScroll_ = nullptr;
     GlyphGridWidget* grid_ = nullptr;
+    QLabel* levelLabel_ = nullptr;
+    QSpinBox* levelBox_ = nullptr;
 };
 
 } // namespace dotwerk

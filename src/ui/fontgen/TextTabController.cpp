@@ -3,14 +3,14 @@
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/FontNames.h"
 #include "core/fontgen/FontSource.h"
+#include "core/fontgen/FreeTypeRenderer.h"
+#include "core/fontgen/GenerationTime.h"
+#include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/Text.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
-#include "platform/fontgen/InstalledFonts.h"
-#include "platform/fontgen/QtTextRenderer.h"
-#include "platform/fontgen/Timestamp.h"
 #include "ui/fontgen/PixelFontEditWindow.h"
 #include "ui/shell/Utilities.h"
 
@@ -21,12 +21,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
-#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <Qsci/qsciscintilla.h>
 
 namespace dotwerk {
@@ -79,10 +79,23 @@ struct TextTabController::FontInputs {
 TextTabController::TextTabController(const TextTabWidgets& widgets, OutputProfile& activeProfile,
                                      QObject* parent)
     : QObject(parent), w_(widgets), profile_(activeProfile),
-      fontEdit_(std::make_unique<PixelFontEditWindow>()), renderer_(std::make_unique<QtTextRenderer>()) {
+      fontEdit_(std::make_unique<PixelFontEditWindow>()), renderer_(std::make_unique<FreeTypeRenderer>()) {
     chooseBinaryFile_ = [this](const QString& preset) {
         return QFileDialog::getSaveFileName(w_.window, QString(), preset);
     };
+    flashTimer_ = new QTimer(this);
+    flashTimer_->setSingleShot(true);
+    flashTimer_->setInterval(5);
+    connect(flashTimer_, &QTimer::timeout, this, &TextTabController::updateFlashCost);
+    const auto ask = [this] { flashTimer_->start(); };
+    if (w_.fontCombo) connect(w_.fontCombo, &QComboBox::currentTextChanged, this, ask);
+    if (w_.fontSize) connect(w_.fontSize, &QComboBox::currentTextChanged, this, ask);
+    if (w_.fontStyle) connect(w_.fontStyle, &QComboBox::currentIndexChanged, this, ask);
+    if (w_.widthMode) connect(w_.widthMode, &QComboBox::currentIndexChanged, this, ask);
+    if (w_.bitsPerPixel) connect(w_.bitsPerPixel, &QComboBox::currentIndexChanged, this, ask);
+    if (w_.memo) connect(w_.memo, &QPlainTextEdit::textChanged, this, ask);
+    if (w_.horizontal) connect(w_.horizontal, &QRadioButton::toggled, this, ask);
+    if (w_.binaryVersion) connect(w_.binaryVersion, &QCheckBox::toggled, this, ask);
 }
 
 TextTabController::~TextTabController() = default;
@@ -121,7 +134,43 @@ TextTabController::FontInputs TextTabController::readFontInputs() const {
     in.sizeText = toCp1250(w_.fontSize->currentText());
     in.style = fontStyleFromIndex(w_.fontStyle->currentIndex());
     in.choice = {in.fontName, wholeNumber(w_.fontSize->currentText()), in.style};
+    in.choice.bitsPerPixel = bitsPerPixel();
     return in;
+}
+
+int TextTabController::bitsPerPixel() const {
+    const int bits = w_.bitsPerPixel ? w_.bitsPerPixel->currentText().toInt() : 1;
+    return isBitsPerPixel(bits) ? bits : 1;
+}
+
+void TextTabController::updateFlashCost() {
+    flashTimer_->stop();
+    if (!w_.flashCost) return;
+    const std::string text = memoText();
+    if (isBlankText(text)) {
+        w_.flashCost->setText(QStringLiteral("Flash: -"));
+        w_.flashCost->setToolTip(QString());
+        return;
+    }
+    try {
+        const FontInputs in = readFontInputs();
+        renderer_->setFont(in.choice);
+        const std::string list = normaliseChars(text);
+        const RasterOptions options = rasterOptions();
+        const Band band = dotwerk::measureBand(*renderer_, list, options);
+        std::vector<std::pair<int, int>> sizes;
+        for (const int width : measureGlyphWidths(*renderer_, text, list, options))
+            sizes.emplace_back(width, band.glyphHeight());
+        const bool vertical = w_.vertical && w_.vertical->isChecked() && in.choice.bitsPerPixel == 1;
+        const FontFlashCost cost =
+            fontFlashCost(sizes, list, vertical ? GlyphPacking::Vertical : GlyphPacking::Horizontal,
+                          in.choice.bitsPerPixel, profile_, w_.binaryVersion && w_.binaryVersion->isChecked());
+        w_.flashCost->setText(QStringLiteral("Flash: %1 B").arg(cost.total()));
+        w_.flashCost->setToolTip(QString::fromStdString(flashCostText(cost)));
+    } catch (const std::exception& e) {
+        w_.flashCost->setText(QStringLiteral("Flash: ?"));
+        w_.flashCost->setToolTip(QString::fromLocal8Bit(e.what()));
+    }
 }
 
 RasterOptions TextTabController::rasterOptions() const {
@@ -146,9 +195,24 @@ void TextTabController::addRange() {
     w_.memo->setFocus();
 }
 
+namespace {
+
+// The text box shows its characters in the chosen font; only the generator's pixels come from the
+// font renderer.
+QFont memoFont(const FontChoice& choice) {
+    QFont font(fromCp1250(choice.name));
+    font.setPixelSize(pixelSizeOf(choice));
+    font.setBold(choice.style == FontStyle::Bold || choice.style == FontStyle::BoldItalic);
+    font.setItalic(choice.style == FontStyle::Italic || choice.style == FontStyle::BoldItalic);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+} // namespace
+
 bool TextTabController::measureBandOrThrow() {
     const FontInputs in = readFontInputs();
-    w_.memo->setFont(QtTextRenderer::makeFont(in.choice));
+    w_.memo->setFont(memoFont(in.choice));
     const std::string text = memoText();
     if (isBlankText(text)) return false;
     {
@@ -180,6 +244,8 @@ void TextTabController::rasterise() {
         measureBandOrThrow();
         QCoreApplication::processEvents();
         fontEdit_->resetEditor();
+        stripBits_ = bitsPerPixel();
+        fontEdit_->setInkLevels(maxInkLevel(stripBits_));
         const FontInputs in = readFontInputs();
         labelFont = in.choice;
         const FontNameParts names = makeNameParts(in.fontName, in.sizeText, in.style);
@@ -301,7 +367,8 @@ void TextTabController::runGenerator() {
     input.binaryMode = !binaryPath.isEmpty();
 
     BusyCursor busy;
-    const FontInputs in = readFontInputs();
+    FontInputs in = readFontInputs();
+    in.choice.bitsPerPixel = stripBits_; // the widths of the glyphs the strip holds
     renderer_->setFont(in.choice);
     if (w_.sourceFontName) w_.sourceFontName->setText(fromCp1250(input.names.fontId + ".c"));
 
@@ -311,8 +378,10 @@ void TextTabController::runGenerator() {
     input.glyphHeight = band_.glyphHeight();
     input.downSpaceText = w_.downSpace ? toCp1250(w_.downSpace->text()) : std::string("1");
     input.profile = profile_;
-    input.packing =
-        (w_.vertical && w_.vertical->isChecked()) ? GlyphPacking::Vertical : GlyphPacking::Horizontal;
+    input.bitsPerPixel = stripBits_;
+    // Grey glyphs are packed in rows.
+    input.packing = (w_.vertical && w_.vertical->isChecked() && stripBits_ == 1) ? GlyphPacking::Vertical
+                                                                                : GlyphPacking::Horizontal;
     input.sdPointer = w_.sdPointer && w_.sdPointer->isChecked();
     input.timestamp = generationTimestamp();
 
@@ -337,7 +406,8 @@ void showFontInstalled(QComboBox* fontCombo) {
     const char* kUsualTip = "dotwerkUsualToolTip";
     if (!fontCombo->property(kUsualTip).isValid()) fontCombo->setProperty(kUsualTip, fontCombo->toolTip());
     const std::string family = toCp1250(fontCombo->currentText().trimmed());
-    const auto installed = installedFamilies();
+    std::vector<std::string> installed;
+    for (const std::string& name : installedFontFamilies()) installed.push_back(utf8ToCp1250(name));
     const bool known = family.empty() || isFamilyAmong(family, installed);
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Text, known ? fontCombo->palette().color(QPalette::Text) : QColor(0xC0, 0, 0));
@@ -346,7 +416,8 @@ void showFontInstalled(QComboBox* fontCombo) {
         fontCombo->setToolTip(fontCombo->property(kUsualTip).toString());
         return;
     }
-    const QString substitute = QFontInfo(QFont(fontCombo->currentText().trimmed())).family();
+    const auto face = matchFontFace({family, 12, FontStyle::Regular}, 16);
+    const QString substitute = face ? QString::fromStdString(face->family) : QString();
     fontCombo->setToolTip(fromCp1250(unknownFamilyMessage(family, nearestFamilies(family, installed))) +
                           QStringLiteral(".\nGenerating draws %1 in its place.").arg(substitute));
 }

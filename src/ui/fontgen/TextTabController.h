@@ -18,13 +18,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class QWidget;
 class QsciScintilla;
 
 namespace dotwerk {
 struct FontCodeInput;
 class PixelFontEditWindow;
-class QtTextRenderer;
+class FreeTypeRenderer;
 } // namespace dotwerk
 
 namespace dotwerk {
@@ -49,6 +50,8 @@ struct TextTabWidgets {
     QLineEdit* interspace = nullptr;        // "Edit7"
     QLineEdit* space = nullptr;             // "Edit1"
     QComboBox* widthMode = nullptr;         // "ComboBox3"
+    QComboBox* bitsPerPixel = nullptr;      // "cboxBpp": 1, 2, 4, 8
+    QLabel* flashCost = nullptr;            // "lbFlash", beside "Generuj"
     QCheckBox* binaryVersion = nullptr;     // "CheckBox1" "utwórz wersję binarną"
     QRadioButton* horizontal = nullptr;     // "RadioButton1"
     QRadioButton* vertical = nullptr;       // "RadioButton2"
@@ -84,6 +87,10 @@ class TextTabController : public QObject {
     void generate();
 
     PixelFontEditWindow* fontEditWindow() const { return fontEdit_.get(); }
+    // The flash the font takes with the current settings, shown beside "Generuj"; every change of
+    // the font, size, style, characters, width mode, bits a pixel or packing asks for it again,
+    // worked out once the changes have stopped coming (a few milliseconds).
+    void updateFlashCost();
     // The band of the last measurement (the "Character height" written by the generator).
     const Band& band() const { return band_; }
 
@@ -113,15 +120,18 @@ class TextTabController : public QObject {
     FontInputs readFontInputs() const; // throws DotwerkError for a size that is no whole number
     std::string memoText() const;      // Windows-1250, line breaks as CR LF
     RasterOptions rasterOptions() const;
+    int bitsPerPixel() const;
     bool measureBandOrThrow(); // false when the text is blank
     void runGenerator();
 
     TextTabWidgets w_;
     OutputProfile& profile_;
     std::unique_ptr<PixelFontEditWindow> fontEdit_;
-    std::unique_ptr<QtTextRenderer> renderer_;
+    std::unique_ptr<FreeTypeRenderer> renderer_;
     Band band_;
     bool rasterising_ = false;
+    int stripBits_ = 1; // bits a pixel of the glyphs in the strip
+    QTimer* flashTimer_ = nullptr;
     FileChooser chooseBinaryFile_;
     std::function<void(const ZorHandOver&)> openZor_;
     std::function<void(const FontCodeInput&)> generated_;
@@ -129,7 +139,7 @@ class TextTabController : public QObject {
 
 // Shows on the font box whether its text names an installed family. One that is not shows red,
 // with a tooltip that says so and names the nearest installed families; generating still works and
-// draws the family Qt puts in its place. An empty box shows as usual.
+// draws the family the font configuration puts in its place. An empty box shows as usual.
 void showFontInstalled(QComboBox* fontCombo);
 
 } // namespace dotwerk

@@ -400,6 +400,12 @@ QWidget* MainWindow::buildOptionsArea() {
     w_.widthMode->setToolTip(QStringLiteral("Fixed: every character as wide as the widest; Tighest: each as narrow "
                                             "as its ink") + untilTicked);
     widthRow->addWidget(w_.widthMode, 1);
+    widthRow->addWidget(new QLabel(QStringLiteral("bpp:"), group));
+    w_.bitsPerPixel = named(new QComboBox(group), "cboxBpp");
+    w_.bitsPerPixel->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8")});
+    w_.bitsPerPixel->setToolTip(QStringLiteral("Bits a pixel: 1 without smoothing; 2, 4, 8 smoothed grey levels "
+                                               "for colour and greyscale displays, packed in rows") + untilTicked);
+    widthRow->addWidget(w_.bitsPerPixel);
     grid->addLayout(widthRow, 3, 0, 1, 2);
     left->addWidget(group, 1);
     layout->addLayout(left);
@@ -430,11 +436,16 @@ QWidget* MainWindow::buildOptionsArea() {
     generate->setMinimumHeight(30);
     generate->setShortcut(QKeySequence(Qt::Key_F9));
     generate->setToolTip(QStringLiteral("F9"));
-    right->addWidget(generate);
+    auto* generateRow = new QHBoxLayout;
+    generateRow->addWidget(generate, 1);
+    w_.flashCost = named(new QLabel(QStringLiteral("Flash: -"), area), "lbFlash");
+    generateRow->addWidget(w_.flashCost);
+    right->addLayout(generateRow);
     layout->addLayout(right, 1);
 
     connect(w_.quickSettings, &QCheckBox::clicked, this, &MainWindow::quickSettingsClicked);
     connect(w_.widthMode, &QComboBox::activated, this, &MainWindow::widthModeChosen);
+    connect(w_.bitsPerPixel, &QComboBox::activated, this, &MainWindow::bitsPerPixelChosen);
     connect(profileList, &DropDownComboBox::aboutToDropDown, this, &MainWindow::refillProfileList);
     connect(profileList_, &QComboBox::activated, this,
             [this](int index) { loadProfileByName(index >= 0 ? profileList_->itemText(index) : QString()); });

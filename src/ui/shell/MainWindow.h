@@ -89,6 +89,7 @@ private:
     void quickSettingsClicked(bool checked);
     void showBitmapClicked(bool checked);
     void widthModeChosen(int index);
+    void bitsPerPixelChosen(int index);
     void pasteIntoSourcePane();
     void copyFromSourcePane();
 

@@ -34,6 +34,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 
@@ -266,6 +267,14 @@ void MainWindow::showBitmapClicked(bool checked) {
 
 void MainWindow::widthModeChosen(int index) {
     profile_.widthMode = index;
+    textTab_->rasterise();
+}
+
+void MainWindow::bitsPerPixelChosen(int) {
+    // Grey glyphs are packed in rows.
+    const bool grey = w_.bitsPerPixel->currentText() != QLatin1String("1");
+    if (grey) w_.horizontal->setChecked(true);
+    w_.vertical->setEnabled(!grey);
     textTab_->rasterise();
 }
 

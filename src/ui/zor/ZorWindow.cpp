@@ -5,7 +5,7 @@
 #include "core/zor/ZorImport.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
-#include "platform/fontgen/QtTextRenderer.h"
+#include "core/fontgen/FreeTypeRenderer.h"
 #include "ui/shell/Utilities.h"
 #include "ui/zor/CharImportWindow.h"
 #include "ui/zor/FontExportWindow.h"
@@ -73,7 +73,7 @@ QWidget* programWindow(const QString& name) {
 
 ZorWindow::ZorWindow(QWidget* mainWindow, const ZorHandOver& handOver)
     : QMainWindow(nullptr), mainWindow_(mainWindow), handOver_(handOver),
-      renderer_(std::make_unique<QtTextRenderer>()) {
+      renderer_(std::make_unique<FreeTypeRenderer>()) {
     setObjectName(QStringLiteral("UserSmallFontGen"));
     FormStorage::attach(this, objectName());
     setWindowTitle(QStringLiteral("ZOR"));

@@ -29,7 +29,7 @@ class QWidget;
 
 namespace dotwerk {
 
-class QtTextRenderer;
+class FreeTypeRenderer;
 class ZorCharList;
 class ZorGridWidget;
 class ZorPreviewWidget;
@@ -126,7 +126,7 @@ class ZorWindow : public QMainWindow {
     zor::ZorExportOptions exportOptions_;
     zor::ZorImportState importState_;
     zor::ZorColours colours_;
-    std::unique_ptr<QtTextRenderer> renderer_;
+    std::unique_ptr<FreeTypeRenderer> renderer_;
     bool fontCreated_ = false;
     bool settingFields_ = false;
     int patternWidth_ = 8;

@@ -4,7 +4,7 @@
 #include "core/zor/ZorFile.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
-#include "platform/fontgen/QtTextRenderer.h"
+#include "core/fontgen/FreeTypeRenderer.h"
 #include "ui/shell/Utilities.h"
 #include "ui/zor/CharImportWindow.h"
 #include "ui/zor/FontExportWindow.h"

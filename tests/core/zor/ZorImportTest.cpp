@@ -1,6 +1,6 @@
 // Characters rendered from an installed font (DejaVu Sans) into the ZOR's cells.
 #include "core/zor/ZorImport.h"
-#include "platform/fontgen/QtTextRenderer.h"
+#include "core/fontgen/FreeTypeRenderer.h"
 #include "core/zor/ZorTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ ZorImportState dejaVu(int size) {
 } // namespace
 
 TEST(ZorImport, AutomaticPlacementPutsInkIntoTheTopRowAndLeftColumn) {
-    QtTextRenderer renderer;
+    FreeTypeRenderer renderer;
     for (const char letter : {'A', 'g', 'j', 'W'}) {
         SCOPED_TRACE(std::string(1, letter));
         ZorImportState state = dejaVu(8);
@@ -47,7 +47,7 @@ TEST(ZorImport, AutomaticPlacementPutsInkIntoTheTopRowAndLeftColumn) {
 }
 
 TEST(ZorImport, ShiftedRenderingMovesByOnePixelAndKeepsTheOffsets) {
-    QtTextRenderer renderer;
+    FreeTypeRenderer renderer;
     ZorImportState state = dejaVu(8);
     state.autoPlace = true;
     const BitImage placed = renderCharFromFont(renderer, 'A', state, 8, 8);
@@ -63,7 +63,7 @@ TEST(ZorImport, ShiftedRenderingMovesByOnePixelAndKeepsTheOffsets) {
 }
 
 TEST(ZorImport, CharacterWithoutInkIsPlacedOutOfTheCell) {
-    QtTextRenderer renderer;
+    FreeTypeRenderer renderer;
     ZorImportState state = dejaVu(8);
     state.autoPlace = true;
     const BitImage image = renderCharFromFont(renderer, ' ', state, 8, 8);
@@ -73,7 +73,7 @@ TEST(ZorImport, CharacterWithoutInkIsPlacedOutOfTheCell) {
 }
 
 TEST(ZorImport, ImportAllWritesEveryCharacterAtTheEditedCharactersSize) {
-    QtTextRenderer renderer;
+    FreeTypeRenderer renderer;
     ZorModel model;
     model.newFont(32, 127, 8, 8, "Imp");
     // The character being edited is 6 wide: every character takes that width.

@@ -60,6 +60,9 @@ struct TextTab {
         w.horizontal->setChecked(true);
         w.vertical = add(new QRadioButton, "RadioButton2");
         w.sdPointer = add(new QCheckBox, "CheckBox4");
+        w.bitsPerPixel = add(new QComboBox, "cboxBpp");
+        w.bitsPerPixel->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8")});
+        w.flashCost = add(new QLabel, "lbFlash");
         w.sourcePane = createCodePane(&window, QStringLiteral("SynEdit1"));
         w.headerPane = createCodePane(&window, QStringLiteral("SynEdit2"));
         w.companionArea = add(new QWidget, "pnlCompanion");
@@ -129,30 +132,44 @@ TEST_F(TextTabTest, ARasterisingStartedDuringARunIsIgnored) {
     EXPECT_EQ(tab.controller->fontEditWindow()->strip().size(), 2u);
 }
 
-// "Generuj" in the window and dotwerk-cli with the same inputs write the same texts.
+// "Generuj" in the window and dotwerk-cli with the same inputs write the same texts, at small and
+// large sizes, for faces as they are and for styles the font configuration makes up.
 TEST_F(TextTabTest, GenerateInTheWindowEqualsTheCommandLine) {
     struct Run {
+        const char* font;
+        const char* size;
+        int style;
+        const char* styleName;
         bool vertical;
         int widthMode;
         std::vector<std::string> cliArgs;
+        const char* fileName;
     };
-    for (const Run& run : {Run{false, 0, {"--orientation", "horizontal", "--width", "fixed"}},
-                           Run{true, 1, {"--orientation", "vertical", "--width", "tight"}}}) {
+    for (const Run& run : {Run{"DejaVu Sans", "12", 0, "regular", false, 0, {"--orientation", "horizontal", "--width", "fixed"}, "DejaVuSans12pt.c"},
+                           Run{"DejaVu Sans", "12", 0, "regular", true, 1, {"--orientation", "vertical", "--width", "tight"}, "DejaVuSans12pt.c"},
+                           Run{"Liberation Serif", "72", 2, "italic", false, 1, {"--width", "tight"}, "LiberationSerif72pt_italic.c"},
+                           Run{"DejaVu Math TeX Gyre", "90", 3, "bolditalic", true, 0, {"--orientation", "vertical", "--width", "fixed"}, "DejaVuMathTeXGyre90pt_bolditalic.c"}}) {
+        SCOPED_TRACE(std::string(run.font) + " " + run.size);
         TextTab tab;
         tab.profile.widthMode = run.widthMode;
+        tab.w.fontCombo->setEditText(QString::fromLatin1(run.font));
+        tab.w.fontSize->setEditText(QString::fromLatin1(run.size));
+        tab.w.fontStyle->setCurrentIndex(run.style);
         tab.w.vertical->setChecked(run.vertical);
         tab.setText(rangeCharacters(0) + rangeCharacters(5));
         tab.controller->rasterise();
         tab.controller->generate();
         ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
-        EXPECT_EQ(tab.w.sourceFontName->text(), QStringLiteral("DejaVuSans12pt.c"));
+        EXPECT_EQ(tab.w.sourceFontName->text(), QString::fromLatin1(run.fileName));
 
         test::TempFolder folder;
         std::vector<std::string> args = {"font",
                                          "--font",
-                                         "DejaVu Sans",
+                                         run.font,
                                          "--size",
-                                         "12",
+                                         run.size,
+                                         "--style",
+                                         run.styleName,
                                          "--range",
                                          "0",
                                          "--range",
@@ -167,6 +184,43 @@ TEST_F(TextTabTest, GenerateInTheWindowEqualsTheCommandLine) {
         EXPECT_EQ(tab.source(), test::readBytes(folder.file("f.c")));
         EXPECT_EQ(tab.header(), test::readBytes(folder.file("f.h")));
     }
+}
+
+// Grey glyphs: the strip and the editor show levels, "Generuj" packs them as the command line does,
+// and the flash figure beside "Generuj" follows every change and says what --stats says.
+TEST_F(TextTabTest, GreyGlyphsAndTheFlashFigure) {
+    TextTab tab;
+    tab.w.fontSize->setEditText(QStringLiteral("24"));
+    tab.setText("Ag");
+    const auto flashShown = [&] {
+        EXPECT_TRUE(test::waitFor([&] {
+            const QString shown = tab.w.flashCost->text();
+            return shown.endsWith(QStringLiteral(" B")) && shown.startsWith(QStringLiteral("Flash: "));
+        })) << "waited for the flash figure";
+        return tab.w.flashCost->text();
+    };
+    const QString oneBit = flashShown();
+    tab.w.bitsPerPixel->setCurrentText(QStringLiteral("4"));
+    EXPECT_TRUE(test::waitFor([&] { return tab.w.flashCost->text() != oneBit; })) << "waited for the 4-bit figure";
+    const QString fourBits = tab.w.flashCost->text();
+
+    tab.controller->rasterise();
+    const GlyphStrip& strip = tab.controller->fontEditWindow()->strip();
+    ASSERT_EQ(strip.size(), 2u);
+    int greys = 0;
+    for (const Rgb p : strip[0].picture.pixels()) greys += p != kWhite && p != kBlack;
+    EXPECT_GT(greys, 0);
+    tab.controller->generate();
+    ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
+    EXPECT_NE(tab.source().find("    65,// bits and byte orientation"), std::string::npos);
+
+    test::TempFolder folder;
+    const auto cli = test::runCli({"font", "--font", "DejaVu Sans", "--size", "24", "--chars", "Ag", "--bpp", "4",
+                                   "--stats", "--out-c", folder.file("f.c").string()});
+    ASSERT_EQ(cli.exitCode, 0) << cli.err;
+    EXPECT_EQ(tab.source(), test::readBytes(folder.file("f.c")));
+    const auto figure = cli.err.substr(cli.err.find("flash: ") + 7);
+    EXPECT_EQ(fourBits, QStringLiteral("Flash: %1 B").arg(QString::fromStdString(figure.substr(0, figure.find(' ')))));
 }
 
 TEST_F(TextTabTest, SdCardRunAndCancelledDialog) {
