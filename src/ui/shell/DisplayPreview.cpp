@@ -52,6 +52,7 @@ constexpr int kMaxSide = 1024;
 } // namespace
 
 PreviewScreen drawFontPreview(const FontCodeInput& input, const std::string& text, int width, int height) {
+    if (input.bitsPerPixel != 1) throw DotwerkError("The firmware library draws one-bit fonts only, not grey ones yet");
     FontCodeInput sd = input;
     sd.binaryMode = true;
     const FontCodeOutput out = GenerujKodC(sd);
@@ -62,7 +63,7 @@ PreviewScreen drawFontPreview(const FontCodeInput& input, const std::string& tex
     info.startChar = std::uint8_t(input.charList.front());
     info.interspacePixels = std::uint8_t(input.profile.interspacePixels);
     info.spacePixels = std::uint8_t(input.profile.spacePixels);
-    info.bitOrientation = input.packing == GlyphPacking::Vertical ? 2 : 1;
+    info.bitOrientation = std::uint8_t(bitOrientationValue(input.packing, 1));
     const dw_file file{readMemory, const_cast<std::vector<std::uint8_t>*>(&out.binaryFile)};
     dw_font font;
     if (dw_font_from_file(&font, &info, &file) != 0) throw DotwerkError("the font file cannot be read");
@@ -171,7 +172,9 @@ void DisplayPreview::drawFont() {
     const QSize size = displaySize();
     try {
         setScreen(drawFontPreview(*font_, sampleText(), size.width(), size.height()));
-    } catch (const std::exception&) {
+        canvas_->setToolTip(QString());
+    } catch (const std::exception& e) {
+        canvas_->setToolTip(QString::fromUtf8(e.what()));
         setScreen(PreviewScreen{size.width(), size.height(),
                                 std::vector<std::uint8_t>(std::size_t(size.width()) * std::size_t(size.height()))});
     }
