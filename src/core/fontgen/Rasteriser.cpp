@@ -314,6 +314,11 @@ Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
         code, band, [&](int width, int height) { out = Picture(width, height); },
         [&](int y, int xBegin, int xEnd, const std::uint8_t* in) {
             Rgb* line = out.pixels().data() + std::size_t(y) * std::size_t(out.width());
+            if (maxLevel <= 1) {
+                for (int x = xBegin; x < xEnd; ++x)
+                    if (in[x - xBegin]) line[x] = kBlack;
+                return;
+            }
             for (int x = xBegin; x < xEnd; ++x)
                 if (const int level = in[x - xBegin]) line[x] = inkLevelColour(level, maxLevel);
         });

@@ -225,9 +225,10 @@ void PixelFontEditWindow::beginStrip(int glyphHeight, const QString& description
     growForContent();
 }
 
-void PixelFontEditWindow::addGlyph(const Picture& picture, std::uint8_t code) {
+void PixelFontEditWindow::addGlyph(Picture glyph, std::uint8_t code) {
     const int index = int(strip_.size());
-    strip_.push_back({picture, code});
+    strip_.push_back({std::move(glyph), code});
+    const Picture& picture = strip_.back().picture;
     auto* entry = new GlyphPictureBox(0, stripRow_);
     entry->setObjectName(QStringLiteral("glyph%1").arg(index));
     entry->setCursor(Qt::PointingHandCursor);

@@ -32,7 +32,7 @@ class PixelFontEditWindow : public QWidget {
     void hideStripRow(); // "bitmaps are beeing calculated, wait ..."
     void resetEditor();
     void beginStrip(int glyphHeight, const QString& description);
-    void addGlyph(const Picture& picture, std::uint8_t code);
+    void addGlyph(Picture picture, std::uint8_t code);
     void showStripRow();
     void selectGlyph(int index);
     // A click on a strip entry: an unsaved edit of the glyph being left is offered for saving first.

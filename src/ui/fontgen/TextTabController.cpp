@@ -253,7 +253,7 @@ void TextTabController::rasterise() {
         const std::string text = memoText();
         const RasterOptions options = rasterOptions();
         renderer_->setFont(in.choice);
-        const GlyphStrip strip = rasteriseGlyphs(*renderer_, text, normaliseChars(text), band_, options);
+        GlyphStrip strip = rasteriseGlyphs(*renderer_, text, normaliseChars(text), band_, options);
         if (!strip.empty()) {
             const std::string head = in.fontName + " " + names.fontSizeText + "pt" + names.styleSuffix;
             const std::string widths =
@@ -264,8 +264,9 @@ void TextTabController::rasterise() {
                 band_.glyphHeight(),
                 fromCp1250(head + widths + "      height=" + std::to_string(band_.glyphHeight()) + "px"));
         }
-        for (const auto& glyph : strip)
-            fontEdit_->addGlyph(glyph.picture, glyph.code);
+        // Handed over, not copied: a large font's glyphs are megabytes of fresh memory.
+        for (auto& glyph : strip)
+            fontEdit_->addGlyph(std::move(glyph.picture), glyph.code);
     } catch (const std::exception& e) {
         error = e.what();
     }
