@@ -2,22 +2,37 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench compare package install clean
+# What `make run`, `make package` and `make install` build: the programs alone, not the tests.
+PROGRAMS = dotwerk dotwerk-cli dotwerk-cli-full
+
+.PHONY: all deps deps-build deps-package configure build programs run test test-sanitize fuzz bench compare package install clean
 
 all: build
 
+# Everything; deps-build only what building and running the programs needs, deps-package that and
+# the packaging tools.
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
+deps-build:
+	@bash scripts/install-deps.sh build
+deps-package:
+	@bash scripts/install-deps.sh package
 
+# CMAKE_ARGS adds settings to the first configuration, e.g. CMAKE_ARGS=-DDOTWERK_PRECOMPILED_HEADERS=OFF.
 $(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
 configure: deps $(BUILD_DIR)/build.ninja
+	@# A folder configured by `make run`, before GoogleTest was installed, has no tests yet.
+	@[ -f $(BUILD_DIR)/tests/CTestTestfile.cmake ] || cmake -S . -B $(BUILD_DIR) >/dev/null
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+programs: deps-build $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAMS)
+
+run: programs
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the Dotwerk window cannot open; here is what the command line can do:"; \
 	  echo; \
@@ -42,22 +57,23 @@ FUZZ_DIR ?= build-fuzz
 fuzz:
 	bash scripts/fuzz.sh --build-dir $(FUZZ_DIR) --seconds $(FUZZ_SECONDS)
 
-bench: build
+bench: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target dotwerk_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/dotwerk_bench $(BENCH_ARGS)
 
 # Our commands beside lv_font_conv, ImageMagick and ffmpeg (each skipped when not installed).
-compare: build
+compare: programs
 	bash bench/compare.sh $(BUILD_DIR)
 
 # A Debian package of the two programs with the desktop entry, icons, metainfo and manual pages; its
 # dependencies are derived from the linked libraries (dpkg-shlibdeps). Built only when asked for.
-package: build
+package: deps-package programs
 	cd $(BUILD_DIR) && cpack -G DEB
 	@ls $(BUILD_DIR)/dotwerk_*.deb
 
 # Installs under PREFIX (default /usr/local).
 PREFIX ?= /usr/local
-install: build
+install: programs
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:

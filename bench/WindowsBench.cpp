@@ -31,7 +31,7 @@ QMessageBox::StandardButton answerOk(MessageForm, const QString&, const QString&
 
 void quietSetup() {
     QStandardPaths::setTestModeEnabled(true);
-    setMessageHandler(&answerOk);
+    setQuestionAsker(answerOk);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ QMessageBox::StandardButton answerYes(MessageForm, const QString&, const QString
 // Questions answered, settings kept away from the user's own.
 void quietSetup() {
     QStandardPaths::setTestModeEnabled(true);
-    setMessageHandler(&answerYes);
+    setQuestionAsker(answerYes);
 }
 
 void setField(ZorWindow& window, const char* name, int value) {
@@ -69,7 +69,7 @@ static void BM_ZorMouseMovePaint32x32Grid25(benchmark::State& state) {
         sendMouse(grid, QEvent::MouseMove, at, Qt::NoButton, held);
         QApplication::processEvents();
     }
-    setMessageHandler(nullptr);
+    setQuestionAsker({});
 }
 BENCHMARK(BM_ZorMouseMovePaint32x32Grid25)->Unit(benchmark::kMicrosecond);
 
@@ -88,7 +88,7 @@ static void BM_ZorTryImportAll224(benchmark::State& state) {
         QApplication::processEvents();
     }
     window.importWindow()->close();
-    setMessageHandler(nullptr);
+    setQuestionAsker({});
 }
 BENCHMARK(BM_ZorTryImportAll224)->Unit(benchmark::kMillisecond);
 
@@ -115,6 +115,6 @@ static void BM_ZorOpenFont255x32x32(benchmark::State& state) {
         QApplication::processEvents();
     }
     std::filesystem::remove(file);
-    setMessageHandler(nullptr);
+    setQuestionAsker({});
 }
 BENCHMARK(BM_ZorOpenFont255x32x32)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Dotwerk needs to build, test and run, skipping what is already there.
+# Installs the Debian packages Dotwerk needs, skipping what is already there:
+#   scripts/install-deps.sh build     to build and run the programs (make run)
+#   scripts/install-deps.sh package   and to make the Debian package (make package)
+#   scripts/install-deps.sh [test]    and everything the tests, benchmarks and fuzzing use (make test)
+# `make run` asks for the first only: the compilers and tools of the tests are half of the download.
 set -euo pipefail
-packages=(g++ cmake ninja-build make pkg-config qt6-base-dev libqscintilla2-qt6-dev zlib1g-dev libpng-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libgl-dev
-  libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 gcc-avr avr-libc xvfb xauth
-  openbox xdotool desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev
-  simavr libsimavr-dev)
+build=(g++ cmake ninja-build make pkg-config qt6-base-dev libqscintilla2-qt6-dev zlib1g-dev libpng-dev
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev libgl-dev fonts-dejavu-core fonts-liberation2)
+package=(dpkg-dev file)
+test=(libgtest-dev libbenchmark-dev gcc-avr avr-libc xvfb xauth openbox xdotool desktop-file-utils appstream
+  clang libclang-rt-14-dev simavr libsimavr-dev)
+case "${1:-test}" in
+  build) packages=("${build[@]}") ;;
+  package) packages=("${build[@]}" "${package[@]}") ;;
+  test) packages=("${build[@]}" "${package[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [build|package|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

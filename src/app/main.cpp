@@ -3,8 +3,10 @@
 //   dotwerk [FILE...]   opens each file by its kind: a pixel font (.lxf) in the pixel-font editor,
 //                       a picture in the "Konwersja RGB" tab. When Dotwerk runs already for this user,
 //                       that copy comes to the front and opens the files; this start then ends.
+//   dotwerk --help | --version   answers on stdout before any window system is touched.
 
 #include "core/shell/MemoryLimit.h"
+#include "core/shell/Version.h"
 #include "ui/mono/CSourceView.h"
 #include "ui/rgb/RgbHeaderWindow.h"
 #include "ui/shell/AppSetup.h"
@@ -17,12 +19,113 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+const char kHelp[] =
+    "Usage: dotwerk [FILE...]\n"
+    "Turns installed fonts, pictures and pixel fonts into C tables for small graphic displays.\n"
+    "\n"
+    "Each FILE is opened by its kind: a pixel font (.lxf) in the pixel-font editor, a picture in the\n"
+    "\"Konwersja RGB\" tab. When Dotwerk runs already for this user, that copy comes to the front\n"
+    "and opens the files.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "  --             every later argument is a file, also one that starts with a dash\n"
+    "\n"
+    "The converters without a window: dotwerk-cli --help\n";
+
+// The platform Qt would start: the -platform argument, else QT_QPA_PLATFORM (its first choice).
+std::string chosenPlatform(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return argv[i + 1];
+    const char* env = std::getenv("QT_QPA_PLATFORM");
+    return env ? env : "";
+}
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Qt ends the process with abort() when no window system answers; a start without one says so
+// instead, in one line, and ends with 1.
+bool displayMissing(int argc, char** argv) {
+    std::string platform = chosenPlatform(argc, argv);
+    platform = platform.substr(0, platform.find_first_of(";:"));
+    const bool needsDisplay =
+        platform.empty() || platform == "xcb" || platform == "wayland" || platform == "wayland-egl";
+    return needsDisplay && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
+}
+
+// A window system that is named but does not answer (a DISPLAY without a server) is a fatal Qt
+// message while the application starts: then the one line below is all that is said, with exit
+// code 1. Qt's other messages of the start are held back until the start has succeeded.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+void startMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        const char* name = isSet("WAYLAND_DISPLAY") ? "WAYLAND_DISPLAY" : "DISPLAY";
+        const char* value = std::getenv(name);
+        std::fprintf(stderr,
+                     "dotwerk: the window system could not be reached (%s=%s), so no window can open; the "
+                     "converters work without one: dotwerk-cli --help\n",
+                     name, value ? value : "");
+        std::fflush(stderr);
+        _exit(1);
+    }
+    heldMessages.push_back({type, context.category ? context.category : "", text});
+}
+
+void releaseStartMessages(QtMessageHandler handler) {
+    qInstallMessageHandler(handler);
+    for (const HeldMessage& held : heldMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.c_str());
+        handler(held.type, context, held.text);
+    }
+    heldMessages.clear();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("dotwerk %s\n", dotwerk::versionText().c_str());
+            return 0;
+        }
+    }
+    if (displayMissing(argc, argv)) {
+        std::fputs("dotwerk: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window can "
+                   "open; the converters work without one: dotwerk-cli --help\n",
+                   stderr);
+        return 1;
+    }
+    const QtMessageHandler qtHandler = qInstallMessageHandler(startMessages);
     // The pictures live in the static ui library, which the linker would otherwise leave out.
     Q_INIT_RESOURCE(resources);
     // "odśwież" of a large font frees megabytes of glyph pictures and asks for them again.
     dotwerk::keepFreedMemory();
     QApplication app(argc, argv);
+    releaseStartMessages(qtHandler);
     dotwerk::configureApplication();
     QApplication::setDesktopFileName(QStringLiteral("org.dotwerk.Dotwerk"));
     QIcon icon;
@@ -32,8 +135,14 @@ int main(int argc, char** argv) {
 
     // Files are handed over with their full paths: the running copy may work in another folder.
     QStringList files;
-    for (const QString& argument : QApplication::arguments().mid(1))
+    bool optionsEnded = false;
+    for (const QString& argument : QApplication::arguments().mid(1)) {
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
         files << QFileInfo(argument).absoluteFilePath();
+    }
 
     dotwerk::OneInstance guard;
     guard.setInstanceName(dotwerk::OneInstance::programInstanceName());

@@ -16,8 +16,10 @@ set(expected
     share/applications/org.dotwerk.Dotwerk.desktop
     share/metainfo/org.dotwerk.Dotwerk.metainfo.xml
     share/icons/hicolor/scalable/apps/dotwerk.svg
-    share/man/man1/dotwerk.1
-    share/man/man1/dotwerk-cli.1)
+    share/man/man1/dotwerk.1.gz
+    share/man/man1/dotwerk-cli.1.gz
+    share/doc/dotwerk/copyright
+    share/doc/dotwerk/changelog.gz)
 foreach(size 16 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/dotwerk.png)
 endforeach()
@@ -66,7 +68,7 @@ else()
 endif()
 
 # Every command and every option of the help texts stands in the manual page.
-file(READ "${PREFIX}/share/man/man1/dotwerk-cli.1" manual)
+execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/dotwerk-cli.1.gz" OUTPUT_VARIABLE manual)
 string(REPLACE "\\-" "-" manual "${manual}")
 execute_process(COMMAND "${cli}" --help OUTPUT_VARIABLE help)
 string(REGEX MATCHALL "\n  [a-z][a-z-]+  " commands "${help}")

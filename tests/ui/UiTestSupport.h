@@ -1,26 +1,34 @@
 #pragma once
 
 #include "platform/Paths.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/FormStorage.h"
 #include "ui/shell/Utilities.h"
 
-#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QLineEdit>
-#include <QPointer>
+#include <QMessageBox>
 #include <QString>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
-#include <memory>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace dotwerk::test {
+
+// The dialog seam (ui/shell/Dialogs.h) answered by a test: while one of these lives, the program's
+// message boxes, file dialogs and modal dialogs are answered at once, in the caller's stack, and no
+// dialog is shown. Outside them every ui test fails on a dialog instead of waiting for it
+// (NoRealDialogs.cpp).
 
 // Records the message boxes the program asks for instead of showing them, while it lives.
 // Questions are answered with `questionAnswer`, the rest with OK.
@@ -32,14 +40,12 @@ public:
         QString text;
     };
 
-    MessageRecorder() {
-        active() = this;
-        setMessageHandler(&MessageRecorder::handle);
-    }
-    ~MessageRecorder() {
-        setMessageHandler(nullptr);
-        active() = nullptr;
-    }
+    MessageRecorder()
+        : previous_(setQuestionAsker([this](MessageForm form, const QString& caption, const QString& text) {
+              messages.push_back({form, caption, text});
+              return form == MessageForm::Question ? questionAnswer : QMessageBox::Ok;
+          })) {}
+    ~MessageRecorder() { setQuestionAsker(std::move(previous_)); }
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
@@ -47,15 +53,111 @@ public:
     QMessageBox::StandardButton questionAnswer = QMessageBox::Yes;
 
 private:
-    static MessageRecorder*& active() {
-        static MessageRecorder* recorder = nullptr;
-        return recorder;
+    QuestionAsker previous_;
+};
+
+// Answers the program's file dialogs in the order they come, one scripted answer each, and records
+// what each dialog offered (folder, proposed name, filters, chosen filter, default suffix).
+class FileDialogScript {
+public:
+    FileDialogScript() : previous_(setFileChooser([this](const FileRequest& request) { return answer(request); })) {}
+    ~FileDialogScript() {
+        setFileChooser(std::move(previous_));
+        EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted file dialog answer(s) left unused";
     }
-    static QMessageBox::StandardButton handle(MessageForm form, const QString& caption, const QString& text) {
-        MessageRecorder* self = active();
-        self->messages.push_back({form, caption, text});
-        return form == MessageForm::Question ? self->questionAnswer : QMessageBox::Ok;
+    FileDialogScript(const FileDialogScript&) = delete;
+    FileDialogScript& operator=(const FileDialogScript&) = delete;
+
+    // The next dialog gives this path as it stands; an empty text cancels.
+    FileDialogScript& choose(const QString& path) {
+        answers_.push_back({path, false});
+        return *this;
     }
+    // The next dialog gets this name typed into its name field and accepted: the path is what the
+    // real dialog, set up by the window's request, makes of it (its folder, the ending of its
+    // chosen filter when the name has none). The dialog is built but never shown.
+    FileDialogScript& type(const QString& name) {
+        answers_.push_back({name, true});
+        return *this;
+    }
+    FileDialogScript& cancel() { return choose(QString()); }
+
+    std::vector<FileRequest> asked;
+    const FileRequest& last() const { return asked.back(); }
+
+private:
+    struct Answer {
+        QString text;
+        bool typed;
+    };
+    QString answer(const FileRequest& request) {
+        asked.push_back(request);
+        if (answers_.empty()) {
+            ADD_FAILURE() << "file dialog \"" << request.caption.toStdString() << "\" (folder "
+                          << request.folder.toStdString() << ") opened with no answer scripted";
+            return {};
+        }
+        const Answer next = answers_.front();
+        answers_.erase(answers_.begin());
+        if (!next.typed || next.text.isEmpty()) return next.text;
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        setUpFileDialog(dialog, request);
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit) {
+            ADD_FAILURE() << "the file dialog has no name field";
+            return {};
+        }
+        // A user typing into the field replaces what the dialog had picked in its list (the proposed
+        // file, when it exists); the field of a dialog that is not shown has no focus to do that.
+        for (auto* view : dialog.findChildren<QAbstractItemView*>())
+            if (view->selectionModel()) view->selectionModel()->clearSelection();
+        edit->setText(next.text);
+        return dialog.selectedFiles().value(0);
+    }
+
+    FileChooser previous_;
+    std::vector<Answer> answers_;
+};
+
+// Runs the program's own modal dialogs (settings, about) in order: each is shown without modality,
+// handed to its scripted step, and cancelled if the step left it open; the window gets the
+// dialog's result as from exec().
+class ModalDialogScript {
+public:
+    using Step = std::function<void(QDialog& dialog)>;
+    ModalDialogScript() : previous_(setModalRunner([this](QDialog& dialog) { return run(dialog); })) {}
+    ~ModalDialogScript() {
+        setModalRunner(std::move(previous_));
+        EXPECT_TRUE(steps_.empty()) << steps_.size() << " scripted modal dialog step(s) left unused";
+    }
+    ModalDialogScript(const ModalDialogScript&) = delete;
+    ModalDialogScript& operator=(const ModalDialogScript&) = delete;
+
+    ModalDialogScript& then(Step step) {
+        steps_.push_back(std::move(step));
+        return *this;
+    }
+    std::vector<QString> shown; // the object names of the dialogs run
+
+private:
+    int run(QDialog& dialog) {
+        shown.push_back(dialog.objectName());
+        if (steps_.empty()) {
+            ADD_FAILURE() << "modal dialog \"" << dialog.objectName().toStdString() << "\" opened with no step scripted";
+            return QDialog::Rejected;
+        }
+        const Step step = std::move(steps_.front());
+        steps_.erase(steps_.begin());
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        step(dialog);
+        if (dialog.isVisible()) dialog.reject();
+        return dialog.result();
+    }
+
+    ModalRunner previous_;
+    std::vector<Step> steps_;
 };
 
 // Like a first start: no settings file, nothing in the program's documents folder.
@@ -70,74 +172,18 @@ T* child(const QWidget& window, const char* objectName) {
     return window.findChild<T*>(QString::fromLatin1(objectName));
 }
 
-// What a save dialog showed before the test answered it.
-struct FileDialogAnswer {
-    bool seen = false;
-    QString proposedName;
-    QString defaultSuffix;
-    QString selectedFilter;
-    QString folder;
-};
-
-// Answers the next modal file dialog like a user: notes what it proposes, types `name` into the
-// name field and accepts; an empty name cancels.
-inline std::shared_ptr<FileDialogAnswer> answerNextFileDialog(const QString& name) {
-    auto answer = std::make_shared<FileDialogAnswer>();
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    auto ticks = std::make_shared<int>(0);
-    auto mine = std::make_shared<QPointer<QFileDialog>>();
-    // Polls until its dialog has gone, so that a key pressed before the dialog was ready is pressed
-    // again instead of leaving a modal dialog open for ever; gives up after some seconds.
-    // The ticks count from the moment the dialog is there: on a loaded machine it can take seconds
-    // to appear, and a dialog that appears after the timer gave up would stay open for ever.
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, name, ticks, waited, mine] {
-        // The dialog's own question ("already exists, replace?") means the Return landed before the
-        // typed name did, on a name the dialog put there itself: say no and type the name again.
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            box && !mine->isNull() && box->parent() == mine->data()) {
-            box->done(QMessageBox::No);
-            return;
-        }
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!answer->seen && dialog) *mine = dialog;
-        if (mine->isNull() && !answer->seen && ++*waited < 1500) return;
-        if (++*ticks > 400 || (answer->seen && (mine->isNull() || !(*mine)->isVisible()))) {
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        if (!dialog || dialog != mine->data()) return;
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!answer->seen) {
-            answer->seen = true;
-            answer->proposedName = edit ? edit->text() : QString();
-            answer->defaultSuffix = dialog->defaultSuffix();
-            answer->selectedFilter = dialog->selectedNameFilter();
-            answer->folder = dialog->directory().absolutePath();
-        }
-        if (name.isEmpty() || !edit || *ticks > 200) {
-            dialog->reject();
-            return;
-        }
-        edit->setText(name);
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
-    timer->start();
-    return answer;
-}
-
-// Handles events until the condition holds (true) or the time is up (false).
+// Handles events until the condition holds. Fails, naming what it waited for, after `ms`
+// milliseconds: long before any ctest timeout, long enough for a busy machine.
 template <typename Condition>
-bool waitFor(Condition condition, int ms = 3000) {
+::testing::AssertionResult waitFor(const char* what, Condition condition, int ms = 10000) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
-        if (timer.elapsed() > ms) return false;
+        if (timer.elapsed() > ms)
+            return ::testing::AssertionFailure() << "gave up after " << ms << " ms waiting for " << what;
         QTest::qWait(10);
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace dotwerk::test

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "ui/shell/CodePane.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/DropDownComboBox.h"
 #include "ui/shell/Utilities.h"
 
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -37,15 +37,6 @@ QLineEdit* namedEdit(QWidget* parent, const char* name) {
     return edit;
 }
 
-QString defaultChooseSaveFile(const QString& proposedName, const QString& folder) {
-    QFileDialog dialog(QApplication::activeWindow(), QString(), folder, QStringLiteral("Plik profilu (*.ini)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("ini"));
-    if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
-}
-
 } // namespace
 
 ProfileDialog::ProfileDialog(OutputProfile& activeProfile, std::function<void(const QString&)> loadByName,
@@ -55,7 +46,6 @@ ProfileDialog::ProfileDialog(OutputProfile& activeProfile, std::function<void(co
     setWindowTitle(QStringLiteral("Konfiguracja danych wyjściowych"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(417, 542);
-    chooseSaveFile = defaultChooseSaveFile;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -229,8 +219,11 @@ void ProfileDialog::openProfile() {
 
 void ProfileDialog::saveProfileFile() {
     dialogToProfile();
-    const QString proposed = profiles_->currentText().trimmed();
-    const QString path = chooseSaveFile(proposed, profileFolder());
+    FileRequest request;
+    request.folder = profileFolder();
+    request.filters = {QStringLiteral("Plik profilu (*.ini)")};
+    request.proposedName = profiles_->currentText().trimmed();
+    const QString path = chooseFile(QApplication::activeWindow(), request);
     if (path.isEmpty()) return;
     try {
         saveProfile(toPath(path), profile_);

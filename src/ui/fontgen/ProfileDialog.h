@@ -24,10 +24,6 @@ public:
     ProfileDialog(OutputProfile& activeProfile, std::function<void(const QString&)> loadByName,
                   QWidget* parent = nullptr);
 
-    // Where "Zapisz plik profilu" asks for the file; tests replace it. Gets the proposed name and the
-    // start folder, gives the chosen path or an empty text when cancelled.
-    std::function<QString(const QString& proposedName, const QString& folder)> chooseSaveFile;
-
     QComboBox* profileList() const;
     void refillProfileList();       // the list anew from the profile folder, no selection
     void loadSelectedByName();      // load by name with this dialog's list

@@ -12,13 +12,13 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "ui/fontgen/PixelFontEditWindow.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/Utilities.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QLabel>
@@ -80,9 +80,6 @@ TextTabController::TextTabController(const TextTabWidgets& widgets, OutputProfil
                                      QObject* parent)
     : QObject(parent), w_(widgets), profile_(activeProfile),
       fontEdit_(std::make_unique<PixelFontEditWindow>()), renderer_(std::make_unique<FreeTypeRenderer>()) {
-    chooseBinaryFile_ = [this](const QString& preset) {
-        return QFileDialog::getSaveFileName(w_.window, QString(), preset);
-    };
     flashTimer_ = new QTimer(this);
     flashTimer_->setSingleShot(true);
     flashTimer_->setInterval(5);
@@ -360,7 +357,11 @@ void TextTabController::runGenerator() {
     if (w_.binaryVersion && w_.binaryVersion->isChecked()) {
         const auto settings = appSettings();
         const QString folder = fromPath(settings.readText("FontDir", toPath(startFolder()).string()));
-        binaryPath = chooseBinaryFile_(QDir(folder).filePath(fromCp1250(input.binFileName)));
+        // A save dialog without a filter.
+        FileRequest request;
+        request.folder = folder;
+        request.proposedName = fromCp1250(input.binFileName);
+        binaryPath = chooseFile(w_.window, request);
         if (!binaryPath.isEmpty())
             settings.writeText("FontDir",
                                toPath(QDir::cleanPath(QFileInfo(binaryPath).absolutePath())).string());

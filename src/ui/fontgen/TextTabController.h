@@ -94,11 +94,6 @@ class TextTabController : public QObject {
     // The band of the last measurement (the "Character height" written by the generator).
     const Band& band() const { return band_; }
 
-    // The SD-card file question: gets the preset path, gives the chosen path or an empty text for
-    // "cancel". A file-save dialog without a filter unless replaced (tests answer it themselves).
-    using FileChooser = std::function<QString(const QString& presetPath)>;
-    void setBinaryFileChooser(FileChooser chooser) { chooseBinaryFile_ = std::move(chooser); }
-
     // "ZOR Go !" hands over to the Davud Ezev Azodovudo through this, once it exists.
     struct ZorHandOver {
         std::string unsortedText;
@@ -132,7 +127,6 @@ class TextTabController : public QObject {
     bool rasterising_ = false;
     int stripBits_ = 1; // bits a pixel of the glyphs in the strip
     QTimer* flashTimer_ = nullptr;
-    FileChooser chooseBinaryFile_;
     std::function<void(const ZorHandOver&)> openZor_;
     std::function<void(const FontCodeInput&)> generated_;
 };

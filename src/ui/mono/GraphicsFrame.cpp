@@ -9,14 +9,12 @@
 #include "ui/mono/DisplayPresetBox.h"
 #include "ui/mono/HexReaderWindow.h"
 #include "ui/mono/PixelGridView.h"
-#include "ui/shell/SaveDialog.h"
 #include "ui/shell/Utilities.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -77,7 +75,6 @@ QTimer* oneShot(int ms, QObject* parent) {
 GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frameGrafika"));
     setAcceptDrops(true);
-    chooseSaveFile = [this](const QString& startFolder) { return askSaveFileName(this, saveRequest(startFolder)); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);

@@ -3,13 +3,12 @@
 #include "core/mono/HexReader.h"
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
-#include "ui/shell/SaveDialog.h"
+#include "ui/shell/Dialogs.h"
 
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QButtonGroup;
@@ -64,10 +63,8 @@ class GraphicsFrame : public QWidget {
     // The output settings as the controls show them.
     MonoOutputSettings outputSettings() const;
 
-    // Asks for the file to save to; the default shows the save dialog. Tests put their own here.
-    std::function<QString(const QString& startFolder)> chooseSaveFile;
     // What the save dialog offers: the chosen format's filter and the table name with its ending.
-    SaveDialogRequest saveRequest(const QString& startFolder) const;
+    FileRequest saveRequest(const QString& startFolder) const;
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -444,8 +444,8 @@ void GraphicsFrame::previewCSource() {
     if (lines) CSourceView::instance().showText(fromCp1250(joinCrlf(*lines)));
 }
 
-SaveDialogRequest GraphicsFrame::saveRequest(const QString& startFolder) const {
-    SaveDialogRequest request;
+FileRequest GraphicsFrame::saveRequest(const QString& startFolder) const {
+    FileRequest request;
     request.folder = startFolder;
     if (avrGcc_->isChecked())
         request.filters << QStringLiteral("AVR GCC file (*.c)");
@@ -473,7 +473,7 @@ void GraphicsFrame::saveToFile() {
     } else if (binFile_->isChecked()) {
         if (!(output = packForOutput())) return;
     }
-    const QString path = chooseSaveFile(folder);
+    const QString path = chooseFile(this, saveRequest(folder));
     if (path.isEmpty()) return;
     store.writeText("frmGrafikaSaveDLG", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     try {

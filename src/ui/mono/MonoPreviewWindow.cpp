@@ -7,10 +7,10 @@
 #include "platform/QtPicture.h"
 #include "ui/mono/DesktopCaptureWindow.h"
 #include "ui/mono/SelectionView.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/Utilities.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,13 +56,6 @@ MonoPreviewWindow::MonoPreviewWindow(int width, int height, QWidget* mainWindow,
     setObjectName(QStringLiteral("frmMonoPreview"));
     setWindowTitle(QStringLiteral("Picture preview"));
     setWindowModality(Qt::ApplicationModal);
-    chooseOpenFile = [this](const QString& folder) {
-        return QFileDialog::getOpenFileName(
-            this, QStringLiteral("Open file"), folder,
-            QStringLiteral("All (*.jpg *.bmp *.png *.ico *.gif *.rg8 *.rg5);;JPEG Image File (*.jpg);;"
-                           "Bitmaps (*.bmp);;PNG (*.png);;Icons (*.ico);;GIF (*.gif);;RGB 8-bit 888 (*.rg8);;"
-                           "RGB 16-bit 565 (*.rg5)"));
-    };
     buildWidgets();
     resize(900, 640);
     showResult();
@@ -179,7 +172,15 @@ void MonoPreviewWindow::buildWidgets() {
 }
 
 void MonoPreviewWindow::openFileClicked() {
-    const QString path = chooseOpenFile(openFolder());
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.caption = QStringLiteral("Open file");
+    request.folder = openFolder();
+    request.filters = {QStringLiteral("All (*.jpg *.bmp *.png *.ico *.gif *.rg8 *.rg5)"),
+                       QStringLiteral("JPEG Image File (*.jpg)"), QStringLiteral("Bitmaps (*.bmp)"),
+                       QStringLiteral("PNG (*.png)"), QStringLiteral("Icons (*.ico)"), QStringLiteral("GIF (*.gif)"),
+                       QStringLiteral("RGB 8-bit 888 (*.rg8)"), QStringLiteral("RGB 16-bit 565 (*.rg5)")};
+    const QString path = chooseFile(this, request);
     if (!path.isEmpty()) openFile(path);
 }
 

@@ -40,8 +40,6 @@ class MonoPreviewWindow : public QDialog {
     std::function<void(const Picture&)> onAccepted;
     // "dopasuj": the new target size for the graphics tab's size fields.
     std::function<void(int width, int height)> onTargetSize;
-    // Asks for the file to open; the default shows the open dialog. Tests put their own here.
-    std::function<QString(const QString& startFolder)> chooseOpenFile;
 
     void done(int result) override;
 

@@ -4,7 +4,7 @@
 #include "core/shell/StoredValue.h"
 #include "platform/Paths.h"
 #include "platform/QtPicture.h"
-#include "ui/shell/SaveDialog.h"
+#include "ui/shell/Dialogs.h"
 #include "platform/TextCodec.h"
 #include "platform/rgb/RgbSource.h"
 #include "ui/rgb/RgbHeaderWindow.h"
@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -338,12 +337,15 @@ void RgbFrame::showPreview() {
 }
 
 void RgbFrame::openClicked() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open"), storedFolder("frmRGBopd1"),
-        QStringLiteral(
-            "All (*.jpg *.jpeg *.bmp *.png *.ico *.gif *.rg8 *.rg5);;JPEG Image File (*.jpg *.jpeg);;"
-            "Bitmaps (*.bmp);;PNG (*.png);;Icons (*.ico);;GIF (*.gif);;RGB 8-bit 888 (*.rg8);;"
-            "RGB 16-bit 565 (*.rg5)"));
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.caption = QStringLiteral("Open");
+    request.folder = storedFolder("frmRGBopd1");
+    request.filters = {QStringLiteral("All (*.jpg *.jpeg *.bmp *.png *.ico *.gif *.rg8 *.rg5)"),
+                       QStringLiteral("JPEG Image File (*.jpg *.jpeg)"), QStringLiteral("Bitmaps (*.bmp)"),
+                       QStringLiteral("PNG (*.png)"), QStringLiteral("Icons (*.ico)"), QStringLiteral("GIF (*.gif)"),
+                       QStringLiteral("RGB 8-bit 888 (*.rg8)"), QStringLiteral("RGB 16-bit 565 (*.rg5)")};
+    const QString path = chooseFile(this, request);
     if (!path.isEmpty()) openPicture(path);
 }
 
@@ -503,14 +505,14 @@ void RgbFrame::saveClicked() {
     QString proposed = QFileInfo(lastPath()).fileName();
     proposed.chop(proposed.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive) ? 5 : 4);
     // The filter and the proposed ending follow the chosen format, so a 565 file is not offered as .rg8.
-    SaveDialogRequest request;
+    FileRequest request;
     request.caption = QStringLiteral("Save as RGB");
     request.folder = storedFolder("frmRGBsv1");
     request.filters = {QStringLiteral("RGB 8-bit 888 (*.rg8)"), QStringLiteral("RGB 16-bit 565 (*.rg5)")};
     request.filterIndex = format_->currentIndex() == int(RgbFormat::Rgb565) ? 1 : 0;
     if (!proposed.isEmpty())
         request.proposedName = proposed + QLatin1Char('.') + filterSuffix(request.filters.value(request.filterIndex));
-    const QString path = askSaveFileName(this, request);
+    const QString path = chooseFile(this, request);
     if (path.isEmpty()) return;
     saveRgbFile(path);
 }

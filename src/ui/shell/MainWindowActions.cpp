@@ -15,7 +15,7 @@
 #include "ui/rgb/RgbFrame.h"
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/CodePane.h"
-#include "ui/shell/SaveDialog.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/Utilities.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -26,7 +26,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -207,12 +206,12 @@ bool MainWindow::saveSourcePaneTo(const QString& path) { return savePaneTo(w_.so
 bool MainWindow::saveHeaderPaneTo(const QString& path) { return savePaneTo(w_.headerPane, path); }
 
 void MainWindow::savePaneWithDialog(const QsciScintilla* pane, int filterIndex, const QString& proposedName) {
-    SaveDialogRequest request;
+    FileRequest request;
     request.folder = QString::fromStdString(appSettings().readText("SaveInitDir", startFolder().toStdString()));
     request.filters = {QStringLiteral("Pliki źródłowe (*.c)"), QStringLiteral("Pliki nagłówkowe (*.h)")};
     request.filterIndex = filterIndex;
     request.proposedName = proposedName;
-    const QString path = askSaveFileName(this, request);
+    const QString path = chooseFile(this, request);
     if (!path.isEmpty()) savePaneTo(pane, path);
 }
 
@@ -245,11 +244,11 @@ void MainWindow::openSettings() {
     const int index = profileList_->currentIndex();
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
     profileDialog_->loadSelectedByName();
-    profileDialog_->exec();
+    runModal(*profileDialog_);
     setWindowOpacity(1.0);
 }
 
-void MainWindow::showAbout() { about_->exec(); }
+void MainWindow::showAbout() { runModal(*about_); }
 
 void MainWindow::clearAllPanes() {
     w_.sourcePane->clear();

@@ -16,8 +16,6 @@
 namespace dotwerk {
 
 namespace {
-MessageHandler g_handler = nullptr;
-
 MessageForm formOf(QMessageBox::Icon icon) {
     switch (icon) {
     case QMessageBox::Critical: return MessageForm::Error;
@@ -31,8 +29,6 @@ QString errorCaption() { return QStringLiteral(" BŁĄD !"); }
 QString warningCaption() { return QStringLiteral(" OSTRZEŻENIE"); }
 QString questionCaption() { return QStringLiteral("Confirmation"); }
 
-void setMessageHandler(MessageHandler handler) { g_handler = handler; }
-
 QString exactText(const QPlainTextEdit* box) {
     QString text = box->document()->toRawText();
     for (QChar& c : text)
@@ -42,7 +38,7 @@ QString exactText(const QPlainTextEdit* box) {
 
 QMessageBox::StandardButton messageBox(const QString& text, const QString& caption, QMessageBox::Icon icon,
                                        QMessageBox::StandardButtons buttons) {
-    if (g_handler) return g_handler(formOf(icon), caption, text);
+    if (const auto& ask = questionAsker()) return ask(formOf(icon), caption, text);
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
     return QMessageBox::StandardButton(box.exec());
 }
@@ -79,11 +75,13 @@ void setChildrenEnabled(QWidget* container, bool enabled) {
 void waitPumping(int ms) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms) {
+    // Events are handled at least once, also when the process got the processor back only after
+    // the time was up.
+    do {
         QEventLoop loop;
         QTimer::singleShot(std::max<qint64>(1, ms - timer.elapsed()), &loop, &QEventLoop::quit);
         loop.exec();
-    }
+    } while (timer.elapsed() < ms);
 }
 
 QSize screenExtent() {

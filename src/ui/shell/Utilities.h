@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/shell/Dialogs.h"
+
 #include <QMessageBox>
 #include <QSize>
 #include <QString>
@@ -10,10 +12,8 @@ class QWidget;
 
 namespace dotwerk {
 
-// The three fixed forms of message box used throughout the program.
-enum class MessageForm { Error, Warning, Question };
-
-// A modal message box owned by the active window; gives the button pressed.
+// A modal message box owned by the active window; gives the button pressed. A question asker
+// installed in the dialog seam (Dialogs.h) answers instead when there is one.
 QMessageBox::StandardButton messageBox(const QString& text, const QString& caption, QMessageBox::Icon icon,
                                        QMessageBox::StandardButtons buttons);
 QMessageBox::StandardButton messageBox(const QString& text, MessageForm form);
@@ -50,11 +50,6 @@ public:
 // The largest width and height a window can have on the screens of this desktop: the bound for
 // stored panel sizes (a 4096-pixel square when no screen is known).
 QSize screenExtent();
-
-// Message boxes are modal; tests and scripted runs may answer them instead of a person. When a
-// handler is set, it gets (form, text) and returns the button; no box is shown.
-using MessageHandler = QMessageBox::StandardButton (*)(MessageForm form, const QString& caption, const QString& text);
-void setMessageHandler(MessageHandler handler);
 
 } // namespace dotwerk
 

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "ui/shell/CodePane.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/Utilities.h"
 #include "ui/shell/FormStorage.h"
 
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -277,8 +277,11 @@ void FontExportWindow::saveWithDialog(const QsciScintilla* pane, const char* set
                                       const QString& suffix) {
     const std::string stored = appSettings().readText(settingName, "");
     const QString start = stored.empty() ? startFolder() : fromCp1250(stored);
-    QString path = saveChooser_ ? saveChooser_(start, filter)
-                                : QFileDialog::getSaveFileName(this, QStringLiteral("Save"), start, filter);
+    FileRequest request;
+    request.caption = QStringLiteral("Save");
+    request.folder = start;
+    request.filters = {filter};
+    QString path = chooseFile(this, request);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + suffix;
     appSettings().writeText(settingName, toCp1250(folderOf(path)));

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -34,10 +32,6 @@ class FontExportWindow : public QWidget {
     // Runs the generator with the last orientation and the window's range; false when nothing ran.
     bool regenerate(zor::ZorExportTexts& texts);
 
-    // Save dialog, replaceable by tests: start folder and filter in, chosen path (or empty) out.
-    using FileChooser = std::function<QString(const QString& startFolder, const QString& filter)>;
-    void setSaveChooser(FileChooser chooser) { saveChooser_ = std::move(chooser); }
-
     // The three save commands with their dialogs (the bottom "Save" on either page, the upper "Save").
     void saveBottom();
     void savePairedSource();
@@ -55,7 +49,6 @@ class FontExportWindow : public QWidget {
 
     const zor::ZorModel& model_;
     zor::ZorExportOptions& options_;
-    FileChooser saveChooser_;
     bool setting_ = false;
 
     QLineEdit* name_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "core/fontgen/FreeTypeRenderer.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/Utilities.h"
 #include "ui/zor/CharImportWindow.h"
 #include "ui/zor/FontExportWindow.h"
@@ -276,7 +277,7 @@ void ZorWindow::buildMenus() {
     settingsMenu->addAction(actHideMain_);
     auto* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->addAction(QStringLiteral("About"), this, [this] {
-        if (auto* about = qobject_cast<QDialog*>(programWindow(QStringLiteral("frmAbout")))) about->exec();
+        if (auto* about = qobject_cast<QDialog*>(programWindow(QStringLiteral("frmAbout")))) runModal(*about);
     });
     help->addAction(actMouseHelp_);
 

@@ -59,12 +59,6 @@ class ZorWindow : public QMainWindow {
     CharImportWindow* importWindow() const { return import_; }
     bool fontCreated() const { return fontCreated_; }
 
-    // File dialogs, replaceable by tests: given the start folder and the proposed name, the chosen path
-    // or an empty text for cancel.
-    using FileChooser = std::function<QString(const QString& startFolder, const QString& proposed)>;
-    void setOpenChooser(FileChooser chooser) { openChooser_ = std::move(chooser); }
-    void setSaveChooser(FileChooser chooser) { saveChooser_ = std::move(chooser); }
-    void setWallpaperChooser(FileChooser chooser) { wallpaperChooser_ = std::move(chooser); }
     void setWaitSignMs(int ms) { waitSignMs_ = ms; }
 
     // The actions, as the tool bar and the menus run them.
@@ -132,7 +126,6 @@ class ZorWindow : public QMainWindow {
     int patternWidth_ = 8;
     int waitSignMs_ = 600;
     bool firstShow_ = true;
-    FileChooser openChooser_, saveChooser_, wallpaperChooser_;
 
     QPointer<FontExportWindow> export_;
     QPointer<CharImportWindow> import_;

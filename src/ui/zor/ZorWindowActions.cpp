@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "core/fontgen/FreeTypeRenderer.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/Utilities.h"
 #include "ui/zor/CharImportWindow.h"
 #include "ui/zor/FontExportWindow.h"
@@ -15,8 +16,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -202,10 +201,12 @@ void ZorWindow::newFont() {
 void ZorWindow::openFont() {
     if (!askToLoseFont()) return;
     const QString start = storedFolder("openfontdialog");
-    const QString path =
-        openChooser_ ? openChooser_(start, QString())
-                     : QFileDialog::getOpenFileName(this, QStringLiteral("Open Font"), start,
-                                                    QStringLiteral("( lxFont file *.LXF ) (*.lxf);;( text files *.TXT ) (*.txt)"));
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.caption = QStringLiteral("Open Font");
+    request.folder = start;
+    request.filters = {QStringLiteral("( lxFont file *.LXF ) (*.lxf)"), QStringLiteral("( text files *.TXT ) (*.txt)")};
+    const QString path = chooseFile(this, request);
     if (path.isEmpty()) return;
     appSettings().writeText("openfontdialog", toCp1250(folderOf(path)));
     openFontFile(path);
@@ -252,9 +253,12 @@ void ZorWindow::saveFont() {
     if (!model_.hasFont()) return;
     const QString start = storedFolder("savefontdialog");
     const QString proposed = fromCp1250(zor::proposedFileName(model_.font()));
-    QString path = saveChooser_ ? saveChooser_(start, proposed)
-                                : QFileDialog::getSaveFileName(this, QStringLiteral("Save font"), QDir(start).filePath(proposed),
-                                                               QStringLiteral("( lxFont file *.LXF ) (*.lxf)"));
+    FileRequest request;
+    request.caption = QStringLiteral("Save font");
+    request.folder = start;
+    request.proposedName = proposed;
+    request.filters = {QStringLiteral("( lxFont file *.LXF ) (*.lxf)")};
+    QString path = chooseFile(this, request);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".lxf");
     appSettings().writeText("savefontdialog", toCp1250(folderOf(path)));
@@ -390,10 +394,12 @@ void ZorWindow::useWallpaperToggled(bool on) {
 void ZorWindow::loadWallpaper() {
     const std::string stored = appSettings().readText("wallpaper_fname", "");
     const QString start = stored.empty() ? startFolder() : folderOf(fromCp1250(stored));
-    const QString path =
-        wallpaperChooser_ ? wallpaperChooser_(start, QString())
-                          : QFileDialog::getOpenFileName(this, QStringLiteral("Load wallpaper"), start,
-                                                         QStringLiteral("JPEG Image File (*.jpg);;Portable Network Graphics (*.png)"));
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.caption = QStringLiteral("Load wallpaper");
+    request.folder = start;
+    request.filters = {QStringLiteral("JPEG Image File (*.jpg)"), QStringLiteral("Portable Network Graphics (*.png)")};
+    const QString path = chooseFile(this, request);
     if (path.isEmpty()) {
         actUseWallpaper_->setChecked(false);
         wallpaper_->setPictureVisible(false);

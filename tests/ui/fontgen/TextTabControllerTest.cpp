@@ -193,15 +193,15 @@ TEST_F(TextTabTest, GreyGlyphsAndTheFlashFigure) {
     tab.w.fontSize->setEditText(QStringLiteral("24"));
     tab.setText("Ag");
     const auto flashShown = [&] {
-        EXPECT_TRUE(test::waitFor([&] {
+        EXPECT_TRUE(test::waitFor("the flash figure", [&] {
             const QString shown = tab.w.flashCost->text();
             return shown.endsWith(QStringLiteral(" B")) && shown.startsWith(QStringLiteral("Flash: "));
-        })) << "waited for the flash figure";
+        }));
         return tab.w.flashCost->text();
     };
     const QString oneBit = flashShown();
     tab.w.bitsPerPixel->setCurrentText(QStringLiteral("4"));
-    EXPECT_TRUE(test::waitFor([&] { return tab.w.flashCost->text() != oneBit; })) << "waited for the 4-bit figure";
+    EXPECT_TRUE(test::waitFor("the 4-bit flash figure", [&] { return tab.w.flashCost->text() != oneBit; }));
     const QString fourBits = tab.w.flashCost->text();
 
     tab.controller->rasterise();
@@ -226,18 +226,15 @@ TEST_F(TextTabTest, GreyGlyphsAndTheFlashFigure) {
 TEST_F(TextTabTest, SdCardRunAndCancelledDialog) {
     TextTab tab;
     test::TempFolder folder;
-    const QString target = fromPath(folder.file("chosen.bin"));
-    QString preset;
-    tab.controller->setBinaryFileChooser([&](const QString& p) {
-        preset = p;
-        return target;
-    });
+    test::FileDialogScript dialogs;
+    dialogs.choose(fromPath(folder.file("chosen.bin")));
     tab.setText("AC");
     tab.controller->rasterise();
     tab.w.binaryVersion->setChecked(true);
     tab.controller->generate();
     ASSERT_TRUE(messages.messages.empty());
-    EXPECT_TRUE(preset.endsWith(QStringLiteral("/DejaV12.bin"))) << preset.toStdString();
+    EXPECT_EQ(dialogs.last().proposedName, QStringLiteral("DejaV12.bin"));
+    EXPECT_TRUE(dialogs.last().filters.isEmpty());
     const std::string file = test::readBytes(folder.file("chosen.bin"));
     ASSERT_GT(file.size(), 11u);
     EXPECT_EQ(file.substr(0, 2), std::string("\x0B\x00", 2));
@@ -246,7 +243,7 @@ TEST_F(TextTabTest, SdCardRunAndCancelledDialog) {
     EXPECT_EQ(appSettings().readText("FontDir", ""), folder.path().string());
 
     // Cancelled: the normal texts, no file, the companion hidden and empty, "FontDir" kept.
-    tab.controller->setBinaryFileChooser([](const QString&) { return QString(); });
+    dialogs.cancel();
     std::filesystem::remove(folder.file("chosen.bin"));
     tab.controller->generate();
     EXPECT_FALSE(std::filesystem::exists(folder.file("chosen.bin")));

@@ -47,20 +47,9 @@ namespace {
 constexpr Rgb kCyan = rgb(0, 255, 255);
 constexpr Rgb kYellow = rgb(255, 255, 0);
 
-std::vector<QString> g_messages;
-QMessageBox::StandardButton recordMessage(MessageForm, const QString&, const QString& text) {
-    g_messages.push_back(text);
-    return QMessageBox::Ok;
-}
-
 // The frame inside a tab page, as the main window holds it.
 struct GraphicsTab : ::testing::Test, test::GraphicsTabPage {
-
-    void SetUp() override {
-        g_messages.clear();
-        setMessageHandler(&recordMessage);
-    }
-    void TearDown() override { setMessageHandler(nullptr); }
+    test::MessageRecorder recorder;
 
     PixelGridView* grid() const { return child<PixelGridView>("imgGrid"); }
     // The centre of a pixel's cell in the grid view.
@@ -109,7 +98,7 @@ TEST_F(GraphicsTab, DragPaintsEveryPixelOnTheWayAndTheRefreshRecolours) {
     EXPECT_EQ(child<QLabel>("lbY")->text(), QStringLiteral("y: 17"));
     EXPECT_EQ(picture().pixel(2, 16), kCyan);
     EXPECT_EQ(inked(), 4);
-    EXPECT_TRUE(test::waitFor([&] { return frame->workingPicture().committed() == picture(); }));
+    EXPECT_TRUE(test::waitFor("the stroke to be committed", [&] { return frame->workingPicture().committed() == picture(); }));
 }
 
 TEST_F(GraphicsTab, MoveDownCarriesRow15IntoTheLowerInk) {
@@ -163,7 +152,7 @@ TEST_F(GraphicsTab, SizeFieldsShowBadValuesAndKeepTheDrawingUntilTheSizeChanges)
         width->setEditText(QString::fromLatin1(typed));
         EXPECT_TRUE(isMarked()) << typed;
     }
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(recorder.messages.empty());
     EXPECT_EQ(width->toolTip(), QStringLiteral("Width and height can be at most 65535 pixels (asked for 70000 x 24)."));
     QTest::qWait(600);
     EXPECT_EQ(inked(), 1);
@@ -177,7 +166,7 @@ TEST_F(GraphicsTab, SizeFieldsShowBadValuesAndKeepTheDrawingUntilTheSizeChanges)
     EXPECT_EQ(inked(), 1);
 
     width->setEditText(QStringLiteral("40"));
-    EXPECT_TRUE(test::waitFor([&] { return frame->workingPicture().width() == 40; }));
+    EXPECT_TRUE(test::waitFor("the width of 40 to be applied", [&] { return frame->workingPicture().width() == 40; }));
     EXPECT_EQ(inked(), 0);
     EXPECT_EQ(appSettings().readText("kw", ""), "40");
     EXPECT_EQ(grid()->width(), 40 * 6 + 1); // scale 5 with a one-pixel gap
@@ -187,14 +176,14 @@ TEST_F(GraphicsTab, SizeFieldsShowBadValuesAndKeepTheDrawingUntilTheSizeChanges)
     EXPECT_EQ(frame->workingPicture().width(), 32);
     EXPECT_EQ(inked(), 1);
     EXPECT_EQ(width->currentText(), QStringLiteral("32"));
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST_F(GraphicsTab, ClickedPixelSurvivesAScaleChange) {
     open();
     QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(3, 20));
     child<QSlider>("TrackBar3")->setValue(8);
-    EXPECT_TRUE(test::waitFor([&] { return grid()->width() == 32 * 9 + 1; }));
+    EXPECT_TRUE(test::waitFor("the grid at scale 8", [&] { return grid()->width() == 32 * 9 + 1; }));
     EXPECT_EQ(picture().pixel(3, 20), kCyan);
     EXPECT_EQ(inked(), 1);
 }
@@ -204,7 +193,7 @@ TEST_F(GraphicsTab, EveryKindOfEditUndoesToTheStartAndRedoesToTheEnd) {
     std::vector<Picture> states{picture()};
     const auto step = [&](const std::function<void()>& edit) {
         edit();
-        ASSERT_TRUE(test::waitFor([&] { return frame->workingPicture().committed() == picture(); }));
+        ASSERT_TRUE(test::waitFor("the stroke to be committed", [&] { return frame->workingPicture().committed() == picture(); }));
         QTest::qWait(60); // the refresh after a stroke records it
         states.push_back(picture());
     };
@@ -252,13 +241,15 @@ TEST_F(GraphicsTab, SaveDialogProposesTheTableNameWithTheFormatsEnding) {
         EXPECT_EQ(request.proposedName, QString::fromLatin1(c.name));
         EXPECT_TRUE(request.confirmOverwrite);
     }
-    // Through the real dialog: a bare name gets the format's ending.
+    // A bare name typed into the dialog gets the format's ending.
     QTemporaryDir folder;
     appSettings().writeText("frmGrafikaSaveDLG", folder.path().toStdString());
     child<QRadioButton>("rbBinFile")->setChecked(true);
-    auto answer = test::answerNextFileDialog(QStringLiteral("table"));
+    test::FileDialogScript dialogs;
+    dialogs.type(QStringLiteral("table"));
     child<QPushButton>("btnSave")->click();
-    EXPECT_EQ(answer->proposedName, QStringLiteral("logo.bin"));
+    EXPECT_EQ(dialogs.last().proposedName, QStringLiteral("logo.bin"));
+    EXPECT_EQ(dialogs.last().folder, folder.path());
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("table.bin"))));
 }
 
@@ -276,16 +267,17 @@ TEST_F(GraphicsTab, ScaleRebuildWaitsForTheSliderToRest) {
     auto* slider = child<QSlider>("TrackBar3");
     slider->setValue(2);
     EXPECT_EQ(child<QLabel>("Label14")->text(), QStringLiteral("x 2"));
-    EXPECT_TRUE(test::waitFor([&] { return grid()->width() == 32 * 2; })) << grid()->width();
+    EXPECT_TRUE(test::waitFor("the grid at scale 2", [&] { return grid()->width() == 32 * 2; })) << grid()->width();
     slider->setValue(20);
-    EXPECT_TRUE(test::waitFor([&] { return grid()->width() == 32 * 21 + 1; })) << grid()->width();
+    EXPECT_TRUE(test::waitFor("the grid at scale 20", [&] { return grid()->width() == 32 * 21 + 1; })) << grid()->width();
 }
 
 TEST_F(GraphicsTab, PreviewSavesAndClipboardAgree) {
     open("128", "64");
     test::TempFolder folder;
     const auto target = folder.file("logo.c");
-    frame->chooseSaveFile = [&](const QString&) { return fromPath(target); };
+    test::FileDialogScript dialogs;
+    dialogs.choose(fromPath(target));
     child<QLineEdit>("Edit2")->setText(QStringLiteral("logo"));
     EXPECT_EQ(child<QLabel>("lbDeclaration")->text(), QStringLiteral("const uint8_t logo[] PROGMEM = "));
     child<QPushButton>("btnPrev")->click();
@@ -305,7 +297,7 @@ TEST_F(GraphicsTab, PreviewSavesAndClipboardAgree) {
     child<QRadioButton>("rbBinFile")->click();
     EXPECT_FALSE(child<QPushButton>("btnPrev")->isEnabled());
     const auto bin = folder.file("logo.bin");
-    frame->chooseSaveFile = [&](const QString&) { return fromPath(bin); };
+    dialogs.choose(fromPath(bin));
     child<QPushButton>("btnSave")->click();
     EXPECT_EQ(test::readBytes(bin).size(), 1029u);
 
@@ -313,12 +305,12 @@ TEST_F(GraphicsTab, PreviewSavesAndClipboardAgree) {
     EXPECT_FALSE(child<QCheckBox>("cbxIncludeSize")->isEnabled());
     EXPECT_FALSE(child<QCheckBox>("cbxRLEcompress")->isEnabled());
     const auto bmp = folder.file("logo.bmp");
-    frame->chooseSaveFile = [&](const QString&) { return fromPath(bmp); };
+    dialogs.choose(fromPath(bmp));
     child<QPushButton>("btnSave")->click();
     EXPECT_EQ(loadPictureFile(fromPath(bmp)), picture());
 
     // Cancelling writes nothing and keeps the stored folder.
-    frame->chooseSaveFile = [](const QString&) { return QString(); };
+    dialogs.cancel();
     appSettings().writeText("frmGrafikaSaveDLG", "/nowhere/");
     child<QPushButton>("btnSave")->click();
     EXPECT_EQ(appSettings().readText("frmGrafikaSaveDLG", ""), "/nowhere/");
@@ -387,7 +379,7 @@ TEST_F(GraphicsTab, HexReaderKeepsTheTextAndPointsAtTheBadValue) {
     reader->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(reader));
     QTest::keyClick(text, Qt::Key_Escape);
-    EXPECT_TRUE(test::waitFor([&] { return guard.isNull() || !guard->isVisible(); }));
+    EXPECT_TRUE(test::waitFor("the hex reader to close", [&] { return guard.isNull() || !guard->isVisible(); }));
 }
 
 TEST_F(GraphicsTab, CopyAndPasteThroughThePictureBoxMenu) {
@@ -427,7 +419,7 @@ TEST_F(GraphicsTab, TextStampPreviewsThenInserts) {
     QTest::mouseClick(grid(), Qt::LeftButton, Qt::ControlModifier, cell(4, 4));
     EXPECT_EQ(inked(), 0); // CTRL + click draws nothing
     int previewInk = 0;
-    EXPECT_TRUE(test::waitFor([&] {
+    EXPECT_TRUE(test::waitFor("the text stamp preview", [&] {
         return (previewInk = [&] {
                    int n = 0;
                    for (auto p : frame->workingPicture().committed().pixels())
@@ -463,7 +455,7 @@ TEST_F(GraphicsTab, HostileStoredPanelSizesKeepBothPanelsInSight) {
         appSettings().writeInt("frGRpnl3", stored);
         open();
         auto* right = frame->findChild<QWidget*>(QStringLiteral("Panel2"));
-        EXPECT_TRUE(test::waitFor([&] {
+        EXPECT_TRUE(test::waitFor("both panels in sight", [&] {
             return frame->rightPanelWidth() < frame->width() && frame->rightPanelWidth() >= 0 &&
                    frame->picturePanelHeight() < right->height();
         })) << frame->rightPanelWidth() << " " << frame->picturePanelHeight();
@@ -477,20 +469,21 @@ TEST_F(GraphicsTab, StoredPanelSizesAndAFailedSave) {
     appSettings().writeInt("frGRpnl3", 5000); // would leave nothing below: half the panel instead
     open();
     // Applied once the shown frame has been laid out.
-    EXPECT_TRUE(test::waitFor([&] { return frame->rightPanelWidth() == 340; })) << frame->rightPanelWidth();
+    EXPECT_TRUE(test::waitFor("the stored right panel width", [&] { return frame->rightPanelWidth() == 340; })) << frame->rightPanelWidth();
     const int rightHeight = frame->findChild<QWidget*>(QStringLiteral("Panel2"))->height();
     EXPECT_LE(frame->picturePanelHeight(), rightHeight / 2 + 8);
     // The picture box leaves the output controls room enough to show without scrolling.
     auto* controls = frame->findChild<QScrollArea*>(QStringLiteral("ScrollBox3"));
-    EXPECT_TRUE(test::waitFor([&] { return controls->verticalScrollBar()->maximum() == 0; }));
+    EXPECT_TRUE(test::waitFor("the output controls to fit without scrolling", [&] { return controls->verticalScrollBar()->maximum() == 0; }));
 
     test::TempFolder folder;
     const auto target = folder.file("missing") / "logo.c";
-    frame->chooseSaveFile = [&](const QString&) { return fromPath(target); };
+    test::FileDialogScript dialogs;
+    dialogs.choose(fromPath(target));
     child<QPushButton>("btnSave")->click();
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_TRUE(g_messages[0].startsWith(QStringLiteral("Unable to write to")))
-        << g_messages[0].toStdString();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("Unable to write to")))
+        << recorder.messages[0].text.toStdString();
     EXPECT_EQ(appSettings().readText("frmGrafikaSaveDLG", ""), (folder.path() / "missing").string() + "/");
     appSettings().writeInt("frGRpnl2", 300);
     appSettings().writeInt("frGRpnl3", 177);

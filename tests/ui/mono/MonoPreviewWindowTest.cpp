@@ -60,8 +60,10 @@ struct PicturePreviewWindow : ::testing::Test {
     }
     // Opens through the real "Open file" button, with the dialog answered.
     void openThroughButton(const QString& path) {
-        window->chooseOpenFile = [path](const QString&) { return path; };
+        test::FileDialogScript dialogs;
+        dialogs.choose(path);
         child<QPushButton>("btnOpenFile")->click();
+        EXPECT_EQ(dialogs.last().mode, FileRequest::Mode::Open);
     }
     QSize viewSize() const { return child<SelectionView>("imgView")->image().size(); }
     Picture result() const { return window->preview().result(); }

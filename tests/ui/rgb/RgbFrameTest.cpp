@@ -335,11 +335,12 @@ TEST_F(RgbTab, SaveDialogOffersTheChosenFormatsEnding) {
     click("btnFit");
     find<QComboBox>("cbFormat")->setCurrentIndex(int(RgbFormat::Rgb565));
     appSettings().writeText("frmRGBsv1", folder_.path().string());
-    auto answer = test::answerNextFileDialog(QStringLiteral("out"));
+    test::FileDialogScript dialogs;
+    dialogs.type(QStringLiteral("out"));
     click("btnSaveRgb");
-    ASSERT_TRUE(answer->seen);
-    EXPECT_EQ(answer->proposedName, QStringLiteral("small.rg5"));
-    EXPECT_TRUE(answer->selectedFilter.contains(QStringLiteral("*.rg5")));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.last().proposedName, QStringLiteral("small.rg5"));
+    EXPECT_TRUE(dialogs.last().chosenFilter().contains(QStringLiteral("*.rg5")));
     EXPECT_TRUE(std::filesystem::exists(folder_.file("out.rg5")));
     EXPECT_FALSE(std::filesystem::exists(folder_.file("out.rg8")));
 }

@@ -4,10 +4,9 @@
 #include "core/shell/FileIo.h"
 #include "platform/Paths.h"
 #include "ui/UiTestSupport.h"
-#include "ui/fontgen/ProfileDialog.h"
 #include "ui/shell/AppSetup.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/SaveDialog.h"
+#include "ui/shell/Dialogs.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -49,7 +48,7 @@ TEST_F(MainWindowUseTest, TabAndShiftTabMoveTheFocusOutOfTheText) {
     for (const auto modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
         memo->setPlainText(QStringLiteral("AB"));
         memo->setFocus();
-        ASSERT_TRUE(test::waitFor([memo] { return memo->hasFocus(); }));
+        ASSERT_TRUE(test::waitFor("the text box to take the focus", [memo] { return memo->hasFocus(); }));
         QTest::keyClick(memo, Qt::Key_Tab, modifier);
         EXPECT_EQ(memo->toPlainText(), QStringLiteral("AB"));
         EXPECT_FALSE(memo->hasFocus());
@@ -83,25 +82,38 @@ TEST_F(MainWindowUseTest, SaveDialogsProposeTheirNameAndTheEndingFollowsTheFilte
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        auto answer = test::answerNextFileDialog(QString::fromLatin1(c.typed));
+        test::FileDialogScript dialogs;
+        dialogs.type(QString::fromLatin1(c.typed));
         window.findChild<QAction*>(QString::fromLatin1(c.action))->trigger();
-        ASSERT_TRUE(answer->seen);
-        EXPECT_EQ(answer->proposedName, QString::fromLatin1(c.proposed));
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.last().proposedName, QString::fromLatin1(c.proposed));
+        EXPECT_EQ(dialogs.last().folder, folder.path());
         EXPECT_TRUE(QFileInfo::exists(folder.filePath(QString::fromLatin1(c.written))));
     }
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("lx_fonts.c"))));
 }
 
 TEST_F(MainWindowUseTest, PickingAnotherFilterChangesTheEnding) {
+    // The real dialog, set up as the windows set it up, but not shown.
     QFileDialog dialog;
-    SaveDialogRequest request;
+    FileRequest request;
     request.filters = {QStringLiteral("Pliki źródłowe (*.c)"), QStringLiteral("Pliki nagłówkowe (*.h)")};
-    setUpSaveDialog(dialog, request);
+    setUpFileDialog(dialog, request);
     EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("c"));
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
     dialog.selectNameFilter(request.filters[1]);
     emit dialog.filterSelected(request.filters[1]);
     EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("h"));
     EXPECT_EQ(filterSuffix(QStringLiteral("All files (*)")), QString());
+
+    // An open dialog offers existing files only and adds no ending.
+    QFileDialog open;
+    request.mode = FileRequest::Mode::Open;
+    request.filterIndex = 1;
+    setUpFileDialog(open, request);
+    EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(open.selectedNameFilter(), request.filters[1]);
+    EXPECT_TRUE(open.defaultSuffix().isEmpty());
 }
 
 TEST_F(MainWindowUseTest, DismissedProfileListKeepsTheProfile) {
@@ -117,11 +129,10 @@ TEST_F(MainWindowUseTest, DismissedProfileListKeepsTheProfile) {
         list->hidePopup();
         EXPECT_EQ(list->currentText(), QStringLiteral("b.ini"));
         // "Ustawienia" then shows that profile, not an empty one.
-        ProfileDialog* dialog = window.profileDialog();
         QString shownSpace;
-        QTimer::singleShot(0, dialog, [dialog, &shownSpace] {
-            shownSpace = dialog->findChild<QLineEdit*>(QStringLiteral("edSpace"))->text();
-            dialog->reject();
+        test::ModalDialogScript modal;
+        modal.then([&](QDialog& dialog) {
+            shownSpace = dialog.findChild<QLineEdit*>(QStringLiteral("edSpace"))->text();
         });
         window.openSettings();
         EXPECT_EQ(shownSpace, QStringLiteral("20"));
@@ -134,16 +145,15 @@ TEST_F(MainWindowUseTest, DismissedProfileListKeepsTheProfile) {
 TEST_F(MainWindowUseTest, EnterInAProfileFieldAppliesAndKeepsTheIncludeBlock) {
     MainWindow window;
     window.show();
-    ProfileDialog* dialog = window.profileDialog();
     bool closedByEnter = false;
-    QTimer::singleShot(0, dialog, [dialog, &closedByEnter] {
-        dialog->findChild<QPushButton*>(QStringLiteral("btnLoadDefaults"))->click();
-        auto* space = dialog->findChild<QLineEdit*>(QStringLiteral("edSpace"));
+    test::ModalDialogScript modal;
+    modal.then([&](QDialog& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("btnLoadDefaults"))->click();
+        auto* space = dialog.findChild<QLineEdit*>(QStringLiteral("edSpace"));
         space->setFocus();
         space->setText(QStringLiteral("7"));
         QTest::keyClick(space, Qt::Key_Return);
-        closedByEnter = !dialog->isVisible();
-        dialog->reject();
+        closedByEnter = !dialog.isVisible();
     });
     window.openSettings();
     EXPECT_TRUE(closedByEnter);

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace dotwerk;
@@ -45,8 +44,9 @@ protected:
 
 TEST_F(ProfileDialogTest, OpeningWithoutProfilesShowsMissingKeyValues) {
     MainWindow window;
-    ProfileDialog* dialog = window.profileDialog();
-    QTimer::singleShot(0, dialog, [this, dialog] {
+    test::ModalDialogScript modal;
+    modal.then([this](QDialog& shown) {
+        QDialog* dialog = &shown;
         EXPECT_EQ(find<QLineEdit>(dialog, "edInterspace")->text(), QStringLiteral("0"));
         EXPECT_EQ(find<QLineEdit>(dialog, "edSpace")->text(), QStringLiteral("0"));
         EXPECT_EQ(find<QComboBox>(dialog, "cbWidthMode")->currentText(), QStringLiteral("Fixed"));
@@ -57,7 +57,6 @@ TEST_F(ProfileDialogTest, OpeningWithoutProfilesShowsMissingKeyValues) {
         // "Otwórz plik profilu" with nothing chosen only warns.
         find<QToolButton>(dialog, "btnOpenProfile")->click();
         EXPECT_EQ(lastMessage(), QStringLiteral(" OSTRZEŻENIE|Brak plików konfiguracyjnych    "));
-        dialog->reject();
     });
     window.openSettings();
     EXPECT_EQ(window.windowOpacity(), 1.0);
@@ -68,8 +67,9 @@ TEST_F(ProfileDialogTest, OpeningWithoutProfilesShowsMissingKeyValues) {
 
 TEST_F(ProfileDialogTest, ApplyCopiesTheDialogIntoTheActiveProfile) {
     MainWindow window;
-    ProfileDialog* dialog = window.profileDialog();
-    QTimer::singleShot(0, dialog, [dialog] {
+    test::ModalDialogScript modal;
+    modal.then([](QDialog& shown) {
+        QDialog* dialog = &shown;
         find<QPushButton>(dialog, "btnLoadDefaults")->click();
         find<QLineEdit>(dialog, "edInterspace")->setText(QStringLiteral("12abc"));
         find<QLineEdit>(dialog, "edSpace")->setText(QStringLiteral("5"));
@@ -91,20 +91,18 @@ TEST_F(ProfileDialogTest, ApplyCopiesTheDialogIntoTheActiveProfile) {
 TEST_F(ProfileDialogTest, SaveThenCancelStillChangesTheActiveProfileAndSaveWrites) {
     MainWindow window;
     ProfileDialog* dialog = window.profileDialog();
-    QString proposedFolder;
-    dialog->chooseSaveFile = [&](const QString&, const QString& folder) {
-        proposedFolder = folder;
-        return QString();
-    };
+    test::FileDialogScript dialogs;
+    dialogs.cancel();
     dialog->show();
     find<QLineEdit>(dialog, "edSpace")->setText(QStringLiteral("9"));
     find<QToolButton>(dialog, "btnSaveProfile")->click();
     EXPECT_EQ(window.activeProfile().spacePixels, 9);
-    EXPECT_EQ(proposedFolder, profileFolder());
+    EXPECT_EQ(dialogs.last().folder, profileFolder());
+    EXPECT_EQ(dialogs.last().defaultSuffix(), QStringLiteral("ini"));
     EXPECT_TRUE(listProfiles(toPath(profileFolder())).empty());
 
     const QString target = profileFolder() + QStringLiteral("saved.ini");
-    dialog->chooseSaveFile = [&](const QString&, const QString&) { return target; };
+    dialogs.type(QStringLiteral("saved"));
     find<QToolButton>(dialog, "btnSaveProfile")->click();
     EXPECT_EQ(loadProfile(toPath(target)).spacePixels, 9);
     dialog->hide();

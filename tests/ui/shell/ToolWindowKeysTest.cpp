@@ -25,7 +25,7 @@ TEST(ToolWindowKeys, EscapeClosesEveryToolWindowEvenFromItsEditor) {
         if (!target) target = window;
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Escape);
-        EXPECT_TRUE(test::waitFor([window] { return !window->isVisible(); }));
+        EXPECT_TRUE(test::waitFor("Escape to close the window", [window] { return !window->isVisible(); }));
     }
 }
 

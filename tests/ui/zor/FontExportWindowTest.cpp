@@ -143,30 +143,27 @@ TEST_F(FontExportWindowTest, SavedFilesHoldThePaneLinesWithCrLf) {
     toolbarExport("actR2L");
     FontExportWindow* w = exportWindow();
     test::TempFolder folder;
-    std::vector<QString> filters;
-    QString answer;
-    w->setSaveChooser([&](const QString&, const QString& filter) {
-        filters.push_back(filter);
-        return answer;
-    });
+    test::FileDialogScript dialogs;
     find<QsciScintilla>("SynEdit1")->setText(QStringLiteral("int a;\nint b;"));
-    w->saveBottom(); // cancelled
+    dialogs.cancel();
+    w->saveBottom();
     EXPECT_EQ(appSettings().readText("saveCdialog", "none"), "none");
-    answer = fromPath(folder.file("single"));
+    dialogs.choose(fromPath(folder.file("single")));
     w->saveBottom();
     EXPECT_EQ(test::readBytes(folder.file("single.c")), "int a;\r\nint b;\r\n");
     EXPECT_EQ(appSettings().readText("saveCdialog", ""), toCp1250(fromPath(folder.path())) + "/");
 
     find<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    answer = fromPath(folder.file("lx_fonts.h"));
+    dialogs.choose(fromPath(folder.file("lx_fonts.h")));
     w->saveBottom();
     EXPECT_EQ(test::readBytes(folder.file("lx_fonts.h")), pane("SynEdit3"));
-    answer = fromPath(folder.file("font.c"));
+    dialogs.choose(fromPath(folder.file("font.c")));
     find<QPushButton>("btnSaveQMSource")->click();
     EXPECT_EQ(test::readBytes(folder.file("font.c")), pane("SynEdit2"));
     EXPECT_FALSE(appSettings().readText("saveCQMdialog", "").empty());
-    ASSERT_EQ(filters.size(), 4u);
-    EXPECT_TRUE(filters[2].contains(QStringLiteral("*.h")));
+    ASSERT_EQ(dialogs.asked.size(), 4u);
+    EXPECT_EQ(dialogs.asked[2].defaultSuffix(), QStringLiteral("h"));
+    EXPECT_EQ(dialogs.asked[3].defaultSuffix(), QStringLiteral("c"));
 
     find<QTabWidget>("PageControl1")->setCurrentIndex(0);
     find<QPushButton>("btnCopyCode")->click();

@@ -230,8 +230,9 @@ TEST_F(ZorWindowTest, ActionsAreEnabledAsTheFontComesAndGoes) {
     delete window.data();
     window = new ZorWindow(&mainStandIn);
     window->setWaitSignMs(0);
-    window->setOpenChooser([&](const QString&, const QString&) { return fromPath(folder.file("f.lxf")); });
     window->show();
+    test::FileDialogScript dialogs;
+    dialogs.choose(fromPath(folder.file("f.lxf")));
     action("actOpenFont")->trigger();
     expectState(true, true, "after Open Font");
     EXPECT_EQ(find<QSpinBox>("seFrom")->value(), 65);
@@ -242,7 +243,8 @@ TEST_F(ZorWindowTest, ActionsAreEnabledAsTheFontComesAndGoes) {
 TEST_F(ZorWindowTest, FailedOpenKeepsTheWindowAsItWas) {
     test::TempFolder folder;
     test::writeBytes(folder.file("bad.lxf"), "not a font\r\n");
-    window->setOpenChooser([&](const QString&, const QString&) { return fromPath(folder.file("bad.lxf")); });
+    test::FileDialogScript dialogs;
+    dialogs.choose(fromPath(folder.file("bad.lxf")));
     action("actOpenFont")->trigger();
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Open file problem ! "));
@@ -265,13 +267,11 @@ TEST_F(ZorWindowTest, SaveWritesTheFontAndQuestionsGuardUnsavedWork) {
               QStringLiteral("There is unsaved data, would you like to EXIT without save ?   "));
 
     test::TempFolder folder;
-    QString proposed;
-    window->setSaveChooser([&](const QString&, const QString& name) {
-        proposed = name;
-        return fromPath(folder.file("saved"));
-    });
+    test::FileDialogScript dialogs;
+    dialogs.choose(fromPath(folder.file("saved")));
     action("actSaveFont")->trigger();
-    EXPECT_EQ(proposed, QStringLiteral("Untitled_4x6_range_65-67"));
+    EXPECT_EQ(dialogs.last().proposedName, QStringLiteral("Untitled_4x6_range_65-67"));
+    EXPECT_EQ(dialogs.last().defaultSuffix(), QStringLiteral("lxf"));
     EXPECT_EQ(test::readBytes(folder.file("saved.lxf")), zor::formatFontFile(window->model().font()));
     EXPECT_FALSE(window->model().editor().fontUnsaved);
     EXPECT_TRUE(window->history().canUndo()) << "a save keeps the history";
@@ -282,14 +282,15 @@ TEST_F(ZorWindowTest, WallpaperAndHideOptionsAreStored) {
     EXPECT_FALSE(appSettings().readBool("wallpaper_visible", true));
     action("actUseWallpaper")->trigger();
     EXPECT_TRUE(action("actUseWallpaper")->isChecked());
-    window->setWallpaperChooser([](const QString&, const QString&) { return QString(); });
+    test::FileDialogScript dialogs;
+    dialogs.cancel();
     action("actLoadWallpaper")->trigger();
     EXPECT_FALSE(action("actUseWallpaper")->isChecked()) << "cancelling removes the tick";
     test::TempFolder folder;
     QImage picture(16, 8, QImage::Format_RGB32);
     picture.fill(QColor(10, 200, 30));
     ASSERT_TRUE(picture.save(fromPath(folder.file("wall.png"))));
-    window->setWallpaperChooser([&](const QString&, const QString&) { return fromPath(folder.file("wall.png")); });
+    dialogs.choose(fromPath(folder.file("wall.png")));
     action("actLoadWallpaper")->trigger();
     EXPECT_TRUE(action("actUseWallpaper")->isChecked());
     EXPECT_EQ(appSettings().readText("wallpaper_fname", ""), toCp1250(fromPath(folder.file("wall.png"))));
@@ -468,7 +469,8 @@ TEST_F(ZorWindowTest, CommandLineImportGivesTheWindowsFont) {
     ASSERT_TRUE(window->openFontFile(fromPath(folder.file("f.lxf"))));
     action("actImport")->trigger();
     child<QPushButton>(*window->importWindow(), "btnImportAll")->click();
-    window->setSaveChooser([&](const QString&, const QString&) { return fromPath(folder.file("window.lxf")); });
+    test::FileDialogScript dialogs;
+    dialogs.choose(fromPath(folder.file("window.lxf")));
     action("actSaveFont")->trigger();
     EXPECT_EQ(test::readBytes(folder.file("window.lxf")), test::readBytes(folder.file("cli.lxf")));
 }
