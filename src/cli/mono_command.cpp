@@ -49,6 +49,7 @@ const char* const kMonoHelp =
     "                          table per frame (NAME_0, NAME_1, ...), a pointer table NAME and NAME_count;\n"
     "                          with bin or bmp one file per frame, -o OUT.bin giving OUT_0.bin, OUT_1.bin, ...\n"
     "  --name NAME             the C table's name (default picture)\n"
+    "  --text-encoding cp1250|utf-8   the C text's encoding (default cp1250)\n"
     "  -o OUT                  output file; C text and bytes go to stdout without it\n"
     "  --help                  this text\n";
 
@@ -124,7 +125,7 @@ std::string framePath(const std::string& out, std::size_t frame) {
 // mono --frames: every frame packed with the same settings.
 template <typename Prepare>
 int writeFrames(const std::string& input, const std::string& out, const std::string& format,
-                MonoOutputSettings settings, const Prepare& prepare) {
+                MonoOutputSettings settings, TextEncoding textEncoding, const Prepare& prepare) {
     std::vector<WorkingPicture> pictures;
     for (auto& frame : readPictureFrames(input)) pictures.push_back(prepare(std::move(frame)));
     for (const auto& p : pictures)
@@ -135,7 +136,7 @@ int writeFrames(const std::string& input, const std::string& out, const std::str
     std::vector<BitImage> bits;
     for (const auto& p : pictures) bits.push_back(toMonoBitmap(p.picture()));
     if (format == "c") {
-        writeOutput(out, joinCrlf(buildFrameTables(bits, settings)));
+        writeOutput(out, encodeText(joinCrlf(buildFrameTables(bits, settings)), textEncoding));
         return 0;
     }
     // Build every output first, so that a frame that cannot be packed leaves no files behind.
@@ -178,6 +179,7 @@ int runMono(const std::vector<std::string>& args) {
     const bool frames = parser.flag("--frames");
     const std::string format = parser.value("--format").value_or("c");
     const auto name = parser.value("--name");
+    const TextEncoding textEncoding = textEncodingArg(parser.value("--text-encoding"));
     const std::string out = parser.value("-o").value_or("");
     const auto inputs = parser.positionals();
     if (inputs.size() != 1) throw UsageError("mono takes one INPUT picture");
@@ -227,7 +229,7 @@ int runMono(const std::vector<std::string>& args) {
         working.setPicture(picture);
         return working;
     };
-    if (frames) return writeFrames(inputs[0], out, format, settings, prepare);
+    if (frames) return writeFrames(inputs[0], out, format, settings, textEncoding, prepare);
 
     const WorkingPicture working =
         prepare(readInputPicture(inputs[0], size ? PictureSize(target) : std::nullopt), true);
@@ -243,7 +245,7 @@ int runMono(const std::vector<std::string>& args) {
         writeOutput(out, toText(buildMonoOutput(bits.view(), settings).bytes));
         return 0;
     }
-    writeOutput(out, joinCrlf(buildCTable(bits.view(), settings)));
+    writeOutput(out, encodeText(joinCrlf(buildCTable(bits.view(), settings)), textEncoding));
     return 0;
 }
 

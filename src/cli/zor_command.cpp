@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/FontIo.h"
 #include "cli/PictureIo.h"
+#include "core/fontgen/FontHeader.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
@@ -22,7 +23,7 @@ namespace {
 const char* const kZorHelp =
     "Usage: dotwerk-cli zor new --range A-B --cell WxH [--name NAME] -o FILE.lxf\n"
     "       dotwerk-cli zor show FILE.lxf [--code N]\n"
-    "       dotwerk-cli zor export FILE.lxf --orientation T2B|B2T|L2R|R2L [options]\n"
+    "       dotwerk-cli zor export FILE.lxf [--orientation T2B|B2T|L2R|R2L] [options]\n"
     "       dotwerk-cli zor import FILE.lxf --font NAME --size N [-o OUT.lxf]\n"
     "\n"
     "Pixel fonts of the ZOR editor.\n"
@@ -42,9 +43,16 @@ const char* const kZorHelp =
     "  --space N          pixels of the space character (0..64, default 2)\n"
     "  --single OUT.c     write the single-file source\n"
     "  --paired-c OUT.c   write the paired source\n"
-    "  --paired-h OUT.h   write the paired header\n"
+    "  --paired-h OUT.h   write the paired header (the paired source includes it by this name)\n"
+    "  --name NAME        the C name of the tables (default: the font's name and cell, Untitled8x8)\n"
+    "  --layout table|compact  the paired texts: FONT_INFO tables (default), or compact: one byte\n"
+    "                     array, characters cropped to their ink, the smallest flash\n"
+    "  --rle              compact: characters as run lengths where that is shorter\n"
+    "  --format dotwerk|gfx  gfx: an Adafruit GFX font in the paired header (--paired-h)\n"
+    "  --text-encoding cp1250|utf-8   the generated text's comments (default cp1250)\n"
     "  --force            write an empty paired text over a file that holds something\n"
-    "Without any output option the single-file source goes to stdout.\n";
+    "--orientation is needed for the FONT_INFO tables (T2B when the layout is compact or gfx).\n"
+    "Without any output option the single-file source (with --format gfx the header) goes to stdout.\n";
 
 std::pair<int, int> parseRange(const std::string& text) {
     const auto dash = text.find('-');
@@ -114,21 +122,24 @@ int runShow(ArgParser& parser) {
 }
 
 int runExport(ArgParser& parser) {
-    const auto orientationText = parser.value("--orientation");
-    if (!orientationText) throw UsageError("zor export needs --orientation T2B|B2T|L2R|R2L");
+    zor::ZorExportOptions options;
+    options.layout = layoutArg(parser);
+    // The layouts that crop characters to their ink pack rows of their own; the orientation is then
+    // only the single-file table's.
+    const auto orientationText = parser.value("--orientation").value_or(options.layout == FontLayout::Table ? "" : "T2B");
+    if (orientationText.empty()) throw UsageError("zor export needs --orientation T2B|B2T|L2R|R2L");
     zor::ByteOrientation orientation;
-    if (*orientationText == "T2B")
+    if (orientationText == "T2B")
         orientation = zor::ByteOrientation::T2B;
-    else if (*orientationText == "B2T")
+    else if (orientationText == "B2T")
         orientation = zor::ByteOrientation::B2T;
-    else if (*orientationText == "L2R")
+    else if (orientationText == "L2R")
         orientation = zor::ByteOrientation::L2R;
-    else if (*orientationText == "R2L")
+    else if (orientationText == "R2L")
         orientation = zor::ByteOrientation::R2L;
     else
-        throw UsageError("--orientation takes T2B, B2T, L2R or R2L, not \"" + *orientationText + "\"");
+        throw UsageError("--orientation takes T2B, B2T, L2R or R2L, not \"" + orientationText + "\"");
 
-    zor::ZorExportOptions options;
     options.includeWidth = parser.flag("--include-width");
     options.dollarHex = parser.flag("--dollar-hex");
     options.downSpace = parser.intValue("--down-space", 0, 64).value_or(0);
@@ -139,6 +150,17 @@ int runExport(ArgParser& parser) {
     const auto pairedC = parser.value("--paired-c");
     const auto pairedH = parser.value("--paired-h");
     const bool force = parser.flag("--force");
+    if (const auto name = parser.value("--name")) options.name = cSymbolArg("--name", *name);
+    options.rle = parser.flag("--rle");
+    if (options.rle && options.layout != FontLayout::Compact) throw UsageError("--rle goes with --layout compact");
+    options.textEncoding = textEncodingArg(parser.value("--text-encoding"));
+    if (options.layout == FontLayout::Gfx && pairedC)
+        throw UsageError("--format gfx writes one header: give --paired-h, not --paired-c");
+    if (pairedH) {
+        bool ok = true;
+        options.headerName = utf8ToCp1250(headerIncludePath(pairedC.value_or(""), *pairedH), &ok);
+        if (!ok) throw DotwerkError("--paired-h: the header's name holds characters Windows-1250 cannot represent");
+    }
     const std::string path = singlePositional(parser, "export");
 
     const zor::ZorModel model = openFont(path);
@@ -151,7 +173,7 @@ int runExport(ArgParser& parser) {
     }
     const zor::ZorExportTexts texts = zor::buildCExport(font, options, orientation, from, to);
     if (!single && !pairedC && !pairedH) {
-        writeOutput("", texts.singleSource);
+        writeOutput("", options.layout == FontLayout::Gfx ? texts.pairedHeader : texts.singleSource);
         return 0;
     }
     // A font without defined characters gives empty paired texts; they never replace a file that
