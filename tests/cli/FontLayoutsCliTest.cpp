@@ -8,6 +8,7 @@
 #include "core/shell/Cp1250.h"
 #include "core/shell/Picture.h"
 #include "platform/QtPicture.h"
+#include "cli/StripText.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,6 @@
 namespace dotwerk {
 namespace {
 
-// What the walkers print: "code width" and the glyph box's rows of '#' and '.'.
-std::string stripText(const GlyphStrip& strip) {
-    std::string text;
-    for (const auto& g : strip) {
-        text += std::to_string(int(g.code)) + " " + std::to_string(g.picture.width()) + "\n";
-        for (int y = 0; y < g.picture.height(); ++y) {
-            for (int x = 0; x < g.picture.width(); ++x) text += g.picture.pixel(x, y) == kWhite ? '.' : '#';
-            text += '\n';
-        }
-    }
-    return text;
-}
 
 struct Rendered {
     std::string text; // as stripText

@@ -116,7 +116,7 @@ TEST_F(OutputFingerprints, PictureCommands) {
         {"mono RLE C text",
          {"mono", "@ramp.png", "--size", "128x64", "--rle", "-o", "@m.c"},
          {"m.c"},
-         {"6115:a5dbce99a801ce50"}},
+         {"6113:d4535f3e917cb05d"}},
         {"mono L2R inverted binary",
          {"mono", "@ramp.png", "--orientation", "L2R", "--inverted", "--level", "0x404040", "--format", "bin",
           "-o", "@m.bin"},
@@ -137,7 +137,7 @@ TEST_F(OutputFingerprints, PictureCommands) {
         {"rgb 888 C",
          {"rgb", "@ramp.png", "--zoom", "10", "--c", "--name", "pic.png"},
          {"-"},
-         {"47128:0268fc9261775831"}}, // before the extern declaration: 47091:07cf4ddf57a31e5a
+         {"47125:6f0510a863825b9a"}}, // before the extern declaration: 47091:07cf4ddf57a31e5a
         {"rgb-read", {"rgb-read", "@r.rg5", "-o", "@back.png"}, {"back.png"}, {"47780:c4b8f4e5ff6520d2"}},
     };
     for (const auto& c : cases)
@@ -156,7 +156,7 @@ TEST_F(OutputFingerprints, ZorCommands) {
           "--paired-c", "@p.c", "--paired-h", "@lx_fonts.h", "--single", "@s.c"},
          {"p.c", "lx_fonts.h", "s.c"},
          // The single source declares its table extern first (before: 476:90f92733c7a0e2b5).
-         {"1080:d12f1f65762db735", "1770:52e99ed95d9b9f57", "517:a5fe317fae521286"}},
+         {"1080:d12f1f65762db735", "1770:52e99ed95d9b9f57", "515:d3afa194558cbc89"}},
         {"zor export, a header of its own name",
          {"zor", "export", test::testDataPath("zor/Tiny.lxf"), "--orientation", "B2T", "--paired-c", "@p.c",
           "--paired-h", "@p.h"},

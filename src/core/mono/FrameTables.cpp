@@ -8,8 +8,8 @@ namespace dotwerk {
 std::vector<std::string> buildFrameTables(const std::vector<BitImage>& frames, const MonoOutputSettings& settings) {
     if (frames.empty()) throw DotwerkError("There is no frame to write");
     const std::string name = tableNameOrDefault(settings.tableName);
-    // The head of the file: up to the empty line before the first declaration.
-    constexpr std::size_t kHeadLines = 7;
+    // The head of the file: up to the includes; each table from its extern declaration on.
+    constexpr std::size_t kHeadLines = 6;
     std::vector<std::string> lines;
     std::vector<std::string> pointers;
     for (std::size_t i = 0; i < frames.size(); ++i) {

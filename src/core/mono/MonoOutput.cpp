@@ -80,8 +80,8 @@ std::vector<std::string> cTableLines(const MonoOutput& output, const MonoOutputS
         kRule,
         "#include <avr/io.h>",
         "#include <avr/pgmspace.h>",
-        "",
-        // Linked from other files when compiled as C++ too, where a const table is local to its file.
+        // In the blank line's place: linked from other files when compiled as C++ too, where a const
+        // table is local to its file.
         externDeclaration(tableDeclaration(settings.tableName)),
         tableDeclaration(settings.tableName) + "{ ",
     };
@@ -122,7 +122,7 @@ std::vector<std::string> buildCTable(const MonoBitmap& picture, const MonoOutput
 
 std::string cTableClipboardText(const std::vector<std::string>& lines) {
     // From the line after the table's head up to the last data line: everything before "};".
-    constexpr std::size_t kFirst = 9;
+    constexpr std::size_t kFirst = 8;
     std::string text;
     for (std::size_t i = kFirst; i < lines.size() && lines[i] != "};"; ++i) {
         if (i > kFirst) text += "\r\n";

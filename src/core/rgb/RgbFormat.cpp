@@ -246,10 +246,10 @@ std::vector<std::string> buildRgbHeaderText(const RgbPicture& picture, RgbFormat
     lines.push_back(" ");
     lines.push_back("// szerokosc=" + std::to_string(picture.width()) +
                     "   wysokosc=" + std::to_string(picture.height()));
-    lines.push_back(" ");
     // avr-gcc refuses a PROGMEM array that is not const, so the array is declared const.
     const std::string head = "const uint8_t " + rgbArrayName(name) + "[] PROGMEM";
-    // Linked from other files when compiled as C++ too, where a const table is local to its file.
+    // In the blank line's place: linked from other files when compiled as C++ too, where a const
+    // table is local to its file.
     lines.push_back(externDeclaration(head));
     lines.push_back(head + " = {");
 

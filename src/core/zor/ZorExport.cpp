@@ -72,13 +72,18 @@ void trimEnd(std::string& text) {
         text.pop_back();
 }
 
-// The start character for a uint8_t field, so that it always compiles: a character literal for
-// printable ASCII (quote and backslash escaped), else the code itself, since a char above 127 is
-// negative and narrows (an error in C++) and in UTF-8 text would be several bytes.
+// The start character as a C character literal that always compiles: quote and backslash escaped,
+// control bytes as octal escapes; a byte above 127 as its number, since as a char it is negative and
+// narrows (an error in C++), and in UTF-8 text it would be several bytes.
 std::string charLiteral(int code) {
     const auto byte = static_cast<unsigned char>(code);
     if (byte == '\'' || byte == '\\') return std::string("'\\") + char(byte) + "'";
-    if (byte < 32 || byte > 126) return std::to_string(byte);
+    if (byte > 127) return std::to_string(byte);
+    if (byte < 32 || byte == 127) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "'\\%03o'", byte);
+        return buffer;
+    }
     return std::string("'") + char(byte) + "'";
 }
 
@@ -300,8 +305,7 @@ ZorExportTexts buildCExportCp1250(const ZorFont& font, ZorExportOptions& options
     ZorExportTexts texts;
     {
         std::vector<std::string> lines = sourceTop(id + ".c");
-        lines.push_back("");
-        // Linked from other files when compiled as C++ too.
+        // In the blank line's place: linked from other files when compiled as C++ too.
         lines.push_back(externDeclaration("const uint8_t " + id + "[] PROGMEM"));
         lines.push_back("const uint8_t " + id + "[] PROGMEM = {");
         for (int code = fromCode; code <= toCode; ++code)
