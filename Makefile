@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 # What `make run`, `make package` and `make install` build: the programs alone, not the tests.
-PROGRAMS = dotwerk dotwerk-cli dotwerk-cli-full
+PROGRAMS = dotwerk dotwerk-cli
 
 .PHONY: all deps deps-build deps-package configure build programs run test test-sanitize fuzz bench compare package install clean
 
@@ -63,6 +63,7 @@ bench: configure
 
 # Our commands beside lv_font_conv, ImageMagick and ffmpeg (each skipped when not installed).
 compare: programs
+	@bash scripts/install-deps.sh peers
 	bash bench/compare.sh $(BUILD_DIR)
 
 # A Debian package of the two programs with the desktop entry, icons, metainfo and manual pages; its

@@ -3,8 +3,6 @@
 include(GNUInstallDirs)
 
 install(TARGETS dotwerk dotwerk-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The command line's full program, which the quick front dotwerk-cli starts for what it cannot do.
-install(TARGETS dotwerk-cli-full RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/dotwerk)
 
 set(DOTWERK_RESOURCES ${CMAKE_SOURCE_DIR}/resources)
 install(FILES ${DOTWERK_RESOURCES}/org.dotwerk.Dotwerk.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

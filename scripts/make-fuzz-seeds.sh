@@ -32,6 +32,16 @@ printf '0x3C,0x42,0x81,0xA5,0x81,0x99,0x42,0x3C,0xFF,0x00,0xF0,0x0F,0xAA,0x55,0x
 "$cli" hex "$work/smile.txt" --width 16 --height 8 --orientation vertical -o "$work/wide.png"
 "$cli" mono "$corpus/picture/smile.png" --format bmp -o "$corpus/picture/smile.bmp"
 "$cli" mono "$work/wide.png" --format bmp --size 20x6 --white-background -o "$corpus/picture/wide.bmp"
+# The other kinds the readers take, small, from ImageMagick: JPEG, an animated GIF, WebP, an icon, an
+# interlaced palette PNG with transparency and a 16-bit one.
+magick=$(command -v convert-im6.q16 || command -v convert)
+"$magick" "$corpus/picture/smile.png" -quality 80 "$corpus/picture/smile.jpg"
+"$magick" -delay 10 -dispose background -size 8x6 xc:red -page +2+1 -size 3x3 xc:blue -loop 0 \
+  "$corpus/picture/anim.gif"
+"$magick" "$corpus/picture/smile.png" -define webp:lossless=true "$corpus/picture/smile.webp"
+"$magick" "$corpus/picture/smile.png" "$corpus/picture/smile.ico"
+"$magick" "$work/wide.png" -colors 4 -transparent black -interlace PNG "PNG8:$corpus/picture/wide-palette.png"
+"$magick" "$work/wide.png" -depth 16 "PNG48:$corpus/picture/wide-16.png"
 
 # RGB data files of both formats (the target reads every input as both).
 "$cli" rgb "$corpus/picture/smile.png" --comment "smile 888" -o "$corpus/rgb/smile.rg8"

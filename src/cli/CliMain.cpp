@@ -19,20 +19,21 @@ const char* const kHelp =
     "Turns fonts and pictures into C tables and data files for AVR GCC firmware.\n"
     "\n"
     "Commands:\n"
-    "  font      an installed font as a C font table and header (or SD-card font files)\n"
-    "  mono      a picture as a packed monochrome byte table (C text, binary or BMP)\n"
-    "  hex       a byte table pasted from C source back into a picture (PNG)\n"
-    "  rgb       a picture as RGB 888 / 565 data (data file or C array)\n"
-    "  rgb-read  an .rg8 / .rg5 data file back into a picture (PNG)\n"
-    "  zor       pixel fonts (.lxf): new, show, export\n"
-    "  build     every asset listed in a manifest (dotwerk.ini), rewriting only what changed\n"
+    "  font        an installed font as a C font table and header (or SD-card font files)\n"
+    "  mono        a picture as a packed monochrome byte table (C text, binary or BMP)\n"
+    "  hex         a byte table pasted from C source back into a picture (PNG)\n"
+    "  rgb         a picture as RGB 888 / 565 data (data file or C array)\n"
+    "  rgb-read    an .rg8 / .rg5 data file back into a picture (PNG)\n"
+    "  zor         pixel fonts (.lxf): new, show, export, import\n"
+    "  build       every asset listed in a manifest (dotwerk.ini), rewriting only what changed\n"
     "\n"
     "Options:\n"
-    "  --help     this text; COMMAND --help tells the options of a command\n"
-    "  --version  the program's version\n"
-    "  --max-memory SIZE  the memory one job may take, such as 512M or 4G (default 1G); a job that\n"
-    "             needs more is refused before it starts\n"
+    "  -V, --version     the program's version\n"
+    "  --max-memory SIZE the memory one job may take, such as 512M or 4G (default 1G); a job that needs\n"
+    "                    more is refused before it starts\n"
+    "  -h, --help        this text; COMMAND --help tells the options of a command\n"
     "\n"
+    "Wherever a file is read, - reads stdin.\n"
     "Exit codes: 0 done, 1 failed (the reason is on stderr), 2 bad usage.\n";
 
 const char* const kCommandNames[] = {"font", "mono", "hex", "rgb", "rgb-read", "zor", "build"};
@@ -76,8 +77,11 @@ int cliMain(int argc, char** argv, CommandRunner run) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    if (args[0] == "--version") {
-        std::printf("dotwerk-cli %s\n", versionText().c_str());
+    if (args[0] == "--version" || args[0] == "-V") {
+        // The number alone, as the field's tools print it: "dotwerk-cli 1.0.0.1".
+        std::string version = versionText();
+        if (version.rfind("ver.", 0) == 0) version.erase(0, 4);
+        std::printf("dotwerk-cli %s\n", version.c_str());
         return 0;
     }
     for (const char* command : kCommandNames) {

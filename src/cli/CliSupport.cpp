@@ -1,4 +1,5 @@
 #include "cli/CliSupport.h"
+#include "cli/CommandLine.h"
 
 #include "core/shell/CSource.h"
 #include "core/shell/Error.h"
@@ -14,68 +15,6 @@
 
 namespace dotwerk::cli {
 
-bool ArgParser::helpRequested() const {
-    for (const auto& a : args_)
-        if (a == "--help" || a == "-h") return true;
-    return false;
-}
-
-bool ArgParser::flag(const std::string& name) {
-    bool found = false;
-    for (auto it = args_.begin(); it != args_.end();) {
-        if (*it == name) {
-            found = true;
-            it = args_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return found;
-}
-
-std::optional<std::string> ArgParser::value(const std::string& name) {
-    std::optional<std::string> result;
-    for (const auto& [n, v] : ordered({name}))
-        result = v;
-    return result;
-}
-
-std::vector<std::pair<std::string, std::string>> ArgParser::ordered(const std::vector<std::string>& names) {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (std::size_t i = 0; i < args_.size();) {
-        bool taken = false;
-        for (const auto& name : names) {
-            if (args_[i] == name) {
-                if (i + 1 >= args_.size()) throw UsageError(name + " needs a value");
-                out.emplace_back(name, args_[i + 1]);
-                args_.erase(args_.begin() + std::ptrdiff_t(i), args_.begin() + std::ptrdiff_t(i + 2));
-                taken = true;
-                break;
-            }
-            if (args_[i].rfind(name + "=", 0) == 0) {
-                out.emplace_back(name, args_[i].substr(name.size() + 1));
-                args_.erase(args_.begin() + std::ptrdiff_t(i));
-                taken = true;
-                break;
-            }
-        }
-        if (!taken) ++i;
-    }
-    return out;
-}
-
-std::optional<int> ArgParser::intValue(const std::string& name, int min, int max) {
-    const auto text = value(name);
-    if (!text) return std::nullopt;
-    return parseIntArg(name, *text, min, max);
-}
-
-std::vector<std::string> ArgParser::positionals() {
-    for (const auto& a : args_)
-        if (a.size() > 1 && a[0] == '-' && a != "-") throw UsageError("unknown option " + a);
-    return args_;
-}
-
 int parseIntArg(const std::string& option, const std::string& text, int min, int max) {
     const auto number = parseInt32(text);
     if (!number || *number < min || *number > max)
@@ -90,7 +29,7 @@ std::string cSymbolArg(const std::string& option, const std::string& text) {
     return text;
 }
 
-FontLayout layoutArg(ArgParser& parser) {
+FontLayout layoutArg(const CommandLine& parser) {
     FontLayout layout = FontLayout::Table;
     if (const auto value = parser.value("--layout")) {
         if (*value == "compact")

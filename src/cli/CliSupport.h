@@ -17,27 +17,6 @@ class UsageError : public std::runtime_error {
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// A small option reader: options are taken out one by one, whatever is left over is an error.
-class ArgParser {
-  public:
-    explicit ArgParser(std::vector<std::string> args) : args_(std::move(args)) {}
-
-    bool helpRequested() const;
-    // "--name" present (taken out).
-    bool flag(const std::string& name);
-    // "--name VALUE" or "--name=VALUE" (the last one wins; all are taken out).
-    std::optional<std::string> value(const std::string& name);
-    // Every occurrence of any of the names, in command line order, as (name, value).
-    std::vector<std::pair<std::string, std::string>> ordered(const std::vector<std::string>& names);
-    // Whole numbers with range checks; throws UsageError.
-    std::optional<int> intValue(const std::string& name, int min, int max);
-    // What is left that is no option; any unknown option left over is a UsageError.
-    std::vector<std::string> positionals();
-
-  private:
-    std::vector<std::string> args_;
-};
-
 int parseIntArg(const std::string& option, const std::string& text, int min, int max);
 // "WxH" into two numbers from 1 to max.
 std::pair<int, int> parseSizeArg(const std::string& option, const std::string& text, int max = 65535);
@@ -45,8 +24,10 @@ std::pair<int, int> parseSizeArg(const std::string& option, const std::string& t
 // A name for C symbols (--name): returned as given; a UsageError when it cannot name a C object.
 std::string cSymbolArg(const std::string& option, const std::string& text);
 
+class CommandLine;
+
 // --layout table|compact and --format dotwerk|gfx (both for fonts and ZOR exports) as one layout.
-FontLayout layoutArg(ArgParser& parser);
+FontLayout layoutArg(const CommandLine& parser);
 // The value of --text-encoding: cp1250 (also when not given) or utf-8.
 TextEncoding textEncodingArg(const std::optional<std::string>& value);
 

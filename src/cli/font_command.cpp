@@ -1,6 +1,7 @@
 // dotwerk-cli font: the font generator of the "Tekst" tab without windows.
 
 #include "cli/CliSupport.h"
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FontIo.h"
 #include "core/fontgen/CharList.h"
@@ -22,49 +23,44 @@ namespace dotwerk::cli {
 
 namespace {
 
-const char* const kFontHelp =
-    "Usage: dotwerk-cli font [OPTIONS]\n"
-    "\n"
-    "Renders the characters in an installed font and writes the C font source (FONT_INFO, descriptors,\n"
-    "bitmaps) and the header lx_fonts.h, or an SD-card font file with its companion source.\n"
-    "\n"
-    "Characters (added up in command line order; text is UTF-8 and must fit Windows-1250):\n"
-    "  --chars TEXT          the characters of TEXT\n"
-    "  --chars-file FILE     the characters of a UTF-8 text file\n"
-    "  --range N             a built-in range: 0 33-126, 1 digits, 2 A-z, 3 a-z, 4 A-Z,\n"
-    "                        5 Polish letters, 6 small Polish letters, 7 capital Polish letters, 8 33-255\n"
-    "Font:\n"
-    "  --font FAMILY         installed font family (default Arial or its substitute)\n"
-    "  --size PT             size in points at 96 dpi, 12 pt = 16 px (default 12; 10.5 has a fraction)\n"
-    "  --px N                size in pixels instead: --px 12 draws as --size 9\n"
-    "  --style S             regular, bold, italic or bolditalic (default regular)\n"
-    "Output:\n"
-    "  --width fixed|tight   glyph widths: one common width or each glyph's own (default: the profile's)\n"
-    "  --orientation horizontal|vertical   byte packing (default horizontal)\n"
-    "  --top-bit 7|0         vertical bytes: the top pixel in bit 7 (default) or in bit 0, as display\n"
-    "                        pages have it (bitOrientation 0), so glyphs copy straight into a page\n"
-    "  --layout table|compact  table: FONT_INFO (default); compact: one byte array, glyphs cropped\n"
-    "                        to their ink and packed without padding, the smallest flash\n"
-    "  --rle                 compact: glyphs as run lengths where that is shorter\n"
-    "  --format dotwerk|gfx  gfx: an Adafruit GFX font (GFXfont, GFXglyph) in one header (--out-h)\n"
-    "  --text-encoding cp1250|utf-8   the generated text's comments and strings (default cp1250)\n"
-    "  --bpp 1|2|4|8         bits a pixel: 1 without smoothing (default); 2, 4, 8 smoothed grey levels,\n"
-    "                        packed in rows, first pixel in the top bits\n"
-    "  --profile FILE.ini    output profile (default: the start values)\n"
-    "  --down-space N        FONT_INFO down space (default 1)\n"
-    "  --interspace N        pixels between characters (default: the profile's)\n"
-    "  --space N             width of the space character (default: the profile's)\n"
-    "  --sd-pointer          FontFileName points into the SD-card file name table\n"
-    "  --sd-card FILE.bin    SD-card variant: write the glyph data to FILE.bin\n"
-    "  --name NAME           the C name of the font's tables (default: family, size and style,\n"
-    "                        DejaVuSans12pt; --px gives DejaVuSans16px)\n"
-    "  --out-c FILE          the font source (default: stdout)\n"
-    "  --out-h FILE          the header (default name lx_fonts.h); the source includes it by this name,\n"
-    "                        and each font's header can be included beside the others'\n"
-    "  --out-companion FILE  the SD-card variant's companion source lx_fonts.c\n"
-    "  --stats               print the bytes the font takes in flash on stderr\n"
-    "\n"
-    "SOURCE_DATE_EPOCH, when set, is the time written into the files.\n";
+void declareFont(CommandLine& cl) {
+    cl.group("Characters (added up in command line order; text is UTF-8 and must fit Windows-1250)");
+    cl.option("--chars TEXT", "the characters of TEXT");
+    cl.option("--chars-file FILE", "the characters of a UTF-8 text file, or - for stdin");
+    cl.option("--range N", "a built-in range: 0 33-126, 1 digits, 2 A-z, 3 a-z, 4 A-Z, 5 Polish letters, "
+                           "6 small Polish letters, 7 capital Polish letters, 8 33-255");
+    cl.group("Font");
+    cl.option("--font FAMILY", "installed font family (default Arial or its substitute)");
+    cl.option("--size PT", "size in points at 96 dpi, 12 pt = 16 px (default 12; 10.5 has a fraction)");
+    cl.option("--px N", "size in pixels instead: --px 12 draws as --size 9");
+    cl.option("--style S", "regular, bold, italic or bolditalic (default regular)");
+    cl.group("Output");
+    cl.option("--width fixed|tight", "glyph widths: one common width or each glyph's own (default: the profile's)");
+    cl.option("--orientation horizontal|vertical", "byte packing (default horizontal)");
+    cl.option("--top-bit 7|0", "vertical bytes: the top pixel in bit 7 (default) or in bit 0, as display pages "
+                               "have it (bitOrientation 0), so glyphs copy straight into a page");
+    cl.option("--layout table|compact", "table: FONT_INFO (default); compact: one byte array, glyphs cropped to "
+                                        "their ink and packed without padding, the smallest flash");
+    cl.option("--rle", "compact: glyphs as run lengths where that is shorter");
+    cl.option("--format dotwerk|gfx", "gfx: an Adafruit GFX font (GFXfont, GFXglyph) in one header (--out-h)");
+    cl.option("--text-encoding cp1250|utf-8", "the generated text's comments and strings (default cp1250)");
+    cl.option("--bpp 1|2|4|8", "bits a pixel: 1 without smoothing (default); 2, 4, 8 smoothed grey levels, packed in "
+                               "rows, first pixel in the top bits");
+    cl.option("--profile FILE.ini", "output profile (default: the start values)");
+    cl.option("--down-space N", "FONT_INFO down space (default 1)");
+    cl.option("--interspace N", "pixels between characters (default: the profile's)");
+    cl.option("--space N", "width of the space character (default: the profile's)");
+    cl.option("--sd-pointer", "FontFileName points into the SD-card file name table");
+    cl.option("--sd-card FILE.bin", "SD-card variant: write the glyph data to FILE.bin");
+    cl.option("--out-c FILE", "the font source (default: stdout)");
+    cl.option("--name NAME", "the C name of the font's tables (default: family, size and style, DejaVuSans12pt; "
+                             "--px gives DejaVuSans16px)");
+    cl.option("--out-h FILE", "the header (default name lx_fonts.h); the source includes it by this name, and "
+                              "each font's header can be included beside the others'");
+    cl.option("--out-companion FILE", "the SD-card variant's companion source lx_fonts.c");
+    cl.option("--stats", "print the bytes the font takes in flash on stderr");
+    cl.footer("SOURCE_DATE_EPOCH, when set, is the time written into the files.\n");
+}
 
 std::string toWindows1250(const std::string& utf8, const std::string& what) {
     bool ok = true;
@@ -85,11 +81,12 @@ FontStyle parseStyle(const std::string& text) {
 
 int runFont(const std::vector<std::string>& args) {
     keepFreedMemory();
-    ArgParser parser(args);
-    if (parser.helpRequested()) {
-        std::fputs(kFontHelp, stdout);
-        return 0;
-    }
+    CommandLine parser("dotwerk-cli font [OPTIONS]",
+                       "Renders the characters in an installed font and writes the C font source (FONT_INFO, "
+                       "descriptors, bitmaps) and the header lx_fonts.h, or an SD-card font file with its "
+                       "companion source.");
+    declareFont(parser);
+    if (!parser.parse(args)) return 0;
 
     // Characters, in order.
     std::string text;

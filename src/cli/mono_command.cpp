@@ -1,6 +1,7 @@
 // dotwerk-cli mono / hex: the graphics tab's writers and its HEX reader without the window.
 
 #include "cli/CliSupport.h"
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/PictureIo.h"
 #include "core/mono/DisplayPresets.h"
@@ -25,52 +26,47 @@ namespace dotwerk::cli {
 
 namespace {
 
-const char* const kMonoHelp =
-    "Usage: dotwerk-cli mono INPUT [OPTIONS] [-o OUT]\n"
-    "       dotwerk-cli mono --list-displays\n"
-    "\n"
-    "Writes a picture (BMP, JPEG, PNG, GIF, ICO, .rg8, .rg5) as a packed monochrome table, as the graphics "
-    "tab does.\n"
-    "\n"
-    "  --display NAME          the size, orientation, inversion and header a display or library wants\n"
-    "                          (see --list-displays); --size and --orientation given as well win\n"
-    "  --list-displays         list the display presets with the addressing mode each assumes\n"
-    "  --size WxH              stretch the picture to W x H first (nearest neighbour)\n"
-    "  --level 0xBBGGRR        black/white level, blue in the high byte (default 0x8F8F8F)\n"
-    "  --dither none|fs|atkinson|bayer4   dithering by luminance with the level as threshold: Floyd-Steinberg,\n"
-    "                          Atkinson or Bayer 4x4 (default none: the level rule alone)\n"
-    "  --white-background      mono - white background: light pixels become black ink on white\n"
-    "  --orientation T2B|B2T|L2R|R2L   byte orientation (default T2B)\n"
-    "  --inverted              every bit the opposite of its pixel\n"
-    "  --no-header             leave out the five-byte header\n"
-    "  --rle                   RLE-compress the bytes (c and bin)\n"
-    "  --format c|bin|bmp      C table text (default), raw bytes, or the picture as BMP\n"
-    "  --frames                every frame of an animated GIF with the same settings: C text with one\n"
-    "                          table per frame (NAME_0, NAME_1, ...), a pointer table NAME and NAME_count;\n"
-    "                          with bin or bmp one file per frame, -o OUT.bin giving OUT_0.bin, OUT_1.bin, ...\n"
-    "  --name NAME             the C table's name (default picture)\n"
-    "  --text-encoding cp1250|utf-8   the C text's encoding (default cp1250)\n"
-    "  -o OUT                  output file; C text and bytes go to stdout without it\n"
-    "  --help                  this text\n";
+void declareMono(CommandLine& cl) {
+    cl.group("Picture");
+    cl.option("--size WxH", "stretch the picture to W x H first (nearest neighbour)");
+    cl.option("--level 0xBBGGRR", "black/white level, blue in the high byte (default 0x8F8F8F)");
+    cl.option("--dither none|fs|atkinson|bayer4",
+              "dithering by luminance with the level as threshold: Floyd-Steinberg, Atkinson or Bayer 4x4 "
+              "(default none: the level rule alone)");
+    cl.option("--white-background", "mono - white background: light pixels become black ink on white");
+    cl.option("--frames", "every frame of an animated GIF with the same settings: C text with one table per frame "
+                          "(NAME_0, NAME_1, ...), a pointer table NAME and NAME_count; with bin or bmp one file per "
+                          "frame, -o OUT.bin giving OUT_0.bin, OUT_1.bin, ...");
+    cl.group("Display");
+    cl.option("--display NAME", "the size, orientation, inversion and header a display or library wants (see "
+                                "--list-displays); --size and --orientation given as well win");
+    cl.option("--list-displays", "list the display presets with the addressing mode each assumes");
+    cl.group("Bytes");
+    cl.option("--orientation T2B|B2T|L2R|R2L", "byte orientation (default T2B)");
+    cl.option("--inverted", "every bit the opposite of its pixel");
+    cl.option("--no-header", "leave out the five-byte header");
+    cl.option("--rle", "RLE-compress the bytes (c and bin); a warning when that makes them larger");
+    cl.group("Output");
+    cl.option("--format c|bin|bmp", "C table text (default), raw bytes, or the picture as BMP");
+    cl.option("--name NAME", "the C table's name (default picture)");
+    cl.option("--text-encoding cp1250|utf-8", "the C text's encoding (default cp1250)");
+    cl.option("-o OUT", "output file; C text and bytes go to stdout without it");
+}
 
-const char* const kHexHelp =
-    "Usage: dotwerk-cli hex INPUT --width W --height H [--orientation horizontal|vertical] -o OUT.png\n"
-    "       dotwerk-cli hex INPUT --guess [--candidates N] [-o BEST.png]\n"
-    "\n"
-    "Draws a byte table pasted from C source (0x.. values separated by commas) into a blank W x H\n"
-    "picture and writes it as PNG, ink white on black. INPUT is a file, or - for stdin.\n"
-    "A bad token stops the drawing: the picture up to it is written, the error goes to stderr, exit 1.\n"
-    "\n"
-    "  --width W, --height H   the picture's size\n"
-    "  --orientation           horizontal (rows, bit 7 first; default) or vertical (8-row pages, bit 0 on "
-    "top)\n"
-    "  -o OUT.png              the PNG to write\n"
-    "  --guess                 find the layout from the table alone: our five-byte header (plain or RLE)\n"
-    "                          gives the width, otherwise every width the byte count allows is tried in\n"
-    "                          all four orientations; prints the best candidates, best first, and\n"
-    "                          writes the best as PNG with -o. A whole declaration may be pasted.\n"
-    "  --candidates N          how many candidates to print (default 5)\n"
-    "  --help                  this text\n";
+void declareHex(CommandLine& cl) {
+    cl.group("Drawing");
+    cl.option("--width W", "the picture's width");
+    cl.option("--height H", "the picture's height");
+    cl.option("--orientation horizontal|vertical",
+              "horizontal (rows, bit 7 first; default) or vertical (8-row pages, bit 0 on top)");
+    cl.option("-o OUT.png", "the PNG to write");
+    cl.group("Guessing");
+    cl.option("--guess", "find the layout from the table alone: our five-byte header (plain or RLE) gives the "
+                         "width, otherwise every width the byte count allows is tried in all four orientations; "
+                         "prints the best candidates, best first, and writes the best as PNG with -o. A whole "
+                         "declaration may be pasted.");
+    cl.option("--candidates N", "how many candidates to print (default 5)");
+}
 
 ByteOrientation parseOrientation(const std::string& text) {
     if (text == "T2B") return ByteOrientation::T2B;
@@ -104,13 +100,21 @@ std::uint32_t parseLevel(const std::string& text) {
 }
 
 // As the picture import reads them: RGB data files by their ending, everything else by the decoders.
-Picture readInputPicture(const std::string& path, PictureSize stretchTo) {
-    if (rgbInputKind(path) == RgbInputKind::RgbData) return readRgbInput(path, stretchTo);
-    return readPicture(path, stretchTo);
+Picture readInputPicture(const std::string& path, PictureSize stretchTo, const SizeCheck& checkSize) {
+    if (path != "-" && rgbInputKind(path) == RgbInputKind::RgbData) return readRgbInput(path, stretchTo, checkSize);
+    return readPicture(path, stretchTo, checkSize);
 }
 
 std::string toText(const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
+}
+
+// Dithered photos compress badly: say so when RLE makes the bytes more, not fewer.
+void warnWhenRleGrows(const MonoOutput& output, const std::string& what = "the data") {
+    if (!output.compressed || output.streamLength <= output.packedLength) return;
+    std::fprintf(stderr,
+                 "dotwerk-cli mono: warning: RLE makes %s larger: %zu bytes against %zu packed; leave out --rle\n",
+                 what.c_str(), output.streamLength, output.packedLength);
 }
 
 // OUT.bin and frame 2 give OUT_2.bin.
@@ -135,6 +139,9 @@ int writeFrames(const std::string& input, const std::string& out, const std::str
     settings.heightText = std::to_string(pictures.front().height());
     std::vector<BitImage> bits;
     for (const auto& p : pictures) bits.push_back(toMonoBitmap(p.picture()));
+    if (settings.rle)
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            warnWhenRleGrows(buildMonoOutput(bits[i].view(), settings), "frame " + std::to_string(i));
     if (format == "c") {
         writeOutput(out, encodeText(joinCrlf(buildFrameTables(bits, settings)), textEncoding));
         return 0;
@@ -155,15 +162,16 @@ int writeFrames(const std::string& input, const std::string& out, const std::str
 } // namespace
 
 int runMono(const std::vector<std::string>& args) {
-    ArgParser parser(args);
-    if (parser.helpRequested()) {
-        std::fputs(kMonoHelp, stdout);
-        return 0;
-    }
+    CommandLine parser("dotwerk-cli mono INPUT [OPTIONS] [-o OUT]\ndotwerk-cli mono --list-displays",
+                       "Writes a picture (BMP, JPEG, PNG, GIF, ICO, WebP, .rg8, .rg5) as a packed monochrome "
+                       "table, as the graphics tab does. INPUT is a file, or - for stdin.");
+    declareMono(parser);
+    if (!parser.parse(args)) return 0;
     if (parser.flag("--list-displays")) {
         if (!parser.positionals().empty()) throw UsageError("--list-displays takes no INPUT");
         std::string list;
-        for (const auto& preset : displayPresets()) list += describeDisplayPreset(preset) + "\n";
+        for (const auto& preset : displayPresets())
+            list += wrapText(describeDisplayPreset(preset), kHelpWidth, 0, 4) + "\n";
         std::fputs(list.c_str(), stdout);
         return 0;
     }
@@ -231,8 +239,13 @@ int runMono(const std::vector<std::string>& args) {
     };
     if (frames) return writeFrames(inputs[0], out, format, settings, textEncoding, prepare);
 
+    // Without --size the picture is taken at its own size: one too large to pack is refused by the
+    // size its header declares, before it is decoded.
+    const SizeCheck packable = [&](int width, int height) {
+        if (!size) checkPictureSize(width, height);
+    };
     const WorkingPicture working =
-        prepare(readInputPicture(inputs[0], size ? PictureSize(target) : std::nullopt), true);
+        prepare(readInputPicture(inputs[0], size ? PictureSize(target) : std::nullopt, packable), true);
     settings.widthText = std::to_string(working.width());
     settings.heightText = std::to_string(working.height());
 
@@ -241,18 +254,20 @@ int runMono(const std::vector<std::string>& args) {
         return 0;
     }
     const BitImage bits = toMonoBitmap(working.picture());
-    if (format == "bin") {
-        writeOutput(out, toText(buildMonoOutput(bits.view(), settings).bytes));
-        return 0;
-    }
-    writeOutput(out, encodeText(joinCrlf(buildCTable(bits.view(), settings)), textEncoding));
+    MonoOutput output;
+    const auto lines = buildCTable(bits.view(), settings, &output);
+    warnWhenRleGrows(output);
+    writeOutput(out, format == "bin" ? toText(output.bytes) : encodeText(joinCrlf(lines), textEncoding));
     return 0;
 }
 
 namespace {
 
 // hex --guess: the candidates, best first, one a line; the best drawn as PNG.
-int runHexGuess(ArgParser& parser) {
+int runHexGuess(const CommandLine& parser) {
+    if (parser.value("--width") || parser.value("--height") || parser.value("--orientation"))
+        throw UsageError("--guess finds the size and orientation itself: leave out --width, --height and "
+                         "--orientation");
     const auto count = parser.intValue("--candidates", 1, 100);
     const std::string out = parser.value("-o").value_or("");
     const auto inputs = parser.positionals();
@@ -275,11 +290,14 @@ int runHexGuess(ArgParser& parser) {
 } // namespace
 
 int runHex(const std::vector<std::string>& args) {
-    ArgParser parser(args);
-    if (parser.helpRequested()) {
-        std::fputs(kHexHelp, stdout);
-        return 0;
-    }
+    CommandLine parser("dotwerk-cli hex INPUT --width W --height H [--orientation horizontal|vertical] -o OUT.png\n"
+                       "dotwerk-cli hex INPUT --guess [--candidates N] [-o BEST.png]",
+                       "Draws a byte table pasted from C source (0x.. values separated by commas) into a blank "
+                       "W x H picture and writes it as PNG, ink white on black. INPUT is a file, or - for stdin. "
+                       "A bad token stops the drawing: the picture up to it is written, the error goes to "
+                       "stderr, exit 1.");
+    declareHex(parser);
+    if (!parser.parse(args)) return 0;
     if (parser.flag("--guess")) return runHexGuess(parser);
     const auto width = parser.intValue("--width", 1, kMaxPictureSide);
     const auto height = parser.intValue("--height", 1, kMaxPictureSide);

@@ -1,4 +1,5 @@
 #include "cli/CliSupport.h"
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/PictureIo.h"
 
@@ -16,33 +17,6 @@
 namespace dotwerk::cli {
 
 namespace {
-
-const char* const kRgbHelp =
-    "Usage: dotwerk-cli rgb INPUT [OPTIONS] -o OUT\n"
-    "\n"
-    "Converts a picture (.jpg, .jpeg, .bmp, .png, .gif, .ico, .rg8, .rg5) into RGB pixel data for a colour\n"
-    "display: a data file with a small header (size and comment), or with --c a C array for AVR GCC.\n"
-    "\n"
-    "Options:\n"
-    "  --zoom PCT        scale the picture first, 1 to 100 per cent (default 100)\n"
-    "  --size WxH        then fit it to exactly W x H pixels (the aspect ratio is not kept);\n"
-    "                    without it the zoomed picture is taken as it is\n"
-    "  --format 888|565  three bytes a pixel (default 888) or two bytes a pixel\n"
-    "  --big-endian      565 pixels high byte first (default low byte first)\n"
-    "  --comment TEXT    the comment of the header (blanks at both ends are dropped)\n"
-    "  --c               write the C array text instead of the data file\n"
-    "  --no-header       with --c: leave the size and comment out of the array\n"
-    "  --name NAME       with --c: the array is named after NAME, without folder and from the first '.'\n"
-    "                    on (default \"empty\")\n"
-    "  --text-encoding cp1250|utf-8   with --c: the C text's comments (default cp1250)\n"
-    "  -o OUT            the output file; a data file gets .rg8 / .rg5 appended unless its name holds that\n"
-    "                    text already; the C text goes to stdout without -o\n";
-
-const char* const kRgbReadHelp =
-    "Usage: dotwerk-cli rgb-read INPUT.rg8|INPUT.rg5 [-o OUT.png]\n"
-    "\n"
-    "Reads an RGB data file back (.rg8 as 888, .rg5 as 565, always low byte first), writes its picture as\n"
-    "PNG and prints its comment on stdout.\n";
 
 // The picture at its final size, the data or its C text, and the output bytes held at once.
 void requireRgbMemory(long long width, long long height, RgbFormat format, bool cText) {
@@ -63,11 +37,27 @@ std::string commentBytes(const std::string& argument) {
 } // namespace
 
 int runRgb(const std::vector<std::string>& args) {
-    ArgParser parser(args);
-    if (parser.helpRequested()) {
-        std::fputs(kRgbHelp, stdout);
-        return 0;
-    }
+    CommandLine parser("dotwerk-cli rgb INPUT [OPTIONS] -o OUT",
+                       "Converts a picture (.jpg, .jpeg, .bmp, .png, .gif, .ico, .webp, .rg8, .rg5) into RGB pixel "
+                       "data for a colour display: a data file with a small header (size and comment), or with --c "
+                       "a C array for AVR GCC. INPUT is a file, or - for stdin.");
+    parser.group("Picture");
+    parser.option("--zoom PCT", "scale the picture first, 1 to 100 per cent (default 100)");
+    parser.option("--size WxH", "then fit it to exactly W x H pixels (the aspect ratio is not kept); without it the "
+                                "zoomed picture is taken as it is");
+    parser.group("Data");
+    parser.option("--format 888|565", "three bytes a pixel (default 888) or two bytes a pixel");
+    parser.option("--big-endian", "565 pixels high byte first (default low byte first)");
+    parser.option("--comment TEXT", "the comment of the header (blanks at both ends are dropped)");
+    parser.group("Output");
+    parser.option("--c", "write the C array text instead of the data file");
+    parser.option("--no-header", "with --c: leave the size and comment out of the array");
+    parser.option("--name NAME", "with --c: the array is named after NAME, without folder and from the first '.' "
+                                 "on (default \"empty\")");
+    parser.option("--text-encoding cp1250|utf-8", "with --c: the C text's comments (default cp1250)");
+    parser.option("-o OUT", "the output file; a data file gets .rg8 / .rg5 appended unless its name holds that "
+                            "text already; the C text goes to stdout without -o");
+    if (!parser.parse(args)) return 0;
     const auto out = parser.value("-o");
     const auto size = parser.value("--size");
     const int zoom = parser.intValue("--zoom", 1, 100).value_or(100);
@@ -97,7 +87,13 @@ int runRgb(const std::vector<std::string>& args) {
     if (size) requireRgbMemory(lcd.first, lcd.second, format, cText);
     // At 100 per cent nearest neighbour gives the same picture: the reader fits it to the display
     // on the way, without a full-size copy.
-    RgbPicture picture = readRgbInput(inputs[0], size && zoom == 100 ? PictureSize(lcd) : std::nullopt);
+    // Without --size, the picture at its own size (or zoomed) is refused by the size its header
+    // declares, before it is decoded.
+    const SizeCheck fits = [&](int width, int height) {
+        if (!size)
+            requireRgbMemory((long long)width * zoom / 100, (long long)height * zoom / 100, format, cText);
+    };
+    RgbPicture picture = readRgbInput(inputs[0], size && zoom == 100 ? PictureSize(lcd) : std::nullopt, fits);
     if (zoom != 100) {
         stretchPicture(picture, int((long long)picture.width() * zoom / 100),
                        int((long long)picture.height() * zoom / 100));
@@ -116,11 +112,12 @@ int runRgb(const std::vector<std::string>& args) {
 }
 
 int runRgbRead(const std::vector<std::string>& args) {
-    ArgParser parser(args);
-    if (parser.helpRequested()) {
-        std::fputs(kRgbReadHelp, stdout);
-        return 0;
-    }
+    CommandLine parser("dotwerk-cli rgb-read INPUT.rg8|INPUT.rg5 [-o OUT.png]",
+                       "Reads an RGB data file back (.rg8 as 888, .rg5 as 565, always low byte first), writes its "
+                       "picture as PNG and prints its comment on stdout.");
+    parser.group("Output");
+    parser.option("-o OUT.png", "the PNG to write (without it only the comment is printed)");
+    if (!parser.parse(args)) return 0;
     const auto out = parser.value("-o");
     const auto inputs = parser.positionals();
     if (inputs.size() != 1) throw UsageError("give exactly one INPUT data file");

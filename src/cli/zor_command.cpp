@@ -1,8 +1,8 @@
 // dotwerk-cli zor: pixel fonts (.lxf) from the command line: create, show and export to C.
 #include "cli/CliSupport.h"
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FontIo.h"
-#include "cli/PictureIo.h"
 #include "core/fontgen/FontHeader.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
@@ -11,6 +11,7 @@
 #include "core/zor/ZorFile.h"
 #include "core/zor/ZorImport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -20,39 +21,68 @@ namespace dotwerk::cli {
 
 namespace {
 
-const char* const kZorHelp =
-    "Usage: dotwerk-cli zor new --range A-B --cell WxH [--name NAME] -o FILE.lxf\n"
-    "       dotwerk-cli zor show FILE.lxf [--code N]\n"
-    "       dotwerk-cli zor export FILE.lxf [--orientation T2B|B2T|L2R|R2L] [options]\n"
-    "       dotwerk-cli zor import FILE.lxf --font NAME --size N [-o OUT.lxf]\n"
-    "\n"
-    "Pixel fonts of the ZOR editor.\n"
-    "  new     an empty font of the codes A..B (0..255, at most 255 characters), cells W x H (1..64)\n"
-    "  show    the characters as rows of '#' (ink) and '.', each with its code and width\n"
-    "  export  C source: the single-file table, or the paired source and header (lx_fonts.h)\n"
-    "  import  renders every character of the font from an installed font (size 3..64 points),\n"
-    "          placed at the top left of its cell, at the size of the first character; writes\n"
-    "          OUT.lxf, or FILE.lxf itself without -o\n"
-    "\n"
-    "Export options:\n"
-    "  --range A-B        codes to export (default: the whole font)\n"
-    "  --include-width    single-file table: each character begins with its width byte\n"
-    "  --dollar-hex       T2B full bytes written as $XX\n"
-    "  --down-space N     down space of the font record (0..64, default 0)\n"
-    "  --interspace N     pixels between characters (0..64, default 2)\n"
-    "  --space N          pixels of the space character (0..64, default 2)\n"
-    "  --single OUT.c     write the single-file source\n"
-    "  --paired-c OUT.c   write the paired source\n"
-    "  --paired-h OUT.h   write the paired header (the paired source includes it by this name)\n"
-    "  --name NAME        the C name of the tables (default: the font's name and cell, Untitled8x8)\n"
-    "  --layout table|compact  the paired texts: FONT_INFO tables (default), or compact: one byte\n"
-    "                     array, characters cropped to their ink, the smallest flash\n"
-    "  --rle              compact: characters as run lengths where that is shorter\n"
-    "  --format dotwerk|gfx  gfx: an Adafruit GFX font in the paired header (--paired-h)\n"
-    "  --text-encoding cp1250|utf-8   the generated text's comments (default cp1250)\n"
-    "  --force            write an empty paired text over a file that holds something\n"
-    "--orientation is needed for the FONT_INFO tables (T2B when the layout is compact or gfx).\n"
-    "Without any output option the single-file source (with --format gfx the header) goes to stdout.\n";
+const char* const kZorUsage = "dotwerk-cli zor new --range A-B --cell WxH [--name NAME] -o FILE.lxf\n"
+                              "dotwerk-cli zor show FILE.lxf [--code N]\n"
+                              "dotwerk-cli zor export FILE.lxf [--orientation T2B|B2T|L2R|R2L] [OPTIONS]\n"
+                              "dotwerk-cli zor import FILE.lxf --font NAME --size N [-o OUT.lxf]";
+const char* const kZorAbout = "Pixel fonts of the ZOR editor. FILE.lxf may be - for stdin where it is read.";
+
+void declareNew(CommandLine& cl) {
+    cl.group("zor new: an empty font of the codes A..B (0..255, at most 255 characters), cells W x H (1..64)");
+    cl.option("--range A-B", "the codes of the font");
+    cl.option("--cell WxH", "the size of every character's cell");
+    cl.option("--name NAME", "the font's name (default Untitled)");
+    cl.option("-o FILE.lxf", "the font file to write");
+}
+
+void declareShow(CommandLine& cl) {
+    cl.group("zor show: the characters as rows of '#' (ink) and '.', each with its code and width");
+    cl.option("--code N", "only the character of code N");
+}
+
+void declareExport(CommandLine& cl) {
+    cl.group("zor export: C source, the single-file table or the paired source and header (lx_fonts.h); without "
+             "any output option the single-file source goes to stdout");
+    cl.option("--orientation T2B|B2T|L2R|R2L", "byte orientation");
+    cl.option("--range A-B", "codes to export (default: the whole font)");
+    cl.option("--include-width", "single-file table: each character begins with its width byte");
+    cl.option("--dollar-hex", "T2B full bytes written as $XX");
+    cl.option("--down-space N", "down space of the font record (0..64, default 0)");
+    cl.option("--interspace N", "pixels between characters (0..64, default 2)");
+    cl.option("--space N", "pixels of the space character (0..64, default 2)");
+    cl.option("--single OUT.c", "write the single-file source");
+    cl.option("--paired-c OUT.c", "write the paired source");
+    cl.option("--paired-h OUT.h", "write the paired header (the paired source includes it by this name)");
+    cl.option("--name NAME", "the C name of the tables (default: the font's name and cell, Untitled8x8)");
+    cl.option("--layout table|compact", "the paired texts: FONT_INFO tables (default), or compact: one byte array, "
+                                        "characters cropped to their ink, the smallest flash");
+    cl.option("--rle", "compact: characters as run lengths where that is shorter");
+    cl.option("--format dotwerk|gfx", "gfx: an Adafruit GFX font header (--paired-h, or stdout); the orientation is "
+                                      "then only the single-file table's (default T2B)");
+    cl.option("--text-encoding cp1250|utf-8", "the generated text's comments (default cp1250)");
+    cl.option("--force", "write an empty paired text over a file that holds something");
+}
+
+void declareImport(CommandLine& cl) {
+    cl.group("zor import: renders every character of the font from an installed font, placed at the top left "
+             "of its cell, at the size of the first character");
+    cl.option("--font NAME", "the installed font family");
+    cl.option("--size N", "its size in points (3..64)");
+    cl.option("-o OUT.lxf", "the font file to write (default: FILE.lxf itself)");
+}
+
+// Every subcommand's options in one help.
+std::string zorHelp() {
+    CommandLine all(kZorUsage, kZorAbout);
+    std::string text = all.helpText();
+    text.erase(text.find("\nOptions:"));
+    for (const auto declare : {declareNew, declareShow, declareExport, declareImport}) {
+        CommandLine cl(kZorUsage, kZorAbout);
+        declare(cl);
+        text += "\n" + cl.optionsText();
+    }
+    return text;
+}
 
 std::pair<int, int> parseRange(const std::string& text) {
     const auto dash = text.find('-');
@@ -62,7 +92,7 @@ std::pair<int, int> parseRange(const std::string& text) {
             parseIntArg("--range", text.substr(dash + 1), 0, 255)};
 }
 
-std::string singlePositional(ArgParser& parser, const char* what) {
+std::string singlePositional(const CommandLine& parser, const char* what) {
     const auto rest = parser.positionals();
     if (rest.size() != 1) throw UsageError(std::string("zor ") + what + " takes one font file");
     return rest[0];
@@ -70,17 +100,21 @@ std::string singlePositional(ArgParser& parser, const char* what) {
 
 zor::ZorModel openFont(const std::string& path) {
     zor::ZorModel model;
+    const std::string shown = path == "-" ? std::string("stdin") : displayPath(path);
     try {
-        zor::readFontFile(model, path);
+        if (path == "-")
+            model.replaceFont(zor::parseFontFile(readInput(path)));
+        else
+            zor::readFontFile(model, path);
     } catch (const zor::ZorFileError& e) {
-        throw DotwerkError(std::string(e.what()) + "(" + displayPath(path) + "): " + e.reason());
+        throw DotwerkError(std::string(e.what()) + "(" + shown + "): " + e.reason());
     } catch (const DotwerkError& e) {
-        throw DotwerkError(std::string(e.what()) + "(" + displayPath(path) + ")");
+        throw DotwerkError(std::string(e.what()) + "(" + shown + ")");
     }
     return model;
 }
 
-int runNew(ArgParser& parser) {
+int runNew(const CommandLine& parser) {
     const auto range = parser.value("--range");
     const auto cell = parser.value("--cell");
     const auto output = parser.value("-o");
@@ -95,7 +129,7 @@ int runNew(ArgParser& parser) {
     return 0;
 }
 
-int runShow(ArgParser& parser) {
+int runShow(const CommandLine& parser) {
     const auto code = parser.intValue("--code", 0, 255);
     const std::string path = singlePositional(parser, "show");
     const zor::ZorModel model = openFont(path);
@@ -121,7 +155,7 @@ int runShow(ArgParser& parser) {
     return 0;
 }
 
-int runExport(ArgParser& parser) {
+int runExport(const CommandLine& parser) {
     zor::ZorExportOptions options;
     options.layout = layoutArg(parser);
     // The layouts that crop characters to their ink pack rows of their own; the orientation is then
@@ -197,12 +231,13 @@ int runExport(ArgParser& parser) {
     return 0;
 }
 
-int runImport(ArgParser& parser) {
+int runImport(const CommandLine& parser) {
     const auto fontName = parser.value("--font");
     const auto size = parser.intValue("--size", zor::kMinImportSize, zor::kMaxImportSize);
     const auto output = parser.value("-o");
     if (!fontName || !size) throw UsageError("zor import needs --font and --size");
     const std::string path = singlePositional(parser, "import");
+    if (path == "-" && !output) throw UsageError("zor import - reads stdin: give -o OUT.lxf");
     zor::ZorModel model = openFont(path);
     zor::ZorImportState state;
     bool ok = true;
@@ -218,19 +253,35 @@ int runImport(ArgParser& parser) {
 
 int runZor(const std::vector<std::string>& args) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::fputs(kZorHelp, args.empty() ? stderr : stdout);
+        const std::string help = zorHelp();
+        std::fputs(help.c_str(), args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
     }
-    ArgParser parser(std::vector<std::string>(args.begin() + 1, args.end()));
-    if (parser.helpRequested()) {
-        std::fputs(kZorHelp, stdout);
-        return 0;
+    struct Sub {
+        const char* name;
+        void (*declare)(CommandLine&);
+        int (*run)(const CommandLine&);
+    };
+    const Sub subs[] = {{"new", declareNew, runNew},
+                        {"show", declareShow, runShow},
+                        {"export", declareExport, runExport},
+                        {"import", declareImport, runImport}};
+    for (const auto& sub : subs) {
+        if (args[0] != sub.name) continue;
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (std::find(rest.begin(), rest.end(), "--help") != rest.end() ||
+            std::find(rest.begin(), rest.end(), "-h") != rest.end()) {
+            const std::string help = zorHelp();
+            std::fputs(help.c_str(), stdout);
+            return 0;
+        }
+        CommandLine parser(kZorUsage, kZorAbout);
+        sub.declare(parser);
+        parser.parse(rest);
+        return sub.run(parser);
     }
-    if (args[0] == "new") return runNew(parser);
-    if (args[0] == "show") return runShow(parser);
-    if (args[0] == "export") return runExport(parser);
-    if (args[0] == "import") return runImport(parser);
-    std::fprintf(stderr, "dotwerk-cli zor: unknown subcommand \"%s\"\n\n%s", args[0].c_str(), kZorHelp);
+    const std::string help = zorHelp();
+    std::fprintf(stderr, "dotwerk-cli zor: unknown subcommand \"%s\"\n\n%s", args[0].c_str(), help.c_str());
     return 2;
 }
 

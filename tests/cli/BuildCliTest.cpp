@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -171,7 +172,9 @@ TEST_F(BuildCli, DryRunAndOnlyWriteNothingElse) {
     EXPECT_TRUE(fs::exists(folder.file("gen/tiny.c")));
     EXPECT_TRUE(fs::exists(folder.file("gen/splash.rg5")));
     EXPECT_FALSE(fs::exists(folder.file("gen/logo.c")));
-    EXPECT_EQ(build({"--only", "nothing"}).exitCode, 2);
+    const auto missing = build({"--only", "tiny", "--only", "nothing", "--only", "font:tiny"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("lists no asset \"nothing\", \"font:tiny\"\n"), std::string::npos) << missing.err;
 }
 
 TEST_F(BuildCli, BadManifestsAreRefusedWithTheirLine) {
@@ -197,10 +200,77 @@ TEST_F(BuildCli, BadManifestsAreRefusedWithTheirLine) {
     EXPECT_EQ(result.exitCode, 1);
     // The time in between depends on the machine's load.
     EXPECT_NE(result.err.find("png:a  ("), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find(" ms): unknown kind \"png\""), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(" ms): " + path("dotwerk.ini") + ":1: unknown kind \"png\""), std::string::npos)
+        << result.err;
     EXPECT_NE(result.err.find("mono:b"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("no output file"), std::string::npos) << result.err;
-    EXPECT_EQ(test::runCli({"build", path("missing.ini")}).exitCode, 1);
+    EXPECT_NE(result.err.find(":2: it has no output file"), std::string::npos) << result.err;
+    const auto missing = test::runCli({"build", path("missing.ini")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("Cannot read the manifest: " + path("missing.ini") + " was not found"),
+              std::string::npos)
+        << missing.err;
+}
+
+// A flag is true / false, yes / no, on / off, 1 / 0 in any case; a fault names the option's line.
+TEST_F(BuildCli, FlagsInEveryCaseAndFaultsWithTheirLine) {
+    const auto reference = build();
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    const std::string withRle = test::readBytes(folder.file("gen/logo.c"));
+    ASSERT_EQ(test::runCli({"mono", path("art/logo.png"), "--size", "64x32", "-o", path("plain.c")}).exitCode, 0);
+    const std::string withoutRle = test::readBytes(folder.file("plain.c"));
+    ASSERT_NE(withRle, withoutRle);
+    const std::pair<const char*, bool> values[] = {{"yes", true}, {"On", true}, {"1", true}, {"True", true},
+                                                   {"no", false}, {"OFF", false}, {"0", false}, {"False", false}};
+    for (const auto& [value, on] : values) {
+        std::string manifest = kManifest;
+        manifest.replace(manifest.find("rle = true"), 10, std::string("rle = ") + value);
+        test::writeBytes(folder.file("dotwerk.ini"), manifest);
+        const auto result = build({"--only", "logo"});
+        ASSERT_EQ(result.exitCode, 0) << value << ": " << result.err;
+        EXPECT_EQ(test::readBytes(folder.file("gen/logo.c")), on ? withRle : withoutRle) << value;
+    }
+
+    // Line 12 holds the unknown key, line 13 the flag that is no boolean.
+    std::string manifest = kManifest;
+    manifest.replace(manifest.find("size = 64x32"), 12, "sise = 64x32");
+    test::writeBytes(folder.file("dotwerk.ini"), manifest);
+    auto result = build({"--only", "logo"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("dotwerk.ini:12: unknown option --sise\n"), std::string::npos) << result.err;
+    manifest = kManifest;
+    manifest.replace(manifest.find("rle = true"), 10, "rle = maybe");
+    test::writeBytes(folder.file("dotwerk.ini"), manifest);
+    result = build({"--only", "logo"});
+    EXPECT_NE(result.err.find("dotwerk.ini:13: --rle is a flag"), std::string::npos) << result.err;
+}
+
+TEST_F(BuildCli, TheManifestMayComeFromStdin) {
+    std::string manifest = kManifest;
+    // Paths are then relative to the current folder.
+    for (const char* key : {"= art/", "= gen/", "= Tiny"})
+        for (auto at = manifest.find(key); at != std::string::npos; at = manifest.find(key, at + 3))
+            manifest.insert(at + 2, folder.path().string() + "/");
+    const auto result = test::runCli({"build", "-", "--only", "tiny"}, manifest);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(fs::exists(folder.file("gen/tiny.c")));
+}
+
+TEST_F(BuildCli, MakesTheFoldersOfItsOutputs) {
+    fs::remove_all(folder.file("gen"));
+    std::string manifest = kManifest;
+    manifest.replace(manifest.find("out = gen/logo.c"), 16, "out = gen/mono/deeper/logo.c");
+    // A file where a folder should be: that asset fails, the others are written.
+    test::writeBytes(folder.file("blocker"), "a file");
+    manifest.replace(manifest.find("single = gen/tiny.c"), 19, "single = blocker/tiny.c");
+    test::writeBytes(folder.file("dotwerk.ini"), manifest);
+    const auto result = build();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("failed     zor:tiny"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Unable to create the folder " + path("blocker")), std::string::npos) << result.err;
+    EXPECT_EQ(test::readBytes(folder.file("gen/mono/deeper/logo.c")), expectedOutputs().at("gen/logo.c"));
+    for (const char* name : {"gen/Sans9.c", "gen/lx_fonts.h", "gen/splash.rg5"})
+        EXPECT_TRUE(fs::exists(folder.file(name))) << name;
+    EXPECT_EQ(test::readBytes(folder.file("blocker")), "a file");
 }
 
 // Two fonts writing one header would rewrite it on every run, each with its own declarations.
@@ -238,3 +308,50 @@ TEST_F(BuildCli, TwoBuildsAtOnceLeaveWholeFiles) {
 }
 
 } // namespace
+
+// build --watch: one line for each asset rebuilt, and only for the asset whose input or manifest
+// section changed.
+TEST_F(BuildCli, WatchRebuildsExactlyTheChangedAsset) {
+    fs::remove_all(folder.file("gen"));
+    QProcess watch;
+    watch.setProcessChannelMode(QProcess::SeparateChannels);
+    watch.start(QStringLiteral(DOTWERK_CLI_PATH),
+                {QStringLiteral("build"), QString::fromStdString(path("dotwerk.ini")), QStringLiteral("--watch")});
+    ASSERT_TRUE(watch.waitForStarted(10000));
+    std::string out;
+    // Reads the output until `text` shows; a minute is far beyond any rebuild here.
+    auto waitFor = [&](const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (out.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+               watch.state() == QProcess::Running) {
+            watch.waitForReadyRead(200);
+            out += watch.readAllStandardOutput().toStdString();
+        }
+        return out.find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(waitFor("watching ")) << "waited for the first build's \"watching\" line; got:\n"
+                                      << out << watch.readAllStandardError().toStdString();
+    EXPECT_NE(out.find("4 assets: 4 written"), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(folder.file("gen/tiny.c")));
+
+    // Another font file: the zor asset alone.
+    out.clear();
+    ASSERT_EQ(test::runCli({"zor", "new", "--range", "65-70", "--cell", "5x7", "-o", path("Tiny.lxf")}).exitCode, 0);
+    ASSERT_TRUE(waitFor("zor:tiny")) << "waited for the rebuild of zor:tiny; got:\n" << out;
+    EXPECT_NE(out.find("written    zor:tiny"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(test::readBytes(folder.file("gen/tiny.c")).find("65"), std::string::npos);
+
+    // One option of one section in the manifest: that asset alone.
+    out.clear();
+    const auto before = test::readBytes(folder.file("gen/splash.rg5")).size();
+    std::string manifest = kManifest;
+    manifest.replace(manifest.find("size = 40x30"), 12, "size = 20x15");
+    test::writeBytes(folder.file("dotwerk.ini"), manifest);
+    ASSERT_TRUE(waitFor("rgb:splash")) << "waited for the rebuild of rgb:splash; got:\n" << out;
+    EXPECT_NE(out.find("written    rgb:splash"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_LT(test::readBytes(folder.file("gen/splash.rg5")).size(), before);
+    watch.kill();
+    watch.waitForFinished(10000);
+}

@@ -29,9 +29,19 @@ struct DisplayCli : ::testing::Test {
 TEST_F(DisplayCli, ListNamesEveryPresetWithItsNotes) {
     const auto r = runCli({"mono", "--list-displays"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Long entries are wrapped: read them with every line break and indent as one blank.
+    std::string joined;
+    for (std::size_t i = 0; i < r.out.size(); ++i) {
+        if (r.out[i] != '\n') {
+            joined += r.out[i];
+            continue;
+        }
+        joined += ' ';
+        while (i + 1 < r.out.size() && r.out[i + 1] == ' ') ++i;
+    }
     for (const auto& p : displayPresets()) {
-        EXPECT_NE(r.out.find(p.name + ": "), std::string::npos) << p.name;
-        EXPECT_NE(r.out.find(p.notes), std::string::npos) << p.name;
+        EXPECT_NE(joined.find(p.name + ": "), std::string::npos) << p.name;
+        EXPECT_NE(joined.find(p.notes), std::string::npos) << p.name;
     }
 }
 

@@ -103,6 +103,19 @@ TEST_F(MonoCli, RleLevelNameAndOrientation) {
     EXPECT_EQ(lines[7], "const uint8_t logo[] PROGMEM = { ");
     EXPECT_NE(lines[8].find("  (RLE compressed)   space saved: ~  "), std::string::npos) << lines[8];
     EXPECT_EQ(lines[9].substr(0, 6), "\t0x01,");
+    EXPECT_EQ(c.err, ""); // RLE pays here: no warning
+
+    // Pairs of equal bytes, as fine dithering gives them: RLE writes each pair as three bytes. Said on
+    // stderr, and the table is still written.
+    Picture pairs(64, 32, kBlack);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((x / 2 + y) % 2) pairs.setPixel(x, y, kWhite);
+    savePicturePng(pairs, QString::fromStdString(path("grey.png")));
+    const auto grey = runCli({"mono", path("grey.png"), "--rle", "-o", path("grey.c")});
+    EXPECT_EQ(grey.exitCode, 0) << grey.err;
+    EXPECT_NE(grey.err.find("warning: RLE makes the data larger"), std::string::npos) << grey.err;
+    EXPECT_TRUE(std::filesystem::exists(path("grey.c")));
     // Blue weighs most: at level 0x000101 the yellow patch (0x00FFFF as BBGGRR) turns into ink as well.
     const auto low = runCli({"mono", input, "--size", "128x64", "--format", "bin", "--level", "0x000101"});
     EXPECT_EQ(std::uint8_t(low.out.back()), 0xFF);

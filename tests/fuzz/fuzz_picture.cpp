@@ -1,16 +1,11 @@
-// The picture path of the mono and rgb commands: Qt's decoders (BMP, PNG, JPEG, GIF, ICO, ...) read a
-// file by its content, then the picture becomes ours. Any file gives pictures or a DotwerkError.
+// Every picture reader of the windows and the command line (PNG, JPEG, GIF with its frames, WebP, BMP,
+// ICO), by content, on any bytes: a picture or a DotwerkError, never a crash, an overrun or a hang.
 
 #include "FuzzSupport.h"
 
 #include "core/shell/Error.h"
+#include "core/shell/PictureFile.h"
 #include "core/shell/PictureOps.h"
-#include "core/shell/PngDecode.h"
-#include "platform/PictureFrames.h"
-#include "platform/QtPicture.h"
-
-#include <QCoreApplication>
-#include <QImageReader>
 
 #include <optional>
 
@@ -18,54 +13,48 @@ using namespace dotwerk;
 using namespace dotwerk::fuzz;
 
 namespace {
-constexpr qint64 kMaxFuzzPixels = 4 * 1024 * 1024;
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+constexpr long long kMaxFuzzPixels = 4 * 1024 * 1024;
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // The commands that read pictures run on the core application, as here.
-    qInstallMessageHandler(quiet);
-    static int qtArgc = 1;
-    static QCoreApplication app(qtArgc, *argv);
-    (void)argc;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // A few bytes can claim a picture of a hundred million pixels: the file reader refuses those by
+    // the memory limit before decoding. Left to the unit tests, so the fuzzer spends its time on
+    // what the decoders do with the data.
+    const auto declared = declaredPictureSize(bytes);
+    if (declared && (long long)declared->first * declared->second > kMaxFuzzPixels) return -1;
+
+    std::optional<Picture> whole;
+    try {
+        whole = decodePicture(bytes);
+        FUZZ_CHECK(!whole->isEmpty());
+        FUZZ_CHECK(whole->pixels().size() == std::size_t(whole->width()) * std::size_t(whole->height()));
+        for (const Rgb c : whole->pixels()) FUZZ_CHECK(c <= 0xFFFFFFu);
+    } catch (const DotwerkError&) {
+    }
+    // Stretched on the way, exactly as stretchPicture stretches the whole picture.
+    if (whole) {
+        Picture expected = *whole;
+        stretchPicture(expected, 7, 5);
+        try {
+            FUZZ_CHECK(decodePicture(bytes, std::pair{7, 5}) == expected);
+        } catch (const DotwerkError&) {
+            FUZZ_CHECK(false);
+        }
+    }
+    // Through a file, with the damage check before the decoder: the same picture when it passes.
     const auto& path = scratchFile("picture");
     writeScratch(path, data, size);
-    const QString name = QString::fromStdString(path.string());
-
-    // A few bytes can claim a picture of a hundred million pixels, which the decoders then fill
-    // (up to their 512 MB limit): seconds and a gigabyte per input under the sanitizers. The fuzzer
-    // would spend its time there and learn nothing, so such headers are left to the unit tests.
-    QImageReader probe(name);
-    probe.setDecideFormatFromContent(true);
-    const QSize declared = probe.size();
-    if (declared.isValid() && qint64(declared.width()) * declared.height() > kMaxFuzzPixels) return -1;
-    std::optional<Picture> general;
     try {
-        general = loadPictureFile(name);
-        FUZZ_CHECK(!general->isEmpty());
-        FUZZ_CHECK(general->pixels().size() == std::size_t(general->width()) * std::size_t(general->height()));
-    } catch (const DotwerkError&) {
-    }
-    // The command line's own PNG decoder: whatever it takes, it reads as the general decoder does,
-    // and stretched on the way as stretchPicture does it.
-    try {
-        if (const auto plain = decodePlainPngFile(path)) {
-            FUZZ_CHECK(general.has_value() && *plain == *general);
-            Picture expected = *general;
-            stretchPicture(expected, 7, 5);
-            FUZZ_CHECK(decodePlainPngFile(path, std::pair{7, 5}) == expected);
-        }
+        const Picture read = readPictureFile(path);
+        FUZZ_CHECK(whole.has_value() && read == *whole);
     } catch (const DotwerkError&) {
     }
     try {
-        const auto frames = loadPictureFrames(name, 16);
+        const auto frames = decodePictureFrames(bytes, 16, kMaxFuzzPixels);
         FUZZ_CHECK(!frames.empty() && frames.size() <= 16);
         for (const auto& frame : frames) FUZZ_CHECK(!frame.isEmpty());
+        if (whole) FUZZ_CHECK(frames.front() == *whole);
     } catch (const DotwerkError&) {
     }
     return 0;

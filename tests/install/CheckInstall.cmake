@@ -12,7 +12,6 @@ endif()
 set(expected
     bin/dotwerk
     bin/dotwerk-cli
-    libexec/dotwerk/dotwerk-cli-full
     share/applications/org.dotwerk.Dotwerk.desktop
     share/metainfo/org.dotwerk.Dotwerk.metainfo.xml
     share/icons/hicolor/scalable/apps/dotwerk.svg
@@ -34,10 +33,11 @@ execute_process(COMMAND "${cli}" --version RESULT_VARIABLE rc OUTPUT_VARIABLE ve
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the installed dotwerk-cli does not run: ${rc}")
 endif()
-# The front finds its full program where it was installed (fonts are the full program's work).
-execute_process(COMMAND "${cli}" font --help RESULT_VARIABLE rc OUTPUT_VARIABLE font_help ERROR_VARIABLE font_err)
-if(NOT rc EQUAL 0 OR NOT font_help MATCHES "Usage: dotwerk-cli font")
-  message(FATAL_ERROR "the installed dotwerk-cli does not reach its full program: ${rc}\n${font_err}")
+# A font drawn by the installed program, which needs nothing beside it.
+execute_process(COMMAND "${cli}" font --font "DejaVu Sans" --range 1 RESULT_VARIABLE rc OUTPUT_VARIABLE font_out
+                ERROR_VARIABLE font_err)
+if(NOT rc EQUAL 0 OR NOT font_out MATCHES "FONT_INFO")
+  message(FATAL_ERROR "the installed dotwerk-cli draws no font: ${rc}\n${font_err}")
 endif()
 
 file(READ "${PREFIX}/share/applications/org.dotwerk.Dotwerk.desktop" desktop)

@@ -28,7 +28,7 @@ execute_process(COMMAND dpkg-deb -x "${deb}" "${root}" RESULT_VARIABLE rc ERROR_
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "dpkg-deb could not unpack the package: ${out}")
 endif()
-foreach(file usr/bin/dotwerk usr/bin/dotwerk-cli usr/libexec/dotwerk/dotwerk-cli-full
+foreach(file usr/bin/dotwerk usr/bin/dotwerk-cli
              usr/share/doc/dotwerk/copyright usr/share/doc/dotwerk/changelog.gz
              usr/share/man/man1/dotwerk.1.gz usr/share/man/man1/dotwerk-cli.1.gz
              usr/share/applications/org.dotwerk.Dotwerk.desktop usr/share/metainfo/org.dotwerk.Dotwerk.metainfo.xml)
@@ -48,11 +48,11 @@ execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${
 if(NOT rc EQUAL 0 OR NOT version MATCHES "^dotwerk ver\\.")
   message(FATAL_ERROR "the packaged dotwerk --version: ${rc}\n${version}${err}")
 endif()
-# The quick front finds its full program where the package put it.
+# The command-line program runs from there too, with a font command (FreeType and fontconfig found).
 execute_process(COMMAND "${root}/usr/bin/dotwerk-cli" font --help
                 RESULT_VARIABLE rc OUTPUT_VARIABLE help ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT help MATCHES "Usage: dotwerk-cli font")
-  message(FATAL_ERROR "the packaged dotwerk-cli does not reach its full program: ${rc}\n${err}")
+  message(FATAL_ERROR "the packaged dotwerk-cli font --help: ${rc}\n${err}")
 endif()
 
 # Its dependencies can be met from the archive (apt only simulates the install).

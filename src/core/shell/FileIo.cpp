@@ -2,6 +2,7 @@
 
 #include "core/shell/Error.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -378,37 +379,56 @@ std::optional<std::string> inputProblem(const fs::path& path) {
     return std::nullopt;
 }
 
-std::string readInputFile(const fs::path& path, std::uintmax_t maxBytes) {
+namespace {
+
+// Reads the whole regular file into `out`, which `allocate` sizes; returns the bytes read.
+template <typename Allocate>
+std::size_t readWholeFile(const fs::path& path, std::uintmax_t maxBytes, const Allocate& allocate) {
     if (const auto problem = inputProblem(path)) throw DotwerkError(displayPath(path) + " " + *problem);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw DotwerkError(displayPath(path) + " cannot be read (" + std::string(std::strerror(errno)) + ")");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw DotwerkError(displayPath(path) + " is not a regular file");
-    }
-    if (std::uintmax_t(st.st_size) > maxBytes) {
-        ::close(fd);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw DotwerkError(displayPath(path) + " is not a regular file");
+    if (std::uintmax_t(st.st_size) > maxBytes)
         throw DotwerkError(displayPath(path) + " is larger than " + std::to_string(maxBytes / (1024 * 1024)) +
                            " MB");
-    }
-    std::string text(std::size_t(st.st_size), '\0');
+    const std::size_t size = std::size_t(st.st_size);
+    char* data = allocate(size);
     std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    while (got < size) {
+        const ssize_t n = ::read(fd, data + got, size - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw DotwerkError(displayPath(path) + " cannot be read (" + std::string(std::strerror(error)) + ")");
-        }
+        if (n < 0)
+            throw DotwerkError(displayPath(path) + " cannot be read (" + std::string(std::strerror(errno)) + ")");
         if (n == 0) break;
         got += std::size_t(n);
     }
-    ::close(fd);
-    text.resize(got);
+    return got;
+}
+
+} // namespace
+
+std::string readInputFile(const fs::path& path, std::uintmax_t maxBytes) {
+    std::string text;
+    text.resize(readWholeFile(path, maxBytes, [&](std::size_t size) {
+        text.resize(size);
+        return text.data();
+    }));
     return text;
+}
+
+InputBytes readInputBytes(const fs::path& path, std::uintmax_t maxBytes) {
+    InputBytes bytes;
+    bytes.size = readWholeFile(path, maxBytes, [&](std::size_t size) {
+        bytes.data.reset(new char[std::max<std::size_t>(size, 1)]);
+        return bytes.data.get();
+    });
+    return bytes;
 }
 
 std::optional<std::string> readFileText(const fs::path& path, std::uintmax_t maxBytes) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,15 @@ std::optional<std::string> readFileText(const std::filesystem::path& path,
 // regular file (a FIFO or a device, which could block for ever), larger than maxBytes, unreadable.
 // The check comes before the file is opened, so a FIFO never blocks.
 std::string readInputFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
+
+// The bytes of a whole input file, read into memory that is not cleared first (a picture of a few
+// megabytes would otherwise be written twice). Checks and throws as readInputFile does.
+struct InputBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+InputBytes readInputBytes(const std::filesystem::path& path, std::uintmax_t maxBytes);
 
 // Why a path cannot be read as an input file, as the end of a sentence ("is a folder", "was not
 // found", ...); nothing when it is a regular file.

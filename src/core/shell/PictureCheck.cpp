@@ -164,12 +164,12 @@ std::optional<std::string> pictureDamage(std::string_view b) {
     return std::nullopt;
 }
 
-std::string readPictureFileBytes(const std::filesystem::path& path) {
+InputBytes readPictureFileBytes(const std::filesystem::path& path) {
     if (const auto problem = inputProblem(path))
         throw DotwerkError("Cannot read the picture " + displayPath(path) + ": it " + *problem + ".");
-    std::string bytes = readInputFile(path, 256u * 1024u * 1024u);
-    if (bytes.empty()) throw DotwerkError("Cannot read the picture " + displayPath(path) + ": the file is empty.");
-    if (const auto damage = pictureDamage(bytes))
+    InputBytes bytes = readInputBytes(path, 256u * 1024u * 1024u);
+    if (bytes.size == 0) throw DotwerkError("Cannot read the picture " + displayPath(path) + ": the file is empty.");
+    if (const auto damage = pictureDamage(bytes.view()))
         throw DotwerkError("The picture " + displayPath(path) + " is damaged: " + *damage + ".");
     return bytes;
 }

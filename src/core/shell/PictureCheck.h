@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/shell/FileIo.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,7 +18,7 @@ std::optional<std::string> pictureDamage(std::string_view bytes);
 // The bytes of a picture file, checked before any decoder sees them. Throws DotwerkError with a clear
 // message when the file cannot be read: missing, a folder or no regular file (checked before it is
 // opened, so a FIFO never blocks), empty, cut short or damaged.
-std::string readPictureFileBytes(const std::filesystem::path& path);
+InputBytes readPictureFileBytes(const std::filesystem::path& path);
 // Refuses a picture of width x height pixels that would take more memory than the limit to work on.
 void requirePictureMemory(long long width, long long height);
 

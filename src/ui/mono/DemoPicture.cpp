@@ -1,14 +1,12 @@
 #include "ui/mono/DemoPicture.h"
 
 #include "core/shell/Error.h"
-#include "platform/QtPicture.h"
-
-#include <QByteArray>
-#include <QImage>
+#include "core/shell/PictureFile.h"
 
 #include <zlib.h>
 
 #include <cstdint>
+#include <string>
 
 namespace dotwerk {
 
@@ -58,15 +56,17 @@ const std::uint8_t kDemoDeflated[] = {
 } // namespace
 
 Picture demoPicture() {
-    QByteArray bmp(int(kBmpSize), '\0');
+    std::string bmp(kBmpSize, '\0');
     uLongf size = kBmpSize;
     if (uncompress(reinterpret_cast<Bytef*>(bmp.data()), &size, kDemoDeflated, sizeof kDemoDeflated) !=
             Z_OK ||
         size != kBmpSize)
         throw DotwerkError("The built-in demo picture is damaged.");
-    const QImage image = QImage::fromData(bmp, "BMP");
-    if (image.isNull()) throw DotwerkError("The built-in demo picture is damaged.");
-    return fromQImage(image);
+    try {
+        return decodePicture(bmp);
+    } catch (const DotwerkError&) {
+        throw DotwerkError("The built-in demo picture is damaged.");
+    }
 }
 
 } // namespace dotwerk

@@ -1,6 +1,8 @@
 #include "ui/zor/ZorWallpaper.h"
 
-#include <QImageReader>
+#include "core/shell/Error.h"
+#include "platform/QtPicture.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -32,10 +34,11 @@ void ZorWallpaper::setPictureVisible(bool visible) {
 }
 
 bool ZorWallpaper::loadPicture(const QString& path) {
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull()) return false;
-    picture_ = image;
+    try {
+        picture_ = toQImage(loadPictureFile(path));
+    } catch (const DotwerkError&) {
+        return false;
+    }
     update();
     return true;
 }

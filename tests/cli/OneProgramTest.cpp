@@ -1,6 +1,6 @@
-// dotwerk-cli is a quick front without the GUI libraries: it runs what it can itself and hands every
-// other command line to dotwerk-cli-full. Whichever runs it, a command line must give the same exit
-// code, the same texts and the same files as the full program run directly.
+// dotwerk-cli is one program without the GUI libraries: every command runs in it, on its own (nothing
+// beside it to hand over to), with the same results whatever display the environment names: none, one
+// that cannot be reached (a stale SSH or CI variable), an empty one.
 
 #include "core/shell/Picture.h"
 #include "platform/QtPicture.h"
@@ -27,7 +27,7 @@ Picture pattern(int w, int h) {
     return p;
 }
 
-class FrontCli : public ::testing::Test {
+class OneProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
@@ -77,14 +77,15 @@ class FrontCli : public ::testing::Test {
     test::TempFolder folder;
 };
 
-TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
+// Each environment a command line meets on a build machine: no display, one that does not exist, an
+// empty one, a Wayland one that does not exist, a GUI platform asked for by name.
+TEST_F(OneProgram, EveryCommandRunsTheSameWhateverTheDisplay) {
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> files;
         int exitCode;
     };
     const Case cases[] = {
-        // Run by the front itself.
         {{"mono", "@plain.png", "--size", "64x32", "--rle", "-o", "@m.c"}, {"m.c"}, 0},
         {{"mono", "@plain.png", "--format", "bin", "--dither", "fs", "--name", "źdźbło", "-o", "@m.bin"}, {"m.bin"}, 0},
         {{"rgb", "@plain.png", "--size", "33x17", "--format", "565", "--comment", " zażółć ", "-o", "@r"}, {"r.rg5"}, 0},
@@ -104,6 +105,13 @@ TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
          {"f.bin", "f.c", "c.c"},
          0},
         {{"font", "--font", "DejaVu Sans Mono", "--size", "48", "--range", "0", "--out-c", "@f.c"}, {"f.c"}, 0},
+        // Pictures of every kind, every output.
+        {{"mono", "@deep.png", "--size", "30x20", "-o", "@m.c"}, {"m.c"}, 0},
+        {{"mono", "@alpha.png", "--format", "bin", "-o", "@m.bin"}, {"m.bin"}, 0},
+        {{"rgb", "@photo.jpg", "--format", "888", "-o", "@r.rg8"}, {"r.rg8"}, 0},
+        {{"mono", "@plain.png", "--size", "40x40", "--format", "bmp", "-o", "@m.bmp"}, {"m.bmp"}, 0},
+        {{"mono", "@anim.gif", "--frames", "-o", "@f.c"}, {"f.c"}, 0},
+        {{"hex", "@table.txt", "--width", "8", "--height", "5", "-o", "@h.png"}, {"h.png"}, 0},
         {{"font", "--font", "DejaVu Sans", "--size", "9", "--range", "1"}, {}, 0},
         {{"font", "--range", "1"}, {}, 0},
         {{"font", "--font", "DejaVu Sans", "--size", "49", "--range", "1", "--out-c", "@f.c"}, {"f.c"}, 0},
@@ -113,14 +121,7 @@ TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
         {{"zor", "import", test::testDataPath("zor/Tiny.lxf"), "--font", "DejaVu Sans", "--size", "8", "-o", "@i.lxf"},
          {"i.lxf"},
          0},
-        // Handed over: other pictures, other kinds of PNG, outputs the front cannot write.
-        {{"mono", "@deep.png", "--size", "30x20", "-o", "@m.c"}, {"m.c"}, 0},
-        {{"mono", "@alpha.png", "--format", "bin", "-o", "@m.bin"}, {"m.bin"}, 0},
-        {{"rgb", "@photo.jpg", "--format", "888", "-o", "@r.rg8"}, {"r.rg8"}, 0},
-        {{"mono", "@plain.png", "--size", "40x40", "--format", "bmp", "-o", "@m.bmp"}, {"m.bmp"}, 0},
-        {{"mono", "@anim.gif", "--frames", "-o", "@f.c"}, {"f.c"}, 0},
-        {{"hex", "@table.txt", "--width", "8", "--height", "5", "-o", "@h.png"}, {"h.png"}, 0},
-        // Failures and bad usage: the same message and exit code either way.
+        // Failures and bad usage.
         {{"mono", "@missing.png", "-o", "@m.c"}, {"m.c"}, 1},
         {{"mono", "@folder.png", "-o", "@m.c"}, {"m.c"}, 1},
         {{"mono", "@cut.png", "-o", "@m.c"}, {"m.c"}, 1},
@@ -138,63 +139,81 @@ TEST_F(FrontCli, EveryCommandLineGivesWhatTheFullProgramGives) {
         {{"zor", "frobnicate"}, {}, 2},
         {{"paint"}, {}, 2},
     };
+    struct Setting {
+        const char* name;
+        const char* value; // nullptr: not set
+    };
+    const std::vector<std::vector<Setting>> environments = {
+        {{"DISPLAY", ":99"}},
+        {{"DISPLAY", ""}},
+        {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", "wayland-99"}},
+        {{"DISPLAY", ":99"}, {"QT_QPA_PLATFORM", "xcb"}},
+    };
+    const char* const touched[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const char* name : touched) {
+        const char* was = std::getenv(name);
+        saved.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        unsetenv(name);
+    }
     for (const auto& c : cases) {
         std::string line;
         for (const auto& a : c.args) line += a + " ";
         SCOPED_TRACE(line);
-        const Run front = run(DOTWERK_CLI_PATH, c.args, c.files);
-        const Run full = run(DOTWERK_CLI_FULL_PATH, c.args, c.files);
-        EXPECT_EQ(front.result.exitCode, c.exitCode) << front.result.err;
-        EXPECT_EQ(front.result.exitCode, full.result.exitCode);
-        EXPECT_EQ(front.result.out, full.result.out);
-        EXPECT_EQ(front.result.err, full.result.err);
-        EXPECT_EQ(front.files, full.files);
+        const Run plain = run(DOTWERK_CLI_PATH, c.args, c.files);
+        EXPECT_EQ(plain.result.exitCode, c.exitCode) << plain.result.err;
+        for (const auto& environment : environments) {
+            for (const auto& s : environment) {
+                if (s.value) setenv(s.name, s.value, 1);
+                else unsetenv(s.name);
+            }
+            const Run other = run(DOTWERK_CLI_PATH, c.args, c.files);
+            for (const char* name : touched) unsetenv(name);
+            SCOPED_TRACE(std::string(environment.front().name) + "=" + (environment.front().value ? environment.front().value : "(unset)"));
+            EXPECT_EQ(other.result.exitCode, plain.result.exitCode) << other.result.err;
+            EXPECT_EQ(other.result.out, plain.result.out);
+            EXPECT_EQ(other.result.err, plain.result.err);
+            EXPECT_EQ(other.files, plain.files);
+        }
     }
-}
-
-TEST_F(FrontCli, WithoutTheFullProgramItSaysSoAndStillRunsWhatItCan) {
-    const auto alone = folder.file("bin") / "dotwerk-cli";
-    std::filesystem::create_directories(alone.parent_path());
-    std::filesystem::copy_file(DOTWERK_CLI_PATH, alone);
-
-    const auto version = test::runProgram(alone.string(), {"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    const auto mono = test::runProgram(alone.string(), {"mono", path("plain.png"), "--size", "16x8", "-o", path("m.c")});
-    EXPECT_EQ(mono.exitCode, 0) << mono.err;
-    EXPECT_TRUE(std::filesystem::exists(folder.file("m.c")));
-
-    // Every font the front draws itself, whatever the display, the locale or the GUI's settings.
-    struct Setting {
-        const char* name;
-        const char* value;
-    };
-    const Setting settings[] = {{"LANG", "pl_PL.UTF-8"}, {"LC_TIME", "de_DE.UTF-8"}, {"DISPLAY", ":99"},
-                                {"QT_QPA_PLATFORM", "xcb"}, {"QT_SCALE_FACTOR", "2"}};
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    for (const auto& s : settings) {
-        const char* was = std::getenv(s.name);
-        saved.emplace_back(s.name, was ? std::optional<std::string>(was) : std::nullopt);
-        setenv(s.name, s.value, 1);
-    }
-    const auto large = test::runProgram(alone.string(), {"font", "--font", "DejaVu Math TeX Gyre", "--size", "72",
-                                                         "--style", "bold", "--range", "8", "--out-c", path("f.c")});
-    EXPECT_EQ(large.exitCode, 0) << large.err;
-    EXPECT_TRUE(std::filesystem::exists(folder.file("f.c")));
-    test::writeBytes(folder.file("chars.txt"), "AB");
-    const auto fromFile =
-        test::runProgram(alone.string(), {"font", "--font", "DejaVu Sans", "--chars-file", path("chars.txt")});
-    EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err;
-    const auto byDefault = test::runProgram(alone.string(), {"font", "--range", "1"});
-    EXPECT_EQ(byDefault.exitCode, 0) << byDefault.err;
-    EXPECT_NE(byDefault.out.find("FONT_INFO"), std::string::npos);
     for (const auto& [name, value] : saved) {
         if (value) setenv(name.c_str(), value->c_str(), 1);
         else unsetenv(name.c_str());
     }
+}
 
-    const auto jpeg = test::runProgram(alone.string(), {"mono", path("photo.jpg"), "-o", path("j.c")});
-    EXPECT_EQ(jpeg.exitCode, 1);
-    EXPECT_FALSE(std::filesystem::exists(folder.file("j.c")));
+// Copied alone into a folder of its own, the program still does everything: fonts, pictures of every
+// kind, zor import, a build with fonts.
+TEST_F(OneProgram, AloneItRunsEveryCommand) {
+    const auto alone = folder.file("bin") / "dotwerk-cli";
+    std::filesystem::create_directories(alone.parent_path());
+    std::filesystem::copy_file(DOTWERK_CLI_PATH, alone);
+    test::writeBytes(folder.file("dotwerk.ini"),
+                     "[font:f]\nfont = DejaVu Sans\nsize = 9\nrange = 1\nout-c = gen/f.c\n"
+                     "[mono:m]\ninput = photo.jpg\nsize = 16x8\nout = gen/m.c\n");
+    const std::vector<std::vector<std::string>> lines = {
+        {"--version"},
+        {"mono", path("photo.jpg"), "-o", path("j.c")},
+        {"mono", path("anim.gif"), "--frames", "-o", path("a.c")},
+        {"mono", path("plain.png"), "--format", "bmp", "-o", path("p.bmp")},
+        {"font", "--range", "1"},
+        {"font", "--font", "DejaVu Sans", "--size", "72", "--range", "8", "--out-c", path("f.c")},
+        {"zor", "import", test::testDataPath("zor/Tiny.lxf"), "--font", "DejaVu Sans", "--size", "8", "-o",
+         path("i.lxf")},
+        {"build", path("dotwerk.ini")},
+    };
+    for (const auto& args : lines) {
+        const auto r = test::runProgram(alone.string(), args);
+        EXPECT_EQ(r.exitCode, 0) << args.front() << ": " << r.err;
+    }
+}
+
+// No GUI library is loaded, so none must be linked.
+TEST(OneProgramLinks, NoQtLibrary) {
+    const auto ldd = test::runProgram("ldd", {DOTWERK_CLI_PATH});
+    ASSERT_EQ(ldd.exitCode, 0) << ldd.err;
+    EXPECT_NE(ldd.out.find("libc.so"), std::string::npos) << ldd.out;
+    EXPECT_EQ(ldd.out.find("Qt"), std::string::npos) << ldd.out;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // dotwerk-cli build: every asset of a firmware project from one manifest, in one process.
 
 #include "cli/CliSupport.h"
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/FileWatch.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/MemoryLimit.h"
@@ -25,19 +27,7 @@ namespace dotwerk::cli {
 
 namespace {
 
-const char* const kBuildHelp =
-    "Usage: dotwerk-cli build [MANIFEST] [--jobs N] [--dry-run] [--only NAME]\n"
-    "\n"
-    "Converts every asset listed in MANIFEST (default dotwerk.ini in the current folder) in one process,\n"
-    "several at a time, and rewrites an output only when its bytes change, so that make rebuilds nothing\n"
-    "for an unchanged asset. Prints one line per asset: written, unchanged or failed, with its time.\n"
-    "Exit 1 when any asset failed; the others are still written.\n"
-    "\n"
-    "Options:\n"
-    "  --jobs N      assets converted at a time (default: the number of processors)\n"
-    "  --dry-run     convert and compare, but write nothing (\"would write\")\n"
-    "  --only NAME   only this asset (its NAME or KIND:NAME); may be given more than once\n"
-    "\n"
+const char* const kManifestHelp =
     "Manifest: one section per asset, [KIND:NAME] with KIND font, mono, rgb or zor (zor exports a .lxf\n"
     "font), then the options of that command without their dashes, one a line:\n"
     "  [font:DejaVuSans12]          [mono:logo]              [zor:tiny]\n"
@@ -46,8 +36,10 @@ const char* const kBuildHelp =
     "  range = 8                    rle = true               single = tiny.c\n"
     "  out-c = fonts/DejaVuSans12.c out = logo.c\n"
     "  out-h = fonts/lx_fonts.h\n"
-    "input is the picture or font file, out is -o, a flag is written flag = true. Lines starting with ;\n"
-    "or # are comments. Paths are relative to the manifest's folder.\n"
+    "input is the picture or font file, out is -o, a flag is written flag = true (or yes, on, 1; false,\n"
+    "no, off, 0 leave it off; in any case). Lines starting with ; or # are comments. Paths are relative\n"
+    "to the manifest's folder; missing output folders are made. Every message about the manifest names\n"
+    "its file and line.\n"
     "\n"
     "A font's generated files carry their generation time; a file that differs only in that line counts\n"
     "as unchanged. Each output belongs to one asset: a second asset writing the same file fails.\n";
@@ -57,6 +49,7 @@ struct Asset {
     std::string name;
     int line = 0;
     std::vector<std::pair<std::string, std::string>> options; // in manifest order
+    std::vector<int> optionLines;                              // the line of each
 };
 
 std::string trim(std::string_view text) {
@@ -99,6 +92,7 @@ std::vector<Asset> parseManifest(const std::string& text, const std::string& pat
         if (key.empty() || key[0] == '-')
             throw DotwerkError(where + "an option name without dashes is expected");
         assets.back().options.emplace_back(key, trim(line.substr(equals + 1)));
+        assets.back().optionLines.push_back(number);
     }
     return assets;
 }
@@ -133,14 +127,14 @@ Plan planFor(const Asset& asset, const std::filesystem::path& folder) {
     for (const auto& [key, rawValue] : asset.options) {
         std::string value = rawValue;
         if (isPathOption(key) && !value.empty()) value = (folder / value).lexically_normal().string();
-        if (key == "input") {
+        // --key=VALUE: a flag takes yes/no, true/false, on/off, 1/0 that way, and a value option
+        // any value, even one that starts with a dash.
+        if (key == "input")
             input = value;
-        } else if (value == "true") {
-            plan.args.push_back("--" + key);
-        } else if (value != "false") {
-            plan.args.push_back(key == "out" ? "-o" : "--" + key);
-            plan.args.push_back(value);
-        }
+        else if (key == "out" || value.empty())
+            plan.args.insert(plan.args.end(), {key == "out" ? std::string("-o") : "--" + key, value});
+        else
+            plan.args.push_back("--" + key + "=" + value);
     }
     if (asset.kind == "font") {
         if (input) throw DotwerkError("a font takes no input: name it with font = FAMILY");
@@ -186,6 +180,18 @@ bool unchanged(const std::string& path, const std::string& bytes) {
     return stampsOnly;
 }
 
+// As every build tool does: the folders of an asset's outputs are made when they are missing.
+void createOutputFolders(const std::vector<FileContent>& files) {
+    for (const auto& file : files) {
+        const std::filesystem::path folder = file.path.parent_path();
+        if (folder.empty()) continue;
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            throw DotwerkError("Unable to create the folder " + displayPath(folder) + " (" + error.message() + ")");
+    }
+}
+
 enum class Outcome { Written, Unchanged, Failed };
 
 struct Result {
@@ -195,6 +201,24 @@ struct Result {
     std::vector<std::string> outputs;                         // every file the asset makes
     std::vector<std::pair<std::string, std::string>> changed; // those whose bytes differ: path, bytes
 };
+
+// "MANIFEST:LINE: " before why an asset failed: the line of the option the message names, otherwise
+// that of the asset's section.
+std::string whereIn(const Asset& asset, const std::string& manifest, const std::string& message) {
+    int line = asset.line;
+    for (std::size_t i = 0; i < asset.options.size(); ++i) {
+        const std::string& key = asset.options[i].first;
+        const std::string option = key == "out" ? "-o" : key == "input" ? "INPUT" : "--" + key;
+        for (auto at = message.find(option); at != std::string::npos; at = message.find(option, at + 1)) {
+            const std::size_t end = at + option.size();
+            const bool whole = (at == 0 || message[at - 1] == ' ' || message[at - 1] == '"') &&
+                               (end == message.size() || !(std::isalnum(static_cast<unsigned char>(message[end])) ||
+                                                           message[end] == '-'));
+            if (whole) line = asset.optionLines[i];
+        }
+    }
+    return manifest + ":" + std::to_string(line) + ": ";
+}
 
 // Converts the asset and compares its outputs with the files on disk; writes nothing.
 Result convertAsset(const Asset& asset, const std::filesystem::path& folder) {
@@ -235,32 +259,10 @@ std::string manifestPath(const std::vector<std::string>& positionals) {
 
 } // namespace
 
-int runBuild(const std::vector<std::string>& args) {
-    ArgParser parser(args);
-    if (parser.helpRequested()) {
-        std::fputs(kBuildHelp, stdout);
-        return 0;
-    }
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int jobs = parser.intValue("--jobs", 1, 256).value_or(int(cores));
-    const bool dryRun = parser.flag("--dry-run");
-    std::set<std::string> only;
-    for (const auto& [name, value] : parser.ordered({"--only"}))
-        only.insert(value);
-    const std::string path = manifestPath(parser.positionals());
-
-    const auto text = readFileText(path, 16u * 1024u * 1024u);
-    if (!text) throw DotwerkError("Cannot read the manifest " + path);
-    std::vector<Asset> assets = parseManifest(*text, path);
-    if (!only.empty()) {
-        std::vector<Asset> chosen;
-        for (auto& a : assets)
-            if (only.count(a.name) || only.count(a.kind + ":" + a.name)) chosen.push_back(std::move(a));
-        if (chosen.size() < only.size()) throw UsageError("--only names an asset the manifest does not list");
-        assets = std::move(chosen);
-    }
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-
+// Converts the assets, writes what changed and prints one line per asset (and with `summary` the
+// totals); returns how many failed.
+int buildAssets(const std::vector<Asset>& assets, const std::filesystem::path& folder, int jobs, bool dryRun,
+                const std::string& shownPath, bool summary) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<Result> results(assets.size());
     // Fonts are rendered on this thread only: Qt keeps its font engines per thread, and threads
@@ -301,6 +303,7 @@ int runBuild(const std::vector<std::string>& args) {
             // An asset's outputs (a font's .c and .h) are replaced together or not at all.
             std::vector<FileContent> files;
             for (const auto& [path, bytes] : r.changed) files.push_back({path, bytes});
+            createOutputFolders(files);
             writeFilesAtomically(files);
         } catch (const std::exception& e) {
             r.outcome = Outcome::Failed;
@@ -316,7 +319,8 @@ int runBuild(const std::vector<std::string>& args) {
         std::snprintf(time, sizeof time, "%.0f ms", r.milliseconds);
         if (r.outcome == Outcome::Failed) {
             ++failed;
-            std::fprintf(stderr, "failed     %s  (%s): %s\n", id.c_str(), time, r.reason.c_str());
+            std::fprintf(stderr, "failed     %s  (%s): %s%s\n", id.c_str(), time,
+                         whereIn(assets[i], shownPath, r.reason).c_str(), r.reason.c_str());
             continue;
         }
         const bool w = r.outcome == Outcome::Written;
@@ -326,10 +330,131 @@ int runBuild(const std::vector<std::string>& args) {
     }
     const double total =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%zu assets: %d %s, %d unchanged, %d failed (%.0f ms)\n", assets.size(), written,
-                dryRun ? "would be written" : "written", same, failed, total);
+    if (summary)
+        std::printf("%zu assets: %d %s, %d unchanged, %d failed (%.0f ms)\n", assets.size(), written,
+                    dryRun ? "would be written" : "written", same, failed, total);
     std::fflush(stdout);
-    return failed ? 1 : 0;
+    return failed;
+}
+
+// The assets --only names; throws UsageError naming those the manifest lacks.
+std::vector<Asset> chosenAssets(std::vector<Asset> assets, const std::vector<std::string>& only,
+                                const std::string& shownPath) {
+    if (only.empty()) return assets;
+    std::string missing;
+    for (const auto& name : only) {
+        const auto found = std::find_if(assets.begin(), assets.end(), [&](const Asset& a) {
+            return a.name == name || a.kind + ":" + a.name == name;
+        });
+        if (found == assets.end()) missing += (missing.empty() ? "\"" : ", \"") + name + "\"";
+    }
+    if (!missing.empty()) throw UsageError("--only: " + shownPath + " lists no asset " + missing);
+    std::vector<Asset> chosen;
+    for (auto& a : assets)
+        if (std::find(only.begin(), only.end(), a.name) != only.end() ||
+            std::find(only.begin(), only.end(), a.kind + ":" + a.name) != only.end())
+            chosen.push_back(std::move(a));
+    return chosen;
+}
+
+std::string readManifest(const std::string& path) {
+    try {
+        return readInput(path);
+    } catch (const DotwerkError& e) {
+        throw DotwerkError(std::string("Cannot read the manifest: ") + e.what());
+    }
+}
+
+// The files an asset reads: a change to one of them rebuilds it.
+std::vector<std::filesystem::path> inputsOf(const Asset& asset, const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& [key, value] : asset.options)
+        if ((key == "input" || key == "chars-file" || key == "profile") && !value.empty() && value != "-")
+            files.push_back(watchedForm(folder / value));
+    return files;
+}
+
+bool sameSection(const Asset& a, const Asset& b) {
+    return a.kind == b.kind && a.name == b.name && a.options == b.options;
+}
+
+// build --watch: after the first build, rebuilds each asset whose inputs or manifest section change,
+// as they change, one line per rebuild, until the process is interrupted.
+[[noreturn]] void watchAssets(std::vector<Asset> assets, const std::string& path, const std::vector<std::string>& only,
+                              int jobs, bool dryRun) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::filesystem::path manifest = watchedForm(path);
+    FileWatch watch;
+    auto watchAll = [&] {
+        std::vector<std::filesystem::path> files = {manifest};
+        for (const auto& a : assets)
+            for (auto& f : inputsOf(a, folder)) files.push_back(std::move(f));
+        watch.watch(files);
+    };
+    // Watched before the first build, so that a change made during it is not missed.
+    watchAll();
+    buildAssets(assets, folder, jobs, dryRun, path, true);
+    std::printf("watching %s and the inputs of %zu assets (Ctrl+C ends)\n", path.c_str(), assets.size());
+    std::fflush(stdout);
+    for (;;) {
+        const auto changed = watch.waitForChanges();
+        std::vector<Asset> rebuild;
+        if (changed.count(manifest)) {
+            std::vector<Asset> fresh;
+            try {
+                fresh = chosenAssets(parseManifest(readManifest(path), path), only, path);
+            } catch (const std::exception& e) {
+                // A half-edited manifest: say what is wrong and wait for the next save.
+                std::fprintf(stderr, "dotwerk-cli build: %s\n", e.what());
+                continue;
+            }
+            for (const auto& a : fresh)
+                if (std::none_of(assets.begin(), assets.end(), [&](const Asset& old) { return sameSection(a, old); }))
+                    rebuild.push_back(a);
+            assets = std::move(fresh);
+            watchAll();
+        }
+        for (const auto& a : assets) {
+            const auto files = inputsOf(a, folder);
+            const bool touched = std::any_of(files.begin(), files.end(), [&](const auto& f) { return changed.count(f); });
+            const bool queued = std::any_of(rebuild.begin(), rebuild.end(), [&](const Asset& r) { return r.name == a.name; });
+            if (touched && !queued) rebuild.push_back(a);
+        }
+        if (!rebuild.empty()) buildAssets(rebuild, folder, jobs, dryRun, path, false);
+    }
+}
+
+int runBuild(const std::vector<std::string>& args) {
+    CommandLine parser("dotwerk-cli build [MANIFEST] [--jobs N] [--dry-run] [--only NAME] [--watch]",
+                       "Converts every asset listed in MANIFEST (default dotwerk.ini in the current folder, - for "
+                       "stdin) in one process, several at a time, and rewrites an output only when its bytes "
+                       "change, so that make rebuilds nothing for an unchanged asset. Prints one line per asset: "
+                       "written, unchanged or failed, with its time. Exit 1 when any asset failed; the others are "
+                       "still written.");
+    parser.group("Options");
+    parser.option("--jobs N", "assets converted at a time (default: the number of processors)");
+    parser.option("--dry-run", "convert and compare, but write nothing (\"would write\")");
+    parser.option("--only NAME", "only this asset (its NAME or KIND:NAME); may be given more than once");
+    parser.option("--watch", "after the build, rebuild each asset whose inputs or manifest section change, as "
+                             "they change, one line per rebuild, until interrupted (Ctrl+C)");
+    parser.footer(kManifestHelp);
+    if (!parser.parse(args)) return 0;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int jobs = parser.intValue("--jobs", 1, 256).value_or(int(cores));
+    const bool dryRun = parser.flag("--dry-run");
+    const bool watch = parser.flag("--watch");
+    std::vector<std::string> only;
+    for (const auto& [name, value] : parser.ordered({"--only"}))
+        if (std::find(only.begin(), only.end(), value) == only.end()) only.push_back(value);
+    const std::string path = manifestPath(parser.positionals());
+
+    if (watch && path == "-") throw UsageError("--watch needs a manifest file, not stdin");
+    const std::string shownPath = path == "-" ? std::string("stdin") : path;
+    std::vector<Asset> assets = chosenAssets(parseManifest(readManifest(path), shownPath), only, shownPath);
+    if (watch) watchAssets(std::move(assets), path, only, jobs, dryRun);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+
+    return buildAssets(assets, folder, jobs, dryRun, shownPath, true) ? 1 : 0;
 }
 
 } // namespace dotwerk::cli
