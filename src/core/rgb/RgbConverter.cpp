@@ -77,6 +77,13 @@ void RgbConverter::resizeLcd(int width, int height) {
     previewSize_ = {preview_.width(), preview_.height()};
 }
 
+void RgbConverter::restorePreview(RgbPicture preview, Size lcd) {
+    checkLcdSide(lcd.width, lcd.height);
+    lcd_ = lcd;
+    preview_ = std::move(preview);
+    previewSize_ = preview_.isEmpty() ? lcd : Size{preview_.width(), preview_.height()};
+}
+
 void RgbConverter::beginSelection(int x, int y) {
     checkLcdSide(lcd_.width, lcd_.height);
     selecting_ = true;

@@ -102,4 +102,11 @@ std::string cp1250ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::string encodeText(std::string text, TextEncoding encoding) {
+    if (encoding == TextEncoding::Cp1250) return text;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return cp1250ToUtf8(text);
+    return text; // plain ASCII is both
+}
+
 } // namespace dotwerk

@@ -84,7 +84,7 @@ class TextTabController : public QObject {
     void zorGo();           // "ZOR Go !"
     // The generate sequence from the point where the profile holds the quick settings: stops when
     // nothing was rasterised, else runs the generator into the panes.
-    void generate();
+    bool generate(); // false when nothing was generated
 
     PixelFontEditWindow* fontEditWindow() const { return fontEdit_.get(); }
     // The flash the font takes with the current settings, shown beside "Generuj"; every change of
@@ -117,7 +117,7 @@ class TextTabController : public QObject {
     RasterOptions rasterOptions() const;
     int bitsPerPixel() const;
     bool measureBandOrThrow(); // false when the text is blank
-    void runGenerator();
+    bool runGenerator(); // false when there was nothing to generate
 
     TextTabWidgets w_;
     OutputProfile& profile_;

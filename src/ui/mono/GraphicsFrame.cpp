@@ -147,6 +147,7 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     connectControls();
     outputFormatChanged();
     updateDisplayControls();
+    buildDocument();
 }
 
 GraphicsFrame::~GraphicsFrame() {
@@ -489,6 +490,7 @@ void GraphicsFrame::connectControls() {
     connect(scaleSlider_, &QSlider::valueChanged, this, &GraphicsFrame::scaleChanged);
     connect(grid_, &PixelGridView::pressed, this, &GraphicsFrame::gridPressed);
     connect(grid_, &PixelGridView::dragged, this, &GraphicsFrame::gridDragged);
+    connect(grid_, &PixelGridView::released, this, &GraphicsFrame::gridReleased);
     connect(grid_, &PixelGridView::hovered, this, &GraphicsFrame::showPosition);
     connect(refreshTimer_, &QTimer::timeout, this, &GraphicsFrame::refreshAfterDrawing);
     connect(rebuildTimer_, &QTimer::timeout, this, &GraphicsFrame::rebuildGrid);

@@ -3,6 +3,7 @@
 #include "core/mono/HexReader.h"
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
+#include "core/shell/Snapshot.h"
 #include "ui/shell/Dialogs.h"
 
 #include <QPointer>
@@ -32,7 +33,7 @@ class HexReaderWindow;
 class MonoPreviewWindow;
 class PixelGridView;
 
-// The content of the "Grafika" tab: created when the tab is shown, destroyed when another is.
+// The content of the "Grafika" tab: created when the tab is first shown, kept for the whole run.
 class GraphicsFrame : public QWidget {
     Q_OBJECT
   public:
@@ -93,14 +94,25 @@ class GraphicsFrame : public QWidget {
     void rebuildGrid();
     void gridPressed(QPoint pixel, QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void gridDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void gridReleased();
     void paintAt(QPoint pixel, bool ink);
     void refreshAfterDrawing();
     // Ends an action on the picture: repaints and records an undo step.
     void finishAction();
+    // Records what changed since the last step as one undo step; a step is unsaved work.
+    void recordStep();
+    void markSaved();
+    // The crash store's view of the tab (GraphicsFrameDocument.cpp).
+    void buildDocument();
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snapshot);
+    QString documentTitle() const;
     void updateUndoButtons();
   public:
     void undo();
     void redo();
+    // The picture holds changes that no saved file keeps.
+    bool unsavedWork() const { return unsaved_; }
 
   private:
     void previewText();
@@ -119,12 +131,16 @@ class GraphicsFrame : public QWidget {
     std::optional<std::vector<std::string>> buildCTableAndClipboard();
     void showStatistics(const MonoOutput& output);
     void previewCSource();
-    void saveToFile();
+    bool saveToFile(); // false when nothing was written
     int brushSize() const;
 
     WorkingPicture picture_;
+    bool unsaved_ = false;
+    class Document* document_ = nullptr;
     // The grid shows the picture, or the committed copy while a text preview is on it.
     bool gridShowsCommitted_ = false;
+    // A mouse stroke is under way: its pixels become one undo step when the button is let go.
+    bool stroking_ = false;
     int scale_ = 5;
     int pendingPanelWidth_ = -1;
     int pendingPictureHeight_ = -1;

@@ -7,6 +7,9 @@
 #include "ui/mono/GraphicsFrame.h"
 #include "ui/mono/MonoPreviewWindow.h"
 #include "ui/shell/DroppedFile.h"
+#include "ui/shell/FormStorage.h"
+
+#include <QScrollArea>
 #include "ui/shell/Utilities.h"
 
 #include <QComboBox>
@@ -44,6 +47,7 @@ MonoPreviewWindow* GraphicsFrame::openPicturePreview(const QString& file) {
         height_->setEditText(QString::number(height));
     };
     connect(window, &QDialog::finished, window, &QObject::deleteLater);
+    FormStorage::placeBeside(window, gridArea_);
     window->show();
     if (!file.isEmpty()) window->openFile(file);
     return window;

@@ -1,3 +1,4 @@
+#include "ui/shell/FormStorage.h"
 #include "ui/mono/HexReaderWindow.h"
 
 #include "core/mono/HexReader.h"
@@ -198,6 +199,7 @@ void HexReaderWindow::guess() {
         if (c.orientation == ByteOrientation::R2L) horizontal_->setChecked(true);
     });
     panel->setWindowFlag(Qt::Window);
+    FormStorage::placeBeside(panel, this);
     panel->show();
 }
 

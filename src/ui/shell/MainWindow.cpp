@@ -159,6 +159,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     about_ = new AboutWindow(this);
     profileDialog_ = new ProfileDialog(profile_, [this](const QString& name) { loadProfileByName(name); }, this);
+    buildGlyphDocument();
 }
 
 MainWindow::~MainWindow() { SettingsStore::setSetAsideListener({}); }
@@ -588,8 +589,11 @@ void MainWindow::buildStatusBar() {
     statusBar()->addWidget(notice, 1);
     const QPointer<QLabel> target(notice);
     SettingsStore::setSetAsideListener([target](const SettingsStore::SetAside& setAside) {
-        const QString text = QStringLiteral("Settings reset to defaults: the unusable file was kept as ") +
-                             fromPath(setAside.movedTo);
+        const QString text =
+            setAside.badLines.empty()
+                ? QStringLiteral("Settings reset to defaults: the unusable file was kept as ") + fromPath(setAside.movedTo)
+                : QStringLiteral("Settings: %1 kept aside in %2; the other settings are in use")
+                      .arg(QString::fromStdString(setAside.reason), fromPath(setAside.movedTo));
         const QString tip = QString::fromStdString(setAside.line);
         QMetaObject::invokeMethod(qApp, [target, text, tip] {
             if (!target) return;

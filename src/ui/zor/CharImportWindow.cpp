@@ -35,7 +35,7 @@ class InstalledFontList : public QComboBox {
 } // namespace
 
 CharImportWindow::CharImportWindow(zor::ZorImportState& state, QWidget* zorWindow)
-    : QWidget(zorWindow, Qt::Tool | Qt::WindowStaysOnTopHint), state_(state) {
+    : QWidget(zorWindow, Qt::Window), state_(state) {
     setObjectName(QStringLiteral("CharImport"));
     FormStorage::attach(this, objectName());
     setWindowTitle(QStringLiteral("Char import TOOL"));
