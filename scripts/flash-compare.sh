@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Flash of DejaVu Sans at 8, 12, 16 and 24 px, codes 33-126 and with the Polish letters: our table
 # layouts and the compact layout beside lv_font_conv's 1-bit binary font, as a markdown table.
 # Usage: scripts/flash-compare.sh [path/to/dotwerk-cli]   (needs lv_font_conv on the PATH)

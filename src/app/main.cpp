@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dotwerk: the desktop program.
 //
 //   dotwerk [FILE...]   opens each file by its kind: a pixel font (.lxf) in the pixel-font editor,

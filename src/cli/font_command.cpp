@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dotwerk-cli font: the font generator of the "Tekst" tab without windows.
 
 #include "cli/CliSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dotwerk-cli mono / hex: the graphics tab's writers and its HEX reader without the window.
 
 #include "cli/CliSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dotwerk-cli zor: pixel fonts (.lxf) from the command line: create, show and export to C.
 #include "cli/CliSupport.h"
 #include "cli/CommandLine.h"

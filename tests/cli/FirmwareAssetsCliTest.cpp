@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several fonts, a ZOR pixel font and pictures in one AVR program, as C and as C++: from one
 // manifest and from separate commands.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layouts that crop glyphs to their ink (compact, Adafruit GFX) and the font's size and names,
 // read back from the generated C by walkers written from docs/formats.md and gfxfont.h.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/shell/Picture.h"
 #include "core/shell/Text.h"
 #include "platform/QtPicture.h"

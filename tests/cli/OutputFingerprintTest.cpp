@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command's output, byte for byte, against fingerprints recorded from a known good build.
 // Start-up and rasteriser changes must not move a single byte; when one of these fails on purpose
 // (a deliberate format change), re-record the fingerprint printed by the failure.

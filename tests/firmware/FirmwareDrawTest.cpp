@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware library against the tool's own outputs: what it draws from the tables dotwerk-cli
 // writes equals, pixel for pixel, the glyph strip printed in the font source, the ZOR's character
 // grid, or the picture itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test executable runs inside a QApplication on the offscreen platform, with Qt's test mode
 // on so that settings and documents go to a temporary home, never to the real user's files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop capture on a real X server: ctest runs this under xvfb-run when it is installed.
 
 #include "platform/QtPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glyph strip of "Pixel Font Edit" as a document of the crash store.
 #include "ui/fontgen/PixelFontEditWindow.h"
 

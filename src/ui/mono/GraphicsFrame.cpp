@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics tab's widgets and their wiring; what the controls do is in GraphicsFrameActions.cpp.
 
 #include "ui/mono/GraphicsFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the graphics tab's controls do: drawing, display modes, sizes, text stamp, copy/paste and
 // the writers. The picture rules themselves live in core (WorkingPicture, packing, RLE, C text).
 

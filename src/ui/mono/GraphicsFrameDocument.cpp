@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics tab's picture and settings as a document: unsaved work, the crash store's snapshot
 // and its restore.
 #include "core/shell/Error.h"

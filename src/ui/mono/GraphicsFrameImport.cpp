@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics tab's way in for pictures: "Open" and dropped files lead to the "Picture preview"
 // window, whose "OK" hands the result back through setPicture.
 

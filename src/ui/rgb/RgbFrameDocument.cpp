@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RGB tab's preview and settings as a document: unsaved work, the crash store's snapshot and
 // its restore. The opened picture is the user's file and is opened again from its path; the
 // preview made from it is kept whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window does: its creation and closing steps, tab switching, saving the panes,
 // the generate sequence and the settings dialog.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files handed to the program at start or by a later start, coming to the front, and the work of
 // the whole program as documents: the corrected glyphs and the restore of kept work.
 

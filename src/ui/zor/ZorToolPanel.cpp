@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ZOR window's tool panel and its " User colors " group.
 #include "ui/shell/Utilities.h"
 #include "ui/zor/ZorCharList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ZOR window: building its controls. The actions live in ZorWindowActions.cpp, the tool panel and
 // the colour lists in ZorToolPanel.cpp.
 #include "ui/zor/ZorWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ZOR window's actions: fonts and files, the character list, export, import, history and the
 // window options.
 #include "core/shell/Error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ZOR's font and editing state as a document: the crash store's snapshot and its restore.
 #include "core/shell/Error.h"
 #include "core/zor/ZorFile.h"

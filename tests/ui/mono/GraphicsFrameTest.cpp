@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/mono/GraphicsFrame.h"
 #include "core/mono/Packing.h"
 #include "core/shell/PictureOps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display previews draw with the firmware library compiled into the program. What they show must
 // be what the windows show: in the "Grafika" tab the picture itself, decoded from its packed bytes with
 // every orientation, inversion, header and compression; in the "Tekst" tab the generated glyphs as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Font Export " window of the ZOR, driven through the ZOR's tool bar and its own controls.
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"

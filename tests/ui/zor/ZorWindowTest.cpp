@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ZOR window driven through its real controls on the offscreen platform.
 #include "core/zor/ZorFile.h"
 #include "platform/Paths.h"
