@@ -263,7 +263,9 @@ TEST(SingleInstance, AClientThatNeverReadsGetsOneAnswerAndIsCutOff) {
     ASSERT_TRUE(client.waitForConnected(3000));
     const QByteArray queries = QByteArrayLiteral("LX_OneInstanceQuest\n").repeated(100000); // 2 MB
     client.write(queries);
-    ASSERT_TRUE(dotwerk::test::waitFor("the running copy to drop the client", [&] { return client.state() == QLocalSocket::UnconnectedState; }, 10000))
+    // The copy drops a client at the latest 10 s after it came; on a busy machine reading 2 MB may take
+    // about as long, so the wait goes well beyond that.
+    ASSERT_TRUE(dotwerk::test::waitFor("the running copy to drop the client", [&] { return client.state() == QLocalSocket::UnconnectedState; }, 30000))
         << "the running copy did not cut the client off";
     const QByteArray answers = client.readAll();
     EXPECT_EQ(answers.count('\n'), 1) << answers.left(200).toStdString();
