@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dotwerk-cli mono / hex: the graphics tab's writers and its HEX reader without the window.
 
 #include "cli/CliSupport.h"
@@ -56,6 +57,7 @@ void declareMono(CommandLine& cl) {
     cl.group("Output");
     cl.option("--format c|bin|bmp", "C table text (default), raw bytes, or the picture as BMP");
     cl.option("--name NAME", "the C table's name (default picture)");
+    cl.option("--text-encoding cp1250|utf-8", "the C text's encoding (default cp1250)");
     cl.option("-o OUT", "output file; C text and bytes go to stdout without it");
 }
 

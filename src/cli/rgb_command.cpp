@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliSupport.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
@@ -50,6 +51,7 @@ int runRgb(const std::vector<std::string>& args) {
     parser.option("--no-header", "with --c: leave the size and comment out of the array");
     parser.option("--name NAME", "with --c: the array is named after NAME, without folder and from the first '.' "
                                  "on (default: after INPUT, so photo.jpg gives photo)");
+    parser.option("--text-encoding cp1250|utf-8", "with --c: the C text's comments (default cp1250)");
     parser.option("-o OUT", "the output file; a data file gets .rg8 / .rg5 appended unless its name holds that "
                             "text already; the C text goes to stdout without -o");
     if (!parser.parse(args)) return 0;

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dotwerk-cli zor: pixel fonts (.lxf) from the command line: create, show and export to C.
 #include "cli/CliSupport.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FontIo.h"
+#include "core/fontgen/FontHeader.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
@@ -23,7 +25,7 @@ namespace {
 
 const char* const kZorUsage = "dotwerk-cli zor new --range A-B --cell WxH [--name NAME] -o FILE.lxf\n"
                               "dotwerk-cli zor show FILE.lxf [--code N]\n"
-                              "dotwerk-cli zor export FILE.lxf --orientation T2B|B2T|L2R|R2L [OPTIONS]\n"
+                              "dotwerk-cli zor export FILE.lxf [--orientation T2B|B2T|L2R|R2L] [OPTIONS]\n"
                               "dotwerk-cli zor import FILE.lxf --font NAME --size N [-o OUT.lxf]";
 const char* const kZorAbout = "Pixel fonts of the ZOR editor. FILE.lxf may be - for stdin where it is read.";
 
@@ -52,7 +54,14 @@ void declareExport(CommandLine& cl) {
     cl.option("--space N", "pixels of the space character (0..64, default 2)");
     cl.option("--single OUT.c", "write the single-file source");
     cl.option("--paired-c OUT.c", "write the paired source");
-    cl.option("--paired-h OUT.h", "write the paired header");
+    cl.option("--paired-h OUT.h", "write the paired header (the paired source includes it by this name)");
+    cl.option("--name NAME", "the C name of the tables (default: the font's name and cell, Untitled8x8)");
+    cl.option("--layout table|compact", "the paired texts: FONT_INFO tables (default), or compact: one byte array, "
+                                        "characters cropped to their ink, the smallest flash");
+    cl.option("--rle", "compact: characters as run lengths where that is shorter");
+    cl.option("--format dotwerk|gfx", "gfx: an Adafruit GFX font header (--paired-h, or stdout); the orientation is "
+                                      "then only the single-file table's (default T2B)");
+    cl.option("--text-encoding cp1250|utf-8", "the generated text's comments (default cp1250)");
     cl.option("--force", "write an empty paired text over a file that holds something");
 }
 
@@ -157,7 +166,7 @@ int runExport(const CommandLine& parser) {
     const zor::ZorModel model = openFont(asset.input);
     const zor::ZorExportTexts texts = assetFromFont(model, asset);
     if (asset.single.empty() && asset.pairedC.empty() && asset.pairedH.empty()) {
-        writeOutput("", texts.singleSource);
+        writeOutput("", asset.layout == FontLayout::Gfx ? texts.pairedHeader : texts.singleSource);
         return 0;
     }
     // A font without defined characters gives empty paired texts; they never replace a file that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/mono/MonoAsset.h"
 
 #include "core/mono/DisplayPresets.h"
@@ -77,7 +78,7 @@ const std::vector<AssetOptionSpec>& monoOptionSpecs() {
         {"size", false},      {"level", false},    {"dither", false},  {"white-background", true},
         {"colours", false},   {"orientation", false}, {"inverted", true}, {"no-header", true},
         {"rle", true},        {"format", false},   {"frames", true},   {"name", false},
-        {"out", false},
+        {"text-encoding", false}, {"out", false},
     };
     return specs;
 }
@@ -157,6 +158,7 @@ MonoAsset MonoAsset::fromOptions(const AssetOptions& options) {
     }
     a.frames = optionFlag(options, "frames");
     if (const auto v = optionValue(options, "name")) a.name = optionCp1250("name", *v);
+    if (const auto v = optionValue(options, "text-encoding")) a.textEncoding = optionTextEncoding("text-encoding", *v);
     // The preset's name stays only while its values all hold (an explicit option may change one).
     if (!a.display.empty() && !keepsDisplayPreset(a)) a.display.clear();
     return a;
@@ -182,6 +184,7 @@ AssetOptions MonoAsset::toOptions() const {
     if (format != MonoFormat::CText) add("format", monoFormatName(format));
     if (frames) add("frames", "true");
     if (name != "picture") add("name", cp1250ToUtf8(name));
+    if (textEncoding == TextEncoding::Utf8) add("text-encoding", "utf-8");
     if (!out.empty()) add("out", out);
     return o;
 }
@@ -264,7 +267,7 @@ MonoAssetOutput outputOf(WorkingPicture picture, const MonoAsset& asset) {
         return out;
     }
     out.cText = cTableLines(*out.packed, settings);
-    out.bytes = joinCrlf(out.cText);
+    out.bytes = encodeText(joinCrlf(out.cText), asset.textEncoding);
     if (out.packed->bytes.size() > kMaxAvrArrayBytes)
         out.warnings.push_back(avrArrayTooLargeText(out.packed->bytes.size(), "a binary file (\"binary file\", --format bin)"));
     return out;
@@ -295,7 +298,7 @@ MonoFramesOutput buildMonoFrames(const std::vector<Picture>& frames, const MonoA
             if (const auto w = rleGrowthWarning(buildMonoOutput(bits[i].view(), settings), "frame " + std::to_string(i)))
                 out.warnings.push_back(*w);
     if (asset.format == MonoFormat::CText) {
-        out.files.push_back(joinCrlf(buildFrameTables(bits, settings)));
+        out.files.push_back(encodeText(joinCrlf(buildFrameTables(bits, settings)), asset.textEncoding));
         return out;
     }
     // Every frame is packed first, so that one that cannot be packed leaves no files behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/mono/DisplayPresets.h"
@@ -45,6 +46,7 @@ struct MonoAsset {
     bool rle = false;
     MonoFormat format = MonoFormat::CText;
     std::string name = "picture"; // the C table's name, Windows-1250
+    TextEncoding textEncoding = TextEncoding::Cp1250; // of the C text
     bool frames = false;          // every frame of an animated picture (command line only)
 
     friend bool operator==(const MonoAsset&, const MonoAsset&) = default;

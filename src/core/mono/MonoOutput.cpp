@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/mono/MonoOutput.h"
 
 #include "core/shell/CArrayLimit.h"
+#include "core/shell/CSource.h"
 #include "core/shell/Error.h"
 #include "core/shell/Text.h"
 
@@ -80,7 +82,9 @@ std::vector<std::string> cTableLines(const MonoOutput& output, const MonoOutputS
         kRule,
         "#include <avr/io.h>",
         "#include <avr/pgmspace.h>",
-        "",
+        // In the blank line's place: linked from other files when compiled as C++ too, where a const
+        // table is local to its file.
+        externDeclaration(tableDeclaration(settings.tableName)),
     };
     if (output.bytes.size() > kMaxAvrArrayBytes)
         lines.push_back(avrArrayWarningLine(output.bytes.size(), "a binary file (\"binary file\", --format bin)"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rgb/RgbAsset.h"
 
 #include "core/rgb/RgbConverter.h"
@@ -13,7 +14,7 @@ const std::vector<AssetOptionSpec>& rgbOptionSpecs() {
     static const std::vector<AssetOptionSpec> specs = {
         {"input", false},      {"zoom", false}, {"crop", false}, {"size", false},
         {"format", false},     {"big-endian", true}, {"comment", false}, {"c", true},
-        {"no-header", true},   {"name", false}, {"out", false},
+        {"no-header", true},   {"name", false}, {"text-encoding", false}, {"out", false},
     };
     return specs;
 }
@@ -44,8 +45,10 @@ RgbAsset RgbAsset::fromOptions(const AssetOptions& options) {
     a.cText = optionFlag(options, "c");
     a.header = !optionFlag(options, "no-header");
     if (const auto v = optionValue(options, "name")) a.name = optionCp1250("name", *v);
-    if (!a.cText && (!a.header || optionValue(options, "name")))
-        throw AssetOptionError("--no-header and --name go with --c");
+    const auto encoding = optionValue(options, "text-encoding");
+    if (encoding) a.textEncoding = optionTextEncoding("text-encoding", *encoding);
+    if (!a.cText && (!a.header || optionValue(options, "name") || encoding))
+        throw AssetOptionError("--no-header, --name and --text-encoding go with --c");
     if (a.cText && !a.name.empty() && rgbArrayName(a.name).empty())
         throw AssetOptionError("--name gives no array name: \"" + cp1250ToUtf8(a.name) + "\"");
     return a;
@@ -64,6 +67,7 @@ AssetOptions RgbAsset::toOptions() const {
     if (cText) add("c", "true");
     if (cText && !header) add("no-header", "true");
     if (cText && !name.empty()) add("name", cp1250ToUtf8(name));
+    if (cText && textEncoding == TextEncoding::Utf8) add("text-encoding", "utf-8");
     if (!out.empty()) add("out", out);
     return o;
 }
@@ -99,7 +103,7 @@ RgbAssetOutput buildRgbAsset(const RgbPicture& source, const RgbAsset& asset) {
     }
     out.cText = buildRgbHeaderText(out.picture, asset.format, asset.order, asset.comment, asset.header,
                                    asset.arrayName());
-    out.bytes = joinCrlf(out.cText);
+    out.bytes = encodeText(joinCrlf(out.cText), asset.textEncoding);
     const std::uint64_t count = rgbArrayLength(out.picture, asset.format, asset.comment, asset.header);
     if (count > kMaxAvrArrayBytes)
         out.warnings.push_back(avrArrayTooLargeText(std::size_t(count), "the data file (\"Save as RGB\", rgb without --c)"));

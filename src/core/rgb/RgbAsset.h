@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/rgb/RgbFormat.h"
@@ -32,6 +33,7 @@ struct RgbAsset {
     bool cText = false;  // the C array instead of the data file
     bool header = true;  // the C array starts with the size and the comment
     std::string name;    // the C array's name source (Windows-1250); empty: after the input file
+    TextEncoding textEncoding = TextEncoding::Cp1250; // of the C text's comments
 
     friend bool operator==(const RgbAsset&, const RgbAsset&) = default;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/rgb/RgbAsset.h"
@@ -59,6 +60,8 @@ class RgbConverter {
     void takeViewAsIs();
     // New LCD size; a fit or a part is taken again at the new size.
     void resizeLcd(int width, int height);
+    // Puts back a preview kept earlier (the crash store), with the LCD size it was made for.
+    void restorePreview(RgbPicture preview, Size lcd);
 
     // How the preview is taken from the source, as the description's zoom, crop and size.
     RgbAsset shaping() const;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/shell/AssetOptions.h"
 
 #include "core/shell/Cp1250.h"
@@ -115,6 +116,12 @@ std::string optionCp1250(std::string_view key, const std::string& utf8) {
     std::string bytes = utf8ToCp1250(utf8, &ok);
     if (!ok) throw AssetOptionError(dashed(key) + " holds a character that Windows-1250 cannot write");
     return bytes;
+}
+
+TextEncoding optionTextEncoding(std::string_view key, const std::string& text) {
+    if (text == "cp1250") return TextEncoding::Cp1250;
+    if (text == "utf-8" || text == "utf8") return TextEncoding::Utf8;
+    throw AssetOptionError(dashed(key) + " takes cp1250 or utf-8, not \"" + text + "\"");
 }
 
 std::string sizeText(int width, int height) {

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 
 #include <cstdint>
@@ -48,6 +50,8 @@ std::pair<int, int> optionPoint(std::string_view key, const std::string& text, i
 std::pair<int, int> optionRange(std::string_view key, const std::string& text, int min, int max);
 // A text the program keeps in Windows-1250 (names, comments).
 std::string optionCp1250(std::string_view key, const std::string& utf8);
+// "cp1250" or "utf-8" (also "utf8"): the encoding of a generated text.
+TextEncoding optionTextEncoding(std::string_view key, const std::string& text);
 
 std::string sizeText(int width, int height); // "128x64"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/shell/AssetOptions.h"
@@ -23,17 +24,24 @@ struct ZorAsset {
     int downSpace = 0;
     int interspace = 2;
     int space = 2;
-    std::string single, pairedC, pairedH; // the files written (none: the single source to stdout)
+    std::string name; // the C name of the tables (empty: the font's name and cell)
+    // The paired texts' layout (--layout, and --format gfx); the orientation is then only the
+    // single-file table's.
+    FontLayout layout = FontLayout::Table;
+    bool rle = false; // compact: characters as run lengths where that is shorter
+    TextEncoding textEncoding = TextEncoding::Cp1250;
+    std::string single, pairedC, pairedH; // the files written (none: the single source, or a gfx header, to stdout)
     bool force = false;                   // an empty paired text may replace a file that holds something
 
     friend bool operator==(const ZorAsset&, const ZorAsset&) = default;
 
-    // The options of `zor export` (keys without dashes; "orientation" is required). Throws
-    // AssetOptionError.
+    // The options of `zor export` (keys without dashes; "orientation" is required for the table
+    // layout). Throws AssetOptionError.
     static ZorAsset fromOptions(const AssetOptions& options);
     AssetOptions toOptions() const;
     std::string commandLine() const { return assetCommandLine("zor export", toOptions()); }
 
+    // Throws DotwerkError for a paired header whose name no #include line can hold.
     ZorExportOptions exportOptions() const;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics tab as a view of its description: what the controls and the import say, the one core
 // function that makes the bytes from them, and the description as a command line or manifest section.
 

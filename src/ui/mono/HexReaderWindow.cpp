@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/shell/FormStorage.h"
 #include "ui/mono/HexReaderWindow.h"
 
 #include "core/mono/HexReader.h"
@@ -220,6 +222,7 @@ void HexReaderWindow::guess() {
         reversed_->setChecked(c.orientation == ByteOrientation::B2T || c.orientation == ByteOrientation::L2R);
     });
     panel->setWindowFlag(Qt::Window);
+    FormStorage::placeBeside(panel, this);
     panel->show();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/rgb/RgbFrame.h"
 
 #include "core/shell/Error.h"
@@ -9,6 +10,8 @@
 #include "platform/TextCodec.h"
 #include "platform/rgb/RgbSource.h"
 #include "ui/rgb/RgbHeaderWindow.h"
+#include "ui/shell/Documents.h"
+#include "ui/shell/FormStorage.h"
 #include "ui/rgb/RgbPictureView.h"
 #include "ui/shell/DroppedFile.h"
 #include "ui/shell/PictureFilter.h"
@@ -95,6 +98,7 @@ RgbFrame::RgbFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("framekonwersjaRGB"));
     setAcceptDrops(true);
     buildWidgets();
+    buildDocument();
 }
 
 void RgbFrame::dragEnterEvent(QDragEnterEvent* event) {
@@ -408,7 +412,10 @@ void RgbFrame::originalSizeClicked() {
 }
 
 void RgbFrame::fitClicked() {
-    if (reportFailure([&] { converter_.fitToLcd(); })) showPreview();
+    if (reportFailure([&] { converter_.fitToLcd(); })) {
+        showPreview();
+        previewChanged();
+    }
 }
 
 void RgbFrame::asOriginalToggled(bool ticked) {
@@ -417,6 +424,7 @@ void RgbFrame::asOriginalToggled(bool ticked) {
     if (ticked) {
         converter_.takeViewAsIs();
         showPreview();
+        previewChanged();
         return;
     }
     reportFailure([&] {
@@ -425,6 +433,7 @@ void RgbFrame::asOriginalToggled(bool ticked) {
         converter_.fitToLcd();
     });
     showPreview();
+    previewChanged();
 }
 
 void RgbFrame::lcdSizeChanged() {
@@ -436,6 +445,7 @@ void RgbFrame::lcdSizeChanged() {
         }))
         return;
     showPreview();
+    previewChanged();
     const SettingsStore settings = appSettings();
     settings.writeText("lcd_kw", widthText);
     settings.writeText("lcd_kh", heightText);
@@ -463,6 +473,7 @@ void RgbFrame::selectionDragged(QPoint at) {
     const auto rect = converter_.selectionRect();
     view_->setSelectionRect(QRect(rect->x, rect->y, rect->width, rect->height));
     showPreview();
+    previewChanged();
 }
 
 void RgbFrame::selectionReleased() {
@@ -470,7 +481,7 @@ void RgbFrame::selectionReleased() {
     view_->setSelectionRect(std::nullopt);
 }
 
-template <typename Work> void RgbFrame::convert(Work&& work) {
+template <typename Work> bool RgbFrame::convert(Work&& work) {
     previewLabel_->setText(waitText());
     setLabelColour(previewLabel_, Qt::red);
     std::exception_ptr failure;
@@ -487,6 +498,7 @@ template <typename Work> void RgbFrame::convert(Work&& work) {
     setLabelColour(previewLabel_, Qt::gray);
     // The error box comes once the label and the cursor are back to normal.
     if (failure) reportFailure([&] { std::rethrow_exception(failure); });
+    return !failure;
 }
 
 RgbAsset RgbFrame::description() const {
@@ -547,12 +559,18 @@ void RgbFrame::saveClicked() {
     if (headerOnly_->isChecked()) {
         convert([&] {
             const RgbAssetOutput output = buildOutput();
+            if (auto* storage = FormStorage::of(&RgbHeaderWindow::instance())) storage->setField(viewArea_);
             RgbHeaderWindow::instance().showLines(output.cText, QString::fromStdString(description().arrayName()) +
                                                                     QStringLiteral(".h"));
             showStatus(this, output.warnings.empty() ? QString() : QString::fromStdString(output.warnings.front()));
         });
         return;
     }
+    saveWithDialog();
+}
+
+bool RgbFrame::saveWithDialog() {
+    if (converter_.preview().isEmpty()) return false;
     // The proposed name is the opened picture's name without its ending.
     QString proposed = QFileInfo(lastPath()).fileName();
     proposed.chop(proposed.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive) ? 5 : 4);
@@ -565,20 +583,24 @@ void RgbFrame::saveClicked() {
     if (!proposed.isEmpty())
         request.proposedName = proposed + QLatin1Char('.') + filterSuffix(request.filters.value(request.filterIndex));
     const QString path = chooseFile(this, request);
-    if (path.isEmpty()) return;
-    saveRgbFile(path);
+    if (path.isEmpty()) return false;
+    return saveRgbFile(path);
 }
 
-void RgbFrame::saveRgbFile(const QString& path) {
-    if (converter_.preview().isEmpty()) return;
+bool RgbFrame::saveRgbFile(const QString& path) {
+    if (converter_.preview().isEmpty()) return false;
     storeFolderOf("frmRGBsv1", path);
     // What the preview shows now, from the one function the command line calls.
-    convert([&] {
+    const bool written = convert([&] {
         RgbAsset asset = description();
         asset.cText = false;
         const RgbAssetOutput output = buildRgbAsset(converter_.source(), asset);
         writeFileAtomically(toPath(QString::fromStdString(rgbFileName(path.toStdString(), asset.format))), output.bytes);
     });
+    if (!written) return false;
+    unsaved_ = false;
+    if (document_) document_->touched();
+    return true;
 }
 
 } // namespace dotwerk

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rgb/RgbAsset.h"
 #include "core/shell/PictureOps.h"
 #include "core/shell/Text.h"

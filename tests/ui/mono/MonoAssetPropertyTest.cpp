@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics tab writes what its description promises: for seeded random states of the tab (an
 // imported picture with its zoom, fit or selection, level and dithering, drawings, display colours,
 // presets and every output setting), the bytes the window saves equal those of the command line

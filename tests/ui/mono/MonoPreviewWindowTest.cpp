@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/mono/MonoPreviewWindow.h"
 #include "core/mono/MonoOutput.h"
 #include "core/rgb/RgbFormat.h"
@@ -370,8 +371,9 @@ TEST_F(GraphicsTabImport, DitheredResultPacksAsTheCommandLineDoes) {
     preview->findChild<QComboBox*>(QStringLiteral("cbDither"))->setCurrentText(QStringLiteral("Floyd-Steinberg"));
     preview->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
 
+    // The tab writes C text: the command line's C text, byte for byte.
     const auto bytes = frame->buildOutput().bytes;
-    const auto run = test::runCli({"mono", file.toStdString(), "--dither", "fs", "--format", "bin"});
+    const auto run = test::runCli({"mono", file.toStdString(), "--dither", "fs"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, bytes);
 }

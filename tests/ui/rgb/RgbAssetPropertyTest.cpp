@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RGB tab writes what its description promises: for seeded random states of the tab (picture,
 // zoom, fit, "jak oryginał" or a selection, LCD size, format, byte order, comment, C text with or
 // without header), the bytes the window writes equal those of the command line that "Copy command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/rgb/RgbFrame.h"
 #include "core/rgb/RgbFormat.h"
 #include "core/shell/PictureOps.h"
@@ -259,6 +260,7 @@ TEST_F(RgbTab, FitStartsFromTheOriginalAndASecondPictureIsWhatIsSaved) {
     QApplication::sendEvent(find<QComboBox>("cbWidth"), &leave);
     const RgbPicture first = coordinates(600, 450);
     frame_->openPicture(savedPng(first, "first.png"));
+    find<QSlider>("tbZoom")->setValue(25); // a large area shows the picture whole at first
     EXPECT_EQ(frame_->converter().view().width(), 150) << "shown at 25 %";
     click("btnFit");
     RgbPicture direct = first;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Font Export " window of the ZOR, driven through the ZOR's tool bar and its own controls.
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
@@ -123,6 +124,25 @@ TEST_F(FontExportWindowTest, RangeFieldsNarrowTheNextRefreshAndNeverCross) {
     EXPECT_NE(paired.find("\t'A',\t// Start character"), std::string::npos);
 }
 
+// "Add char" and "Del char" change the font's last code: the range fields follow, so that the next
+// "Refresh" exports the new range instead of refusing the old one.
+TEST_F(FontExportWindowTest, RangeFieldsFollowAddedAndDeletedCharacters) {
+    toolbarExport("actT2B");
+    QWidget* tools = zorWindow;
+    child<QPushButton>(*tools, "btnAddChar")->click();
+    EXPECT_EQ(find<QSpinBox>("seRangeTo")->maximum(), 129);
+    EXPECT_EQ(find<QSpinBox>("seRangeTo")->value(), 129);
+    find<QPushButton>("btnRefresh")->click();
+    EXPECT_EQ(countOf(pane("SynEdit2"), "\t{ "), 97);
+    child<QPushButton>(*tools, "btnDelChar")->click();
+    child<QPushButton>(*tools, "btnDelChar")->click();
+    EXPECT_EQ(find<QSpinBox>("seRangeTo")->value(), 127);
+    find<QPushButton>("btnRefresh")->click();
+    EXPECT_EQ(countOf(pane("SynEdit2"), "\t{ "), 95);
+    for (const auto& message : recorder.messages)
+        EXPECT_EQ(message.form, MessageForm::Question) << message.text.toStdString();
+}
+
 TEST_F(FontExportWindowTest, OptionsRegenerateAsEachOneSays) {
     toolbarExport("actT2B");
     // The interspace is taken, but shown only at the next run.
@@ -157,7 +177,8 @@ TEST_F(FontExportWindowTest, CopyCommandLineAndTheManifestWriteWhatThePanesShow)
     EXPECT_TRUE(command.contains(QStringLiteral("--interspace 5"))) << command.toStdString();
     EXPECT_TRUE(command.contains(QStringLiteral("--range 60-128"))) << command.toStdString();
     const std::string shown = pane("SynEdit1");
-    EXPECT_NE(shown.find("\t5,"), std::string::npos) << "the panes were run with the choices first";
+    EXPECT_NE(pane("SynEdit2").find("\t5,\t// number of pixels of interspace"), std::string::npos)
+        << "the panes were run with the choices first";
     const auto run = test::runCopiedCommand(command, folder.path());
     ASSERT_EQ(run.exitCode, 0) << command.toStdString() << "\n" << run.err;
     // The single-file source goes to the font's identifier with ".c", beside the command.
