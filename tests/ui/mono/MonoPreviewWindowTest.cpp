@@ -369,6 +369,8 @@ TEST_F(GraphicsTabImport, DitheredResultPacksAsTheCommandLineDoes) {
     preview->openFile(file);
     preview->findChild<QPushButton*>(QStringLiteral("btnCrop"))->click();
     preview->findChild<QComboBox*>(QStringLiteral("cbDither"))->setCurrentText(QStringLiteral("Floyd-Steinberg"));
+    // The default level, whatever an earlier run left remembered.
+    preview->findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(int(kDefaultLevelBgr));
     preview->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
 
     // The tab writes C text: the command line's C text, byte for byte.
