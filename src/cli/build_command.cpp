@@ -5,6 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FileWatch.h"
+#include "cli/Manifest.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/MemoryLimit.h"
@@ -38,65 +39,16 @@ const char* const kManifestHelp =
     "  out-c = fonts/DejaVuSans12.c out = logo.c\n"
     "  out-h = fonts/lx_fonts.h\n"
     "input is the picture or font file, out is -o, a flag is written flag = true (or yes, on, 1; false,\n"
-    "no, off, 0 leave it off; in any case). Lines starting with ; or # are comments. Paths are relative\n"
+    "no, off, 0 leave it off; in any case); any other value is taken as written. An option comes once\n"
+    "per asset (chars, chars-file and range may repeat, in order). Lines starting with ; or # are\n"
+    "comments; control characters have no place in a manifest. Paths are relative\n"
     "to the manifest's folder; missing output folders are made. Every message about the manifest names\n"
     "its file and line.\n"
     "\n"
     "A font's generated files carry their generation time; a file that differs only in that line counts\n"
     "as unchanged. Each output belongs to one asset: a second asset writing the same file fails.\n";
 
-struct Asset {
-    std::string kind;
-    std::string name;
-    int line = 0;
-    std::vector<std::pair<std::string, std::string>> options; // in manifest order
-    std::vector<int> optionLines;                              // the line of each
-};
-
-std::string trim(std::string_view text) {
-    return std::string(trimBlanks(text));
-}
-
-std::vector<Asset> parseManifest(const std::string& text, const std::string& path) {
-    std::vector<Asset> assets;
-    std::set<std::string> names;
-    int number = 0;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        line = trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        const std::string where = path + ":" + std::to_string(number) + ": ";
-        if (line.front() == '[') {
-            const auto colon = line.find(':');
-            if (line.back() != ']' || colon == std::string::npos)
-                throw DotwerkError(where + "a section is [KIND:NAME], such as [font:DejaVuSans12]");
-            Asset asset;
-            asset.kind = trim(line.substr(1, colon - 1));
-            asset.name = trim(line.substr(colon + 1, line.size() - colon - 2));
-            asset.line = number;
-            if (asset.name.empty()) throw DotwerkError(where + "the section has no name");
-            if (!names.insert(asset.name).second)
-                throw DotwerkError(where + "a second asset named \"" + asset.name + "\"");
-            assets.push_back(std::move(asset));
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (equals == std::string::npos) throw DotwerkError(where + "expected KEY = VALUE");
-        if (assets.empty()) throw DotwerkError(where + "an option before the first [KIND:NAME] section");
-        const std::string key = trim(line.substr(0, equals));
-        if (key.empty() || key[0] == '-')
-            throw DotwerkError(where + "an option name without dashes is expected");
-        assets.back().options.emplace_back(key, trim(line.substr(equals + 1)));
-        assets.back().optionLines.push_back(number);
-    }
-    return assets;
-}
+using Asset = ManifestAsset;
 
 // Options that name files: relative to the manifest's folder.
 bool isPathOption(const std::string& key) {

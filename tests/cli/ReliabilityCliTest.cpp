@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the command line must never do: carry the current time into a build asked to be reproducible,
+// read a manifest other than as it was written, write over its own inputs, leave half a set of files.
+
+#include "core/shell/Picture.h"
+#include "platform/QtPicture.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace dotwerk;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct EpochGuard {
+    explicit EpochGuard(const char* value) { setenv("SOURCE_DATE_EPOCH", value, 1); }
+    ~EpochGuard() { unsetenv("SOURCE_DATE_EPOCH"); }
+};
+
+TEST(SourceDateEpoch, AnythingButPlainSecondsIsBadUsage) {
+    test::TempFolder folder;
+    const std::string out = folder.file("f.c").string();
+    for (const char* bad : {"12 ", " 12", "0x10", "abc", "1.5", "+12", "-", "99999999999999999999"}) {
+        EpochGuard epoch(bad);
+        const auto r = test::runCli({"font", "--font", "DejaVu Sans", "--size", "9", "--range", "1", "--out-c", out});
+        EXPECT_EQ(r.exitCode, 2) << '"' << bad << "\": " << r.err;
+        EXPECT_NE(r.err.find(std::string("SOURCE_DATE_EPOCH must be a whole number of seconds, such as 1767225600, "
+                                         "not \"") + bad + "\""),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(fs::exists(out)) << bad;
+    }
+    // Before 1970 is still a time.
+    EpochGuard epoch("-86400");
+    const auto r = test::runCli({"font", "--font", "DejaVu Sans", "--size", "9", "--range", "1", "--out-c", out});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(test::readBytes(out).find(" 00:00:00  "), std::string::npos);
+}
+
+// A folder with a small picture and a manifest to build it by.
+class Project : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Picture p(12, 8, kWhite);
+        p.setPixel(3, 3, kBlack);
+        savePicturePng(p, QString::fromStdString(path("w.png")));
+    }
+    std::string path(const std::string& name) const { return folder.file(name).string(); }
+    test::ProcessResult build(const std::string& manifest) {
+        test::writeBytes(folder.file("dotwerk.ini"), manifest);
+        return test::runCli({"build", path("dotwerk.ini")});
+    }
+    test::TempFolder folder;
+};
+
+TEST_F(Project, ManifestIsReadAsEditorsWriteItAndRefusedWhereItIsNotText) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string manifest;
+        int exitCode;
+        std::string message; // on stderr; empty: a.rg5 must hold the comment "false"
+    };
+    const std::string section = "[rgb:a]";
+    const Case cases[] = {
+        {"\xEF\xBB\xBF[rgb:a]\r\ninput = w.png\r\nformat = 565\r\ncomment = false\r\nout = a.rg5\r\n", 0, ""},
+        {"[rgb:a]\rinput = w.png\rformat = 565\rcomment = false\rout = a.rg5", 0, ""},
+        {"[rgb:a]\ninput = w.png\r\nformat = 565\rcomment = false\n\rout = a.rg5\n", 0, ""},
+        // A NUL would end the path where the system reads it: gen/a.c, not evil.rg5, or the reverse.
+        {"[rgb:a]\ninput = w.png\nformat = 565\nout = a.rg5\0../evil.rg5\n"s, 1,
+         "dotwerk.ini:4: a control character (byte 0x00) has no place in a manifest"},
+        {"; made by a \x1B[1mtool\n[rgb:a]\ninput = w.png\nout = a.rg5\n", 1,
+         "dotwerk.ini:1: a control character (byte 0x1B)"},
+        {"[rgb:a]\r\ninput = gone.png\r\nformat = 565\r\ninput = w.png\r\nout = a.rg5\r\n", 1,
+         "dotwerk.ini:4: input is given twice in [rgb:a] (first on line 2)"},
+        {"[rgb:a]\ninput = w.png\nhelp = true\nout = a.rg5\n", 1, "dotwerk.ini:3: help has no place in a manifest"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(folder.file("a.rg5"));
+        const auto r = build(c.manifest);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.manifest << "\n" << r.err;
+        EXPECT_EQ(r.out.find("Usage:"), std::string::npos) << r.out;
+        if (c.message.empty()) {
+            ASSERT_TRUE(fs::exists(folder.file("a.rg5"))) << c.manifest << r.err;
+            EXPECT_EQ(test::readBytes(folder.file("a.rg5")).substr(4, 6), "false"s + '\0') << c.manifest;
+        } else {
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists(folder.file("a.rg5"))) << c.manifest;
+            EXPECT_FALSE(fs::exists(folder.file("evil.rg5")));
+        }
+    }
+}
+
+} // namespace
