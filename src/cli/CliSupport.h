@@ -3,6 +3,7 @@
 
 #include "core/fontgen/InkFont.h"
 #include "core/shell/Cp1250.h"
+#include "core/shell/FileIo.h"
 
 #include <optional>
 #include <stdexcept>
@@ -46,6 +47,18 @@ struct OutputCollector {
 };
 // The collector of the calling thread (none: nullptr).
 void setOutputCollector(OutputCollector* collector);
+// The files the running command reads (on this thread): none of its outputs may be one of them, under
+// any name. The readers below note what they read; a command that reads a file otherwise notes it.
+struct NotedInput {
+    std::string path;
+    FileIdentity identity;
+};
+void noteInput(const std::string& path);
+const std::vector<NotedInput>& notedInputs();
+void clearNotedInputs();
+// Throws DotwerkError naming both when an output is one of the noted inputs or two outputs are one file.
+void checkOutputsAgainstInputs(const std::vector<std::string>& outputs);
+
 // Reads a file, or stdin for "-", up to the smaller of 256 MB and half the memory limit. Throws
 // DotwerkError naming why (missing, a folder, a FIFO or device, too large).
 std::string readInput(const std::string& path);

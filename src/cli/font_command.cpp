@@ -120,6 +120,7 @@ int runFont(const std::vector<std::string>& args) {
     OutputProfile profile = OutputProfile::startValues();
     if (const auto path = parser.value("--profile")) {
         if (!readFileText(*path)) throw DotwerkError("Unable to read " + *path);
+        noteInput(*path);
         profile = loadProfile(*path);
     }
     if (const auto width = parser.value("--width")) {

@@ -96,4 +96,63 @@ TEST_F(Project, ManifestIsReadAsEditorsWriteItAndRefusedWhereItIsNotText) {
     }
 }
 
+TEST_F(Project, NoCommandWritesOverItsInputUnderAnyName) {
+    const std::string picture = test::readBytes(folder.file("w.png"));
+    fs::create_symlink("w.png", folder.file("link.png"));
+    fs::create_directories(folder.file("sub"));
+    fs::create_directory_symlink(folder.path(), folder.file("same"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"mono", path("w.png"), "-o", path("w.png"), "--format", "bmp"}, "the output " + path("w.png") + " is the input " + path("w.png")},
+        {{"mono", path("w.png"), "--format", "bmp", "-o", path("link.png")}, " is the input "},
+        {{"mono", path("w.png"), "--format", "bmp", "-o", path("sub/../same/w.png")}, " is the input "},
+        {{"rgb-read", path("a.rg5"), "-o", path("same/a.rg5")}, " is the input "},
+        {{"font", "--font", "DejaVu Sans", "--size", "9", "--range", "1", "--out-c", path("f.c"), "--out-h",
+          path("same/f.c")},
+         " are the same file: nothing was written"},
+    };
+    ASSERT_EQ(test::runCli({"rgb", path("w.png"), "--format", "565", "-o", path("a.rg5")}).exitCode, 0);
+    const std::string data = test::readBytes(folder.file("a.rg5"));
+    for (const auto& c : cases) {
+        const auto r = test::runCli(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args[0] << ' ' << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(test::readBytes(folder.file("w.png")), picture);
+    EXPECT_EQ(test::readBytes(folder.file("a.rg5")), data);
+    EXPECT_FALSE(fs::exists(folder.file("f.c")));
+}
+
+TEST_F(Project, BuildKeepsEveryOutputOffTheManifestTheInputsAndTheOtherOutputs) {
+    const std::string picture = test::readBytes(folder.file("w.png"));
+    fs::create_directories(folder.file("gen"));
+    fs::create_directory_symlink("gen", folder.file("alias"));
+    const std::string head = "[rgb:a]\ninput = w.png\nformat = 565\nout = gen/a.rg5\n[mono:b]\ninput = w.png\nformat = bmp\n";
+    struct Case {
+        std::string manifest;
+        std::string message;
+    };
+    const Case cases[] = {
+        {head + "out = w.png\n", "w.png is the input "},
+        {head + "out = dotwerk.ini\n", "dotwerk.ini is the manifest "},
+        {head + "out = alias/a.rg5\n", "alias/a.rg5 is an output of rgb:a as well (as "},
+        {head + "out = " + path("gen/a.rg5") + "\n", "is an output of rgb:a as well"},
+        {"[zor:z]\ninput = t.lxf\nsingle = t.c\n" + head + "out = t.lxf\n", "t.lxf of zor:z: nothing was written"},
+    };
+    test::writeBytes(folder.file("t.lxf"), test::readBytes(test::testDataPath("zor/Tiny.lxf")));
+    for (const auto& c : cases)
+        for (int run = 0; run < 2; ++run) { // the second run finds every output in place
+            const auto r = build(c.manifest);
+            EXPECT_EQ(r.exitCode, 1) << c.manifest << r.err;
+            EXPECT_NE(r.err.find("failed     mono:b"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+            EXPECT_EQ(test::readBytes(folder.file("dotwerk.ini")), c.manifest);
+            EXPECT_EQ(test::readBytes(folder.file("w.png")), picture);
+            EXPECT_EQ(test::readBytes(folder.file("t.lxf")), test::readBytes(test::testDataPath("zor/Tiny.lxf")));
+        }
+}
+
 } // namespace

@@ -367,6 +367,34 @@ void writeFilesAtomically(const std::vector<FileContent>& files) {
         if (targets[i].way != Way::Replace) writeInPlace(targets[i], files[i].content);
 }
 
+FileIdentity fileIdentity(const fs::path& path) {
+    FileIdentity id;
+    if (path.empty() || path == "-" || standardStream(path.string()) >= 0) return id;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return id;
+        id.exists = true;
+        id.device = std::uint64_t(st.st_dev);
+        id.inode = std::uint64_t(st.st_ino);
+        return id;
+    }
+    std::error_code error;
+    fs::path real;
+    try {
+        real = followDanglingLink(path);
+    } catch (const DotwerkError&) {
+        real = path;
+    }
+    real = fs::weakly_canonical(fs::absolute(real, error), error);
+    id.resolved = error ? fs::absolute(path, error).lexically_normal().string() : real.string();
+    return id;
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (a.exists || b.exists) return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+    return !a.resolved.empty() && a.resolved == b.resolved;
+}
+
 std::optional<std::string> inputProblem(const fs::path& path) {
     if (path.empty()) return std::string("has no name");
     struct stat st {};
