@@ -18,6 +18,7 @@
 #include <new>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -121,17 +122,43 @@ bool sameApartFromStamp(const std::string& line1, const std::string& line2) {
     return a && b && a->before == b->before && a->after == b->after;
 }
 
+// The next line as splitLines cuts it (at CR LF, LF or CR); false at the end.
+template <class Next, class Peek>
+bool nextLine(std::string& line, Next next, Peek peek) {
+    line.clear();
+    int c = next();
+    if (c < 0) return false;
+    for (; c >= 0; c = next()) {
+        if (c == '\r') {
+            if (peek() == '\n') next();
+            return true;
+        }
+        if (c == '\n') return true;
+        line += char(c);
+    }
+    return true;
+}
+
+// Whether the file on disk holds these bytes, apart from the generation-time lines. The old file is
+// read as it is compared, never held whole beside the new bytes.
 bool unchanged(const std::string& path, const std::string& bytes) {
-    const auto old = readFileText(path, 512u * 1024u * 1024u);
-    if (!old) return false;
-    if (*old == bytes) return true;
-    // Compare line by line, letting only the generation-time lines differ.
-    const auto oldLines = splitLines(*old), newLines = splitLines(bytes);
-    if (oldLines.size() != newLines.size()) return false;
-    bool stampsOnly = true;
-    for (std::size_t i = 0; i < oldLines.size() && stampsOnly; ++i)
-        stampsOnly = oldLines[i] == newLines[i] || sameApartFromStamp(oldLines[i], newLines[i]);
-    return stampsOnly;
+    if (inputProblem(path)) return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::streambuf& old = *file.rdbuf();
+    std::size_t at = 0;
+    auto nextNew = [&]() -> int { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; };
+    auto peekNew = [&]() -> int { return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : -1; };
+    auto nextOld = [&]() -> int { const auto c = old.sbumpc(); return c == std::char_traits<char>::eof() ? -1 : c; };
+    auto peekOld = [&]() -> int { const auto c = old.sgetc(); return c == std::char_traits<char>::eof() ? -1 : c; };
+    std::string oldLine, newLine;
+    for (;;) {
+        const bool moreOld = nextLine(oldLine, nextOld, peekOld);
+        const bool moreNew = nextLine(newLine, nextNew, peekNew);
+        if (moreOld != moreNew) return false;
+        if (!moreOld) return !file.bad();
+        if (oldLine != newLine && !sameApartFromStamp(oldLine, newLine)) return false;
+    }
 }
 
 // As every build tool does: the folders of an asset's outputs are made when they are missing.

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -153,6 +157,62 @@ TEST_F(Project, BuildKeepsEveryOutputOffTheManifestTheInputsAndTheOtherOutputs) 
             EXPECT_EQ(test::readBytes(folder.file("w.png")), picture);
             EXPECT_EQ(test::readBytes(folder.file("t.lxf")), test::readBytes(test::testDataPath("zor/Tiny.lxf")));
         }
+}
+
+} // namespace
+
+namespace {
+
+struct Measured {
+    int exitCode = -1;
+    long peakKb = 0; // the most memory the process held at once
+    std::string err;
+};
+
+// Runs dotwerk-cli and reads back, from the kernel, the most memory it held at once.
+Measured runMeasured(const std::vector<std::string>& args, const fs::path& errFile) {
+    Measured m;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        std::vector<char*> argv = {const_cast<char*>(DOTWERK_CLI_PATH)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(DOTWERK_CLI_PATH, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
+        m.exitCode = WEXITSTATUS(status);
+        m.peakKb = usage.ru_maxrss;
+    }
+    m.err = test::readBytes(errFile);
+    return m;
+}
+
+// The C text of an RGB picture is the largest text the program makes for its input: at every size
+// up to the largest the estimate lets through, the run stays under the limit.
+TEST_F(Project, RgbCTextStaysUnderTheLimitUpToTheEstimatesEdge) {
+    const long limitKb = 48 * 1024, programKb = 5 * 1024; // the program itself, before any job (some 4 MB)
+    for (const char* format : {"565", "888"}) {
+        int accepted = 0;
+        for (int side = 600; side <= 1500; side += 50) {
+            const std::string size = std::to_string(side) + "x" + std::to_string(side);
+            const auto m = runMeasured({"--max-memory", "48M", "rgb", path("w.png"), "--size", size, "--format",
+                                        format, "--c", "-o", path("r.c")},
+                                       folder.file("err.txt"));
+            if (m.exitCode == 1 && m.err.find("not enough memory for this job") != std::string::npos) break;
+            ASSERT_EQ(m.exitCode, 0) << size << ' ' << m.err;
+            EXPECT_LE(m.peakKb, limitKb + programKb) << format << ' ' << size;
+            ++accepted;
+        }
+        EXPECT_GT(accepted, 1) << format;
+        EXPECT_LT(accepted, 19) << format << ": the edge lies beyond the sizes tried";
+    }
 }
 
 } // namespace
