@@ -216,3 +216,29 @@ TEST_F(Project, RgbCTextStaysUnderTheLimitUpToTheEstimatesEdge) {
 }
 
 } // namespace
+
+namespace {
+
+// A font's character text is held several times over while it is read: it counts against the limit,
+// from a file before it is read, from stdin as soon as its length is known.
+TEST_F(Project, AFontsCharacterTextCountsAgainstTheLimit) {
+    std::string text;
+    for (int i = 0; i < 4 * 1024 * 1024 / 64; ++i) text += "The quick brown fox jumps over the lazy dog 0123456789 ABCDEFGH\n";
+    test::writeBytes(folder.file("chars.txt"), text);
+    for (const std::string source : {folder.file("chars.txt").string(), std::string("-")}) {
+        const auto r = test::runCli({"--max-memory", "16M", "font", "--font", "DejaVu Sans", "--size", "9",
+                                     "--chars-file", source, "--out-c", folder.file("f.c").string()},
+                                    source == "-" ? text : std::string());
+        EXPECT_EQ(r.exitCode, 1) << source << ' ' << r.err;
+        EXPECT_NE(r.err.find("not enough memory for this job: a character text of 4 MB needs about"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(fs::exists(folder.file("f.c")));
+    }
+    // Within the limit the same text makes its font.
+    const auto r = test::runCli({"--max-memory", "64M", "font", "--font", "DejaVu Sans", "--size", "9", "--chars-file",
+                                 folder.file("chars.txt").string(), "--out-c", folder.file("f.c").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+} // namespace
