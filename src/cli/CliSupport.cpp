@@ -116,6 +116,13 @@ void writeOutput(const std::string& path, const std::string& bytes) {
     writeFileAtomically(path, bytes);
 }
 
+void writeOutput(const std::string& path, std::string&& bytes) {
+    if (!collector_) return writeOutput(path, static_cast<const std::string&>(bytes));
+    checkOutputsAgainstInputs({path});
+    if (path.empty() || path == "-") throw DotwerkError("it has no output file to write");
+    collector_->files.emplace_back(path, std::move(bytes));
+}
+
 std::string readInput(const std::string& path) {
     // Inputs are texts and pictures for small displays; anything beyond this is a mistake.
     const std::uint64_t limit = std::min<std::uint64_t>(256u * 1024u * 1024u, memoryLimit() / 2);

@@ -36,6 +36,8 @@ TextEncoding textEncodingArg(const std::optional<std::string>& value);
 // Writes the bytes to the file (atomically) or, for an empty path or "-", to stdout.
 // While an OutputCollector is active on the thread, files are collected instead of written.
 void writeOutput(const std::string& path, const std::string& bytes);
+// The same; a collector takes the bytes over instead of a copy (a C text may be half the limit).
+void writeOutput(const std::string& path, std::string&& bytes);
 
 // Writes several outputs as one: the files all or none (see writeFilesAtomically), then those for
 // stdout (an empty path or "-").

@@ -199,7 +199,7 @@ Measured runMeasured(const std::vector<std::string>& args, const fs::path& errFi
 TEST_F(Project, RgbCTextStaysUnderTheLimitUpToTheEstimatesEdge) {
     const long limitKb = 48 * 1024, programKb = 5 * 1024; // the program itself, before any job (some 4 MB)
     for (const char* format : {"565", "888"}) {
-        int accepted = 0;
+        int accepted = 0, largest = 0;
         for (int side = 600; side <= 1500; side += 50) {
             const std::string size = std::to_string(side) + "x" + std::to_string(side);
             const auto m = runMeasured({"--max-memory", "48M", "rgb", path("w.png"), "--size", size, "--format",
@@ -209,9 +209,19 @@ TEST_F(Project, RgbCTextStaysUnderTheLimitUpToTheEstimatesEdge) {
             ASSERT_EQ(m.exitCode, 0) << size << ' ' << m.err;
             EXPECT_LE(m.peakKb, limitKb + programKb) << format << ' ' << size;
             ++accepted;
+            largest = side;
         }
         EXPECT_GT(accepted, 1) << format;
         EXPECT_LT(accepted, 19) << format << ": the edge lies beyond the sizes tried";
+        // build holds the text once, and compares it with the file on disk as it reads that.
+        const std::string size = std::to_string(largest) + "x" + std::to_string(largest);
+        test::writeBytes(folder.file("rgb.ini"), "[rgb:big]\ninput = w.png\nsize = " + size + "\nformat = " + format +
+                                                     "\nc = true\nout = big.c\n");
+        for (const char* run : {"written", "unchanged"}) {
+            const auto m = runMeasured({"--max-memory", "48M", "build", path("rgb.ini")}, folder.file("err.txt"));
+            ASSERT_EQ(m.exitCode, 0) << m.err;
+            EXPECT_LE(m.peakKb, limitKb + programKb) << format << ' ' << size << " build, " << run;
+        }
     }
 }
 
