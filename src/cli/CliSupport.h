@@ -4,6 +4,7 @@
 #include "core/fontgen/InkFont.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/AssetOptions.h"
+#include "core/shell/FileIo.h"
 
 #include <optional>
 #include <stdexcept>
@@ -56,6 +57,8 @@ TextEncoding textEncodingArg(const std::optional<std::string>& value);
 // Writes the bytes to the file (atomically) or, for an empty path or "-", to stdout.
 // While an OutputCollector is active on the thread, files are collected instead of written.
 void writeOutput(const std::string& path, const std::string& bytes);
+// The same; a collector takes the bytes over instead of a copy (a C text may be half the limit).
+void writeOutput(const std::string& path, std::string&& bytes);
 
 // Writes several outputs as one: the files all or none (see writeFilesAtomically), then those for
 // stdout (an empty path or "-").
@@ -67,6 +70,18 @@ struct OutputCollector {
 };
 // The collector of the calling thread (none: nullptr).
 void setOutputCollector(OutputCollector* collector);
+// The files the running command reads (on this thread): none of its outputs may be one of them, under
+// any name. The readers below note what they read; a command that reads a file otherwise notes it.
+struct NotedInput {
+    std::string path;
+    FileIdentity identity;
+};
+void noteInput(const std::string& path);
+const std::vector<NotedInput>& notedInputs();
+void clearNotedInputs();
+// Throws DotwerkError naming both when an output is one of the noted inputs or two outputs are one file.
+void checkOutputsAgainstInputs(const std::vector<std::string>& outputs);
+
 // Reads a file, or stdin for "-", up to the smaller of 256 MB and half the memory limit. Throws
 // DotwerkError naming why (missing, a folder, a FIFO or device, too large).
 std::string readInput(const std::string& path);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 namespace dotwerk::cli {
@@ -95,7 +96,21 @@ int runFont(const std::vector<std::string>& args) {
         if (name == "--chars") {
             text += withCrlfBreaks(toWindows1250(value, "--chars"));
         } else if (name == "--chars-file") {
-            text += withCrlfBreaks(toWindows1250(readInput(value), value));
+            // While a text is read it is held some six times over (as read, in Windows-1250, with
+            // CR LF, appended): it counts against the limit before it is read, or, from stdin, as
+            // soon as its length is known.
+            auto requireText = [&](std::uint64_t bytes) {
+                requireMemory(bytes * 6u, "a character text of " + std::to_string(bytes / (1024 * 1024)) + " MB");
+            };
+            if (value != "-") {
+                std::error_code error;
+                const auto size = std::filesystem::file_size(value, error);
+                if (!error) requireText(text.size() + size);
+            }
+            std::string read = readInput(value);
+            requireText(text.size() + read.size());
+            text += withCrlfBreaks(toWindows1250(read, value));
+            std::string().swap(read);
         } else {
             text += rangeCharacters(parseIntArg("--range", value, 0, kRangeCount - 1));
         }
@@ -120,6 +135,7 @@ int runFont(const std::vector<std::string>& args) {
     OutputProfile profile = OutputProfile::startValues();
     if (const auto path = parser.value("--profile")) {
         if (!readFileText(*path)) throw DotwerkError("Unable to read " + *path);
+        noteInput(*path);
         profile = loadProfile(*path);
     }
     if (const auto width = parser.value("--width")) {
@@ -179,7 +195,7 @@ int runFont(const std::vector<std::string>& args) {
         // take some 6 bytes a pixel.
         const double em = sizePixels;
         const auto cell = std::uint64_t(em * 1.5 * em * 1.2) + 1;
-        requireMemory(std::uint64_t(charList.size()) * cell * 6u,
+        requireMemory(std::uint64_t(charList.size()) * cell * 6u + text.size(),
                       "a font of " + std::to_string(charList.size()) + " characters at " +
                           std::string(trimBlanks(sizeText)) + (inPixels ? " px" : " pt"));
     }

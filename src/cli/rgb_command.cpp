@@ -89,6 +89,7 @@ int runRgbRead(const std::vector<std::string>& args) {
     const auto out = parser.value("-o");
     const auto inputs = parser.positionals();
     if (inputs.size() != 1) throw UsageError("give exactly one INPUT data file");
+    noteInput(inputs[0]);
     const RgbFileContent content = readRgbFile(inputs[0]);
     if (out && !out->empty()) {
         if (content.picture.width() == 0 || content.picture.height() == 0)

@@ -99,7 +99,7 @@ zor::ZorModel openFont(const std::string& path) {
         if (path == "-")
             model.replaceFont(zor::parseFontFile(readInput(path)));
         else
-            zor::readFontFile(model, path);
+            noteInput(path), zor::readFontFile(model, path);
     } catch (const zor::ZorFileError& e) {
         throw DotwerkError(std::string(e.what()) + "(" + shown + "): " + e.reason());
     } catch (const DotwerkError& e) {
