@@ -141,9 +141,9 @@ int runMono(const std::vector<std::string>& args) {
     };
     const Picture source =
         readInputPicture(asset.input, readerStretches ? PictureSize(*asset.size) : std::nullopt, packable);
-    const MonoAssetOutput output = buildMonoAsset(source, asset);
+    MonoAssetOutput output = buildMonoAsset(source, asset);
     printWarnings("mono", output.warnings);
-    writeOutput(asset.out, asset.format == MonoFormat::Bmp ? encodeBmp(output.picture.picture()) : output.bytes);
+    writeOutput(asset.out, asset.format == MonoFormat::Bmp ? encodeBmp(output.picture.picture()) : std::move(output.bytes));
     return 0;
 }
 

@@ -73,9 +73,13 @@ int runRgb(const std::vector<std::string>& args) {
                              asset.cText);
     };
     const RgbPicture source = readRgbInput(asset.input, readerFits ? PictureSize(*asset.size) : std::nullopt, fits);
-    const RgbAssetOutput output = buildRgbAsset(source, asset);
+    RgbAssetOutput output = buildRgbAsset(source, asset);
     printWarnings("rgb", output.warnings);
-    writeOutput(asset.cText ? asset.out : rgbFileName(asset.out, asset.format), output.bytes);
+    // Only the bytes go on: the lines and the pictures are let go before build takes the text over.
+    const std::string path = asset.cText ? asset.out : rgbFileName(asset.out, asset.format);
+    std::string bytes = std::move(output.bytes);
+    output = {};
+    writeOutput(path, std::move(bytes));
     return 0;
 }
 
