@@ -16,12 +16,12 @@
 
 namespace dotwerk::cli {
 
-AssetOptions takeAssetOptions(const CommandLine& parser, const std::vector<AssetOptionSpec>& specs) {
+AssetOptions takeAssetOptions(const CommandLine& parser, const std::vector<AssetOptionKey>& known) {
     AssetOptions options;
-    for (const auto& spec : specs) {
-        const std::string key = spec.key;
+    for (const auto& option : known) {
+        const std::string key = option.key;
         if (key == "input") continue;
-        if (spec.flag) {
+        if (option.flag) {
             if (parser.flag("--" + key)) options.push_back({key, "true"});
         } else if (const auto value = parser.value(key == "out" ? std::string("-o") : "--" + key)) {
             options.push_back({key, *value});

@@ -22,9 +22,9 @@ class UsageError : public std::runtime_error {
 
 class CommandLine;
 
-// The options of an asset command as given, in the order of the specs: "--key VALUE", "--key" for
+// The options of an asset command as given, in the order of the keys known: "--key VALUE", "--key" for
 // a flag (value "true"), "-o" for "out". "input" is left for the positionals.
-AssetOptions takeAssetOptions(const CommandLine& parser, const std::vector<AssetOptionSpec>& specs);
+AssetOptions takeAssetOptions(const CommandLine& parser, const std::vector<AssetOptionKey>& known);
 // Runs an option reader of core; a value it does not take is bad usage.
 template <typename Read> auto assetOption(Read&& read) {
     try {

@@ -121,7 +121,7 @@ int runMono(const std::vector<std::string>& args) {
         std::fputs(list.c_str(), stdout);
         return 0;
     }
-    AssetOptions options = takeAssetOptions(parser, monoOptionSpecs());
+    AssetOptions options = takeAssetOptions(parser, monoOptionKeys());
     const auto inputs = parser.positionals();
     if (inputs.size() != 1) throw UsageError("mono takes one INPUT picture");
     options.insert(options.begin(), {"input", inputs[0]});

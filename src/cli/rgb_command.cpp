@@ -55,7 +55,7 @@ int runRgb(const std::vector<std::string>& args) {
     parser.option("-o OUT", "the output file; a data file gets .rg8 / .rg5 appended unless its name holds that "
                             "text already; the C text goes to stdout without -o");
     if (!parser.parse(args)) return 0;
-    AssetOptions options = takeAssetOptions(parser, rgbOptionSpecs());
+    AssetOptions options = takeAssetOptions(parser, rgbOptionKeys());
     const auto inputs = parser.positionals();
     if (inputs.size() != 1) throw UsageError("give exactly one INPUT picture");
     options.insert(options.begin(), {"input", inputs[0]});

@@ -159,7 +159,7 @@ int runShow(const CommandLine& parser) {
 }
 
 int runExport(const CommandLine& parser) {
-    AssetOptions options = takeAssetOptions(parser, zor::zorExportOptionSpecs());
+    AssetOptions options = takeAssetOptions(parser, zor::zorExportOptionKeys());
     options.insert(options.begin(), {"input", singlePositional(parser, "export")});
     const zor::ZorAsset asset = assetFromOptions<zor::ZorAsset>(options);
 

@@ -72,15 +72,15 @@ WorkingPicture emptyWorkingPicture(const DisplaySettings& s) {
 
 } // namespace
 
-const std::vector<AssetOptionSpec>& monoOptionSpecs() {
-    static const std::vector<AssetOptionSpec> specs = {
+const std::vector<AssetOptionKey>& monoOptionKeys() {
+    static const std::vector<AssetOptionKey> known = {
         {"input", false},     {"display", false},  {"zoom", false},    {"crop", false},
         {"size", false},      {"level", false},    {"dither", false},  {"white-background", true},
         {"colours", false},   {"orientation", false}, {"inverted", true}, {"no-header", true},
         {"rle", true},        {"format", false},   {"frames", true},   {"name", false},
         {"text-encoding", false}, {"out", false},
     };
-    return specs;
+    return known;
 }
 
 const char* monoFormatName(MonoFormat format) {

@@ -64,7 +64,7 @@ struct MonoAsset {
 };
 
 // The options `dotwerk-cli mono` and a [mono:NAME] section take.
-const std::vector<AssetOptionSpec>& monoOptionSpecs();
+const std::vector<AssetOptionKey>& monoOptionKeys();
 // "c", "bin", "bmp".
 const char* monoFormatName(MonoFormat format);
 

@@ -10,13 +10,13 @@
 
 namespace dotwerk {
 
-const std::vector<AssetOptionSpec>& rgbOptionSpecs() {
-    static const std::vector<AssetOptionSpec> specs = {
+const std::vector<AssetOptionKey>& rgbOptionKeys() {
+    static const std::vector<AssetOptionKey> known = {
         {"input", false},      {"zoom", false}, {"crop", false}, {"size", false},
         {"format", false},     {"big-endian", true}, {"comment", false}, {"c", true},
         {"no-header", true},   {"name", false}, {"text-encoding", false}, {"out", false},
     };
-    return specs;
+    return known;
 }
 
 RgbAsset RgbAsset::fromOptions(const AssetOptions& options) {

@@ -48,7 +48,7 @@ struct RgbAsset {
     std::string arrayName() const;
 };
 
-const std::vector<AssetOptionSpec>& rgbOptionSpecs();
+const std::vector<AssetOptionKey>& rgbOptionKeys();
 
 // The source scaled, fitted or cut as the description says. Throws DotwerkError for a size the
 // data cannot hold.

@@ -25,7 +25,7 @@ using AssetOptions = std::vector<AssetOption>;
 
 // What a command accepts: its options' names (without dashes) and whether each is a flag. The
 // command line and the manifest read the same list. "input" is the positional file and "out" is -o.
-struct AssetOptionSpec {
+struct AssetOptionKey {
     const char* key;
     bool flag;
 };

@@ -9,15 +9,15 @@
 
 namespace dotwerk::zor {
 
-const std::vector<AssetOptionSpec>& zorExportOptionSpecs() {
-    static const std::vector<AssetOptionSpec> specs = {
+const std::vector<AssetOptionKey>& zorExportOptionKeys() {
+    static const std::vector<AssetOptionKey> known = {
         {"input", false},       {"orientation", false}, {"range", false},   {"include-width", true},
         {"dollar-hex", true},   {"down-space", false},  {"interspace", false}, {"space", false},
         {"name", false},        {"layout", false},      {"rle", true},      {"format", false},
         {"text-encoding", false}, {"single", false},    {"paired-c", false}, {"paired-h", false},
         {"force", true},
     };
-    return specs;
+    return known;
 }
 
 ZorAsset ZorAsset::fromOptions(const AssetOptions& options) {

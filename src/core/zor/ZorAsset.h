@@ -45,7 +45,7 @@ struct ZorAsset {
     ZorExportOptions exportOptions() const;
 };
 
-const std::vector<AssetOptionSpec>& zorExportOptionSpecs();
+const std::vector<AssetOptionKey>& zorExportOptionKeys();
 
 // The description of an export run of the editor: its choices, the orientation and the codes from..to
 // (a range only when it is not the whole font).
