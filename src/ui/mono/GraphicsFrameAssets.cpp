@@ -28,14 +28,9 @@ namespace {
 const char* const kLevelKey = "frmGRlevel";
 const char* const kDitherKey = "frmGRdither";
 
-// The file ending of each output format.
-const char* formatEnding(MonoFormat format) {
-    switch (format) {
-    case MonoFormat::CText: return ".c";
-    case MonoFormat::Binary: return ".bin";
-    case MonoFormat::Bmp: return ".bmp";
-    }
-    return ".c";
+// The file ending of each output format: ".c", ".bin", ".bmp".
+std::string formatEnding(MonoFormat format) {
+    return std::string(".") + monoFormatName(format);
 }
 
 } // namespace
@@ -53,7 +48,7 @@ MonoAsset GraphicsFrame::description() const {
     // The picture's own size: what the import made of the file, or what was drawn.
     a.size = std::pair{picture_.width(), picture_.height()};
     if (!keepsDisplayPreset(a)) a.display.clear();
-    if (!lastSavedPath_.isEmpty() && QFileInfo(lastSavedPath_).suffix() == QString::fromLatin1(formatEnding(a.format) + 1))
+    if (!lastSavedPath_.isEmpty() && QFileInfo(lastSavedPath_).suffix() == QString::fromLatin1(monoFormatName(a.format)))
         a.out = lastSavedPath_.toStdString();
     return a;
 }

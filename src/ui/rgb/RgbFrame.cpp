@@ -531,22 +531,19 @@ AssetExport RgbFrame::assetExport() const {
     return e;
 }
 
+bool RgbFrame::hasPictureToExport() {
+    if (!converter_.preview().isEmpty() && !description().input.empty()) return true;
+    showWarning(QStringLiteral("There is no picture to convert yet: open one and take it with \"dopasuj\", "
+                               "\"jak oryginał\" or a selection."));
+    return false;
+}
+
 QString RgbFrame::copyCommandLine() {
-    if (converter_.preview().isEmpty() || description().input.empty()) {
-        showWarning(QStringLiteral("There is no picture to convert yet: open one and take it with \"dopasuj\", "
-                                   "\"jak oryginał\" or a selection."));
-        return {};
-    }
-    return copyAssetCommandLine(assetExport(), this);
+    return hasPictureToExport() ? copyAssetCommandLine(assetExport(), this) : QString();
 }
 
 QString RgbFrame::addToManifest() {
-    if (converter_.preview().isEmpty() || description().input.empty()) {
-        showWarning(QStringLiteral("There is no picture to convert yet: open one and take it with \"dopasuj\", "
-                                   "\"jak oryginał\" or a selection."));
-        return {};
-    }
-    return addAssetToManifest(assetExport(), this);
+    return hasPictureToExport() ? addAssetToManifest(assetExport(), this) : QString();
 }
 
 void RgbFrame::saveClicked() {

@@ -77,6 +77,8 @@ class RgbFrame : public QWidget {
     void formatChanged(int index);
     void saveClicked();
     AssetExport assetExport() const;
+    // A picture is open and taken into the preview; a warning says what to do when not.
+    bool hasPictureToExport();
     void selectionPressed(QPoint at);
     void selectionDragged(QPoint at);
     void selectionReleased();
