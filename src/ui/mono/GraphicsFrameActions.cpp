@@ -90,9 +90,14 @@ void GraphicsFrame::updateDisplayPreview() {
     try {
         const MonoOutputSettings settings = outputSettings();
         const BitImage bits = toMonoBitmap(picture_.picture());
-        displayPreview_->showPicture(buildMonoOutput(bits.view(), settings), settings, bits.width(), bits.height());
+        const MonoOutput output = buildMonoOutput(bits.view(), settings);
+        displayPreview_->showPicture(output, settings, bits.width(), bits.height());
+        // The sizes follow the picture and every option, not only the last save.
+        showStatistics(output);
     } catch (const DotwerkError&) {
-        // A size field that is no number: the statistics say so when the user packs.
+        // A size field that is no number, or a picture too large: the statistics wait for a packable one.
+        for (QLabel* label : {normalSize_, compressedSize_, gain_}) label->setText(QStringLiteral("---"));
+        percent_->setText(QStringLiteral("--%"));
     }
 }
 

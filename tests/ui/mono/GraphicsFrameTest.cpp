@@ -309,6 +309,22 @@ TEST_F(GraphicsTab, ScaleRebuildWaitsForTheSliderToRest) {
     EXPECT_TRUE(test::waitFor("the grid at scale 20", [&] { return grid()->width() == 32 * 21 + 1; })) << grid()->width();
 }
 
+// The sizes are those of what Save would write now: after a new size and every option, not only after
+// the last save.
+TEST_F(GraphicsTab, StatisticsFollowTheSizeAndEveryOption) {
+    open("128", "64");
+    auto* normal = child<QLabel>("lbRleIN");
+    EXPECT_EQ(normal->text(), QStringLiteral("1 029"));
+    child<QCheckBox>("cbxIncludeSize")->click();
+    EXPECT_EQ(normal->text(), QStringLiteral("1 024"));
+    child<QCheckBox>("cbxRLEcompress")->click();
+    EXPECT_NE(child<QLabel>("lbRleOUT")->text(), QStringLiteral("---"));
+    auto* width = child<QComboBox>("ComboBox1");
+    width->setEditText(QStringLiteral("64"));
+    QTest::keyClick(width->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(normal->text(), QStringLiteral("512"));
+}
+
 TEST_F(GraphicsTab, PreviewSavesAndClipboardAgree) {
     open("128", "64");
     test::TempFolder folder;
