@@ -24,12 +24,14 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
@@ -323,6 +325,24 @@ TEST_F(GraphicsTab, StatisticsFollowTheSizeAndEveryOption) {
     width->setEditText(QStringLiteral("64"));
     QTest::keyClick(width->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(normal->text(), QStringLiteral("512"));
+}
+
+TEST_F(GraphicsTab, TheWarningAboutATooLargeCTableComesAndGoesWithTheSize) {
+    open("512", "512");
+    QMainWindow main;
+    main.setCentralWidget(page.release());
+    main.show();
+    const auto status = [&] { return main.statusBar()->currentMessage(); };
+    child<QCheckBox>("cbxIncludeSize")->click();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("The C array takes 32768 bytes"))) << status().toStdString();
+    child<QRadioButton>("rbBinFile")->click();
+    EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+    child<QRadioButton>("rbAvrGCC")->click();
+    EXPECT_FALSE(status().isEmpty());
+    auto* width = child<QComboBox>("ComboBox1");
+    width->setEditText(QStringLiteral("64"));
+    QTest::keyClick(width->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(status().isEmpty()) << status().toStdString();
 }
 
 TEST_F(GraphicsTab, PreviewSavesAndClipboardAgree) {
