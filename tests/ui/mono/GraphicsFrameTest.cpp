@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -569,12 +570,24 @@ TEST_F(GraphicsTab, HostileStoredPanelSizesKeepBothPanelsInSight) {
     appSettings().writeInt("frGRpnl3", 177);
 }
 
+// A panel dragged (or stored) narrower than its controls keeps them whole: it scrolls up and down
+// only, and no button is cut off at the right.
+TEST_F(GraphicsTab, TheOutputPanelIsNeverNarrowerThanItsControls) {
+    open();
+    auto* splitter = frame->findChild<QSplitter*>(QStringLiteral("Splitter1"));
+    auto* controls = frame->findChild<QScrollArea*>(QStringLiteral("ScrollBox3"));
+    splitter->setSizes({splitter->width() - 100, 100});
+    QApplication::processEvents();
+    EXPECT_GT(frame->rightPanelWidth(), 100);
+    EXPECT_GE(controls->viewport()->width(), controls->widget()->minimumSizeHint().width());
+}
+
 TEST_F(GraphicsTab, StoredPanelSizesAndAFailedSave) {
-    appSettings().writeInt("frGRpnl2", 340);
+    appSettings().writeInt("frGRpnl2", 420);
     appSettings().writeInt("frGRpnl3", 5000); // would leave nothing below: half the panel instead
     open();
     // Applied once the shown frame has been laid out.
-    EXPECT_TRUE(test::waitFor("the stored right panel width", [&] { return frame->rightPanelWidth() == 340; })) << frame->rightPanelWidth();
+    EXPECT_TRUE(test::waitFor("the stored right panel width", [&] { return frame->rightPanelWidth() == 420; })) << frame->rightPanelWidth();
     const int rightHeight = frame->findChild<QWidget*>(QStringLiteral("Panel2"))->height();
     EXPECT_LE(frame->picturePanelHeight(), rightHeight / 2 + 8);
     // The picture box leaves the output controls room enough to show without scrolling.
