@@ -16,6 +16,25 @@
 
 namespace dotwerk::cli {
 
+AssetOptions takeAssetOptions(const CommandLine& parser, const std::vector<AssetOptionKey>& known) {
+    AssetOptions options;
+    for (const auto& option : known) {
+        const std::string key = option.key;
+        if (key == "input") continue;
+        if (option.flag) {
+            if (parser.flag("--" + key)) options.push_back({key, "true"});
+        } else if (const auto value = parser.value(key == "out" ? std::string("-o") : "--" + key)) {
+            options.push_back({key, *value});
+        }
+    }
+    return options;
+}
+
+void printWarnings(const char* command, const std::vector<std::string>& warnings) {
+    for (const auto& w : warnings)
+        std::fprintf(stderr, "dotwerk-cli %s: warning: %s\n", command, w.c_str());
+}
+
 int parseIntArg(const std::string& option, const std::string& text, int min, int max) {
     const auto number = parseInt32(text);
     if (!number || *number < min || *number > max)

@@ -4,6 +4,7 @@
 #include "core/shell/CharacterSet.h"
 #include "core/fontgen/InkFont.h"
 #include "core/shell/Cp1250.h"
+#include "core/shell/AssetOptions.h"
 #include "core/shell/FileIo.h"
 
 #include <optional>
@@ -19,6 +20,26 @@ class UsageError : public std::runtime_error {
   public:
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
+
+class CommandLine;
+
+// The options of an asset command as given, in the order of the keys known: "--key VALUE", "--key" for
+// a flag (value "true"), "-o" for "out". "input" is left for the positionals.
+AssetOptions takeAssetOptions(const CommandLine& parser, const std::vector<AssetOptionKey>& known);
+// Runs an option reader of core; a value it does not take is bad usage.
+template <typename Read> auto assetOption(Read&& read) {
+    try {
+        return read();
+    } catch (const AssetOptionError& e) {
+        throw UsageError(e.what());
+    }
+}
+// Reads a description from options; a value an option does not take is bad usage.
+template <typename Asset> Asset assetFromOptions(const AssetOptions& options) {
+    return assetOption([&] { return Asset::fromOptions(options); });
+}
+// Says each warning on stderr as "dotwerk-cli COMMAND: warning: ...".
+void printWarnings(const char* command, const std::vector<std::string>& warnings);
 
 int parseIntArg(const std::string& option, const std::string& text, int min, int max);
 // --charset: cp1250 when not given; a UsageError naming the sets for a name it does not know.

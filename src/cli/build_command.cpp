@@ -81,7 +81,11 @@ Plan planFor(const Asset& asset, const std::filesystem::path& folder) {
     std::optional<std::string> input;
     for (const auto& [key, rawValue] : asset.options) {
         std::string value = rawValue;
-        if (isPathOption(key) && !value.empty()) value = (folder / value).lexically_normal().string();
+        if (isPathOption(key) && !value.empty()) {
+            value = (folder / value).lexically_normal().string();
+            // A file named like an option ("--help") stays a file; "-" alone is stdin.
+            if (value[0] == '-' && value != "-") value = "./" + value;
+        }
         // --key=VALUE: a flag takes yes/no, true/false, on/off, 1/0 that way, and a value option
         // any value, even one that starts with a dash.
         if (key == "input")

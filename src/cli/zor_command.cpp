@@ -8,6 +8,7 @@
 #include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
+#include "core/zor/ZorAsset.h"
 #include "core/zor/ZorExport.h"
 #include "core/zor/ZorFile.h"
 #include "core/zor/ZorImport.h"
@@ -85,14 +86,6 @@ std::string zorHelp() {
     return text;
 }
 
-std::pair<int, int> parseRange(const std::string& text) {
-    const auto dash = text.find('-');
-    if (dash == std::string::npos)
-        throw UsageError("--range takes A-B, such as 32-127, not \"" + text + "\"");
-    return {parseIntArg("--range", text.substr(0, dash), 0, 255),
-            parseIntArg("--range", text.substr(dash + 1), 0, 255)};
-}
-
 std::string singlePositional(const CommandLine& parser, const char* what) {
     const auto rest = parser.positionals();
     if (rest.size() != 1) throw UsageError(std::string("zor ") + what + " takes one font file");
@@ -115,6 +108,15 @@ zor::ZorModel openFont(const std::string& path) {
     return model;
 }
 
+// The texts of the description; a range outside the font is bad usage, as the command line had it.
+zor::ZorExportTexts assetFromFont(const zor::ZorModel& model, const zor::ZorAsset& asset) {
+    try {
+        return zor::buildZorAsset(model.font(), asset);
+    } catch (const AssetOptionError&) {
+        throw UsageError("--range must lie within the font's codes" + model.rangeText());
+    }
+}
+
 int runNew(const CommandLine& parser) {
     const auto range = parser.value("--range");
     const auto cell = parser.value("--cell");
@@ -122,7 +124,7 @@ int runNew(const CommandLine& parser) {
     const std::string name = parser.value("--name").value_or("Untitled");
     if (!range || !cell || !output) throw UsageError("zor new needs --range, --cell and -o");
     if (!parser.positionals().empty()) throw UsageError("zor new takes no file argument; use -o");
-    const auto [first, last] = parseRange(*range);
+    const auto [first, last] = assetOption([&] { return optionRange("range", *range, 0, 255); });
     const auto [width, height] = parseSizeArg("--cell", *cell, zor::kMaxCellSize);
     zor::ZorModel model;
     model.newFont(first, last, width, height, name);
@@ -157,77 +159,33 @@ int runShow(const CommandLine& parser) {
 }
 
 int runExport(const CommandLine& parser) {
-    zor::ZorExportOptions options;
-    options.layout = layoutArg(parser);
-    // The layouts that crop characters to their ink pack rows of their own; the orientation is then
-    // only the single-file table's.
-    const auto orientationText = parser.value("--orientation").value_or(options.layout == FontLayout::Table ? "" : "T2B");
-    if (orientationText.empty()) throw UsageError("zor export needs --orientation T2B|B2T|L2R|R2L");
-    zor::ByteOrientation orientation;
-    if (orientationText == "T2B")
-        orientation = zor::ByteOrientation::T2B;
-    else if (orientationText == "B2T")
-        orientation = zor::ByteOrientation::B2T;
-    else if (orientationText == "L2R")
-        orientation = zor::ByteOrientation::L2R;
-    else if (orientationText == "R2L")
-        orientation = zor::ByteOrientation::R2L;
-    else
-        throw UsageError("--orientation takes T2B, B2T, L2R or R2L, not \"" + orientationText + "\"");
+    AssetOptions options = takeAssetOptions(parser, zor::zorExportOptionKeys());
+    options.insert(options.begin(), {"input", singlePositional(parser, "export")});
+    const zor::ZorAsset asset = assetFromOptions<zor::ZorAsset>(options);
 
-    options.includeWidth = parser.flag("--include-width");
-    options.dollarHex = parser.flag("--dollar-hex");
-    options.downSpace = parser.intValue("--down-space", 0, 64).value_or(0);
-    options.interspace = parser.intValue("--interspace", 0, 64).value_or(2);
-    options.space = parser.intValue("--space", 0, 64).value_or(2);
-    const auto range = parser.value("--range");
-    const auto single = parser.value("--single");
-    const auto pairedC = parser.value("--paired-c");
-    const auto pairedH = parser.value("--paired-h");
-    const bool force = parser.flag("--force");
-    if (const auto name = parser.value("--name")) options.name = cSymbolArg("--name", *name);
-    options.rle = parser.flag("--rle");
-    if (options.rle && options.layout != FontLayout::Compact) throw UsageError("--rle goes with --layout compact");
-    options.textEncoding = textEncodingArg(parser.value("--text-encoding"));
-    if (options.layout == FontLayout::Gfx && pairedC)
-        throw UsageError("--format gfx writes one header: give --paired-h, not --paired-c");
-    if (pairedH) {
-        bool ok = true;
-        options.headerName = utf8ToCp1250(headerIncludePath(pairedC.value_or(""), *pairedH), &ok);
-        if (!ok) throw DotwerkError("--paired-h: the header's name holds characters Windows-1250 cannot represent");
-    }
-    const std::string path = singlePositional(parser, "export");
-
-    const zor::ZorModel model = openFont(path);
-    const zor::ZorFont& font = model.font();
-    int from = font.firstCode, to = font.lastCode();
-    if (range) {
-        std::tie(from, to) = parseRange(*range);
-        if (from > to || !font.containsCode(from) || !font.containsCode(to))
-            throw UsageError("--range must lie within the font's codes" + model.rangeText());
-    }
-    const zor::ZorExportTexts texts = zor::buildCExport(font, options, orientation, from, to);
-    if (!single && !pairedC && !pairedH) {
-        writeOutput("", options.layout == FontLayout::Gfx ? texts.pairedHeader : texts.singleSource);
+    const zor::ZorModel model = openFont(asset.input);
+    const zor::ZorExportTexts texts = assetFromFont(model, asset);
+    if (asset.single.empty() && asset.pairedC.empty() && asset.pairedH.empty()) {
+        writeOutput("", asset.layout == FontLayout::Gfx ? texts.pairedHeader : texts.singleSource);
         return 0;
     }
     // A font without defined characters gives empty paired texts; they never replace a file that
     // holds something unless asked to.
     const bool emptyFont = texts.pairedHeader.empty();
     std::vector<std::pair<std::string, std::string>> outputs;
-    auto add = [&](const std::optional<std::string>& target, const std::string& text, bool paired) {
-        if (!target) return;
-        if (paired && emptyFont && !force && !target->empty() && *target != "-") {
-            const auto old = readFileText(*target);
+    auto add = [&](const std::string& target, const std::string& text, bool paired) {
+        if (target.empty()) return;
+        if (paired && emptyFont && !asset.force && target != "-") {
+            const auto old = readFileText(target);
             if (old && !old->empty())
-                throw DotwerkError("the font has no defined characters in the range, so " + displayPath(*target) +
+                throw DotwerkError("the font has no defined characters in the range, so " + displayPath(target) +
                                    " would be replaced by an empty text; nothing was written (--force writes it)");
         }
-        outputs.emplace_back(*target, text);
+        outputs.emplace_back(target, text);
     };
-    add(single, texts.singleSource, false);
-    add(pairedC, texts.pairedSource, true);
-    add(pairedH, texts.pairedHeader, true);
+    add(asset.single, texts.singleSource, false);
+    add(asset.pairedC, texts.pairedSource, true);
+    add(asset.pairedH, texts.pairedHeader, true);
     writeOutputs(outputs);
     return 0;
 }

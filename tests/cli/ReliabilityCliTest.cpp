@@ -98,6 +98,13 @@ TEST_F(Project, ManifestIsReadAsEditorsWriteItAndRefusedWhereItIsNotText) {
             EXPECT_FALSE(fs::exists(folder.file("evil.rg5")));
         }
     }
+    // A path that looks like an option is a file all the same, also from the manifest's own folder.
+    for (const char* manifest : {"[rgb:a]\ninput = --help\nout = a.rg5\n", "[mono:a]\ninput = w.png\nout = --help\n"}) {
+        test::writeBytes(folder.file("dotwerk.ini"), manifest);
+        const auto r = test::runProgram(DOTWERK_CLI_PATH, {"build"}, folder.path().string());
+        EXPECT_EQ(r.out.find("Usage:"), std::string::npos) << r.out;
+    }
+    EXPECT_TRUE(fs::exists(folder.file("--help"))) << "out = --help writes the file --help";
 }
 
 TEST_F(Project, NoCommandWritesOverItsInputUnderAnyName) {

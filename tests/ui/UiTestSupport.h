@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Paths.h"
+#include "support/TestSupport.h"
 #include "ui/shell/Dialogs.h"
 #include "ui/shell/FormStorage.h"
 #include "ui/shell/Utilities.h"
@@ -119,6 +120,28 @@ private:
 
     FileChooser previous_;
     std::vector<Answer> answers_;
+};
+
+// Runs a command line that "Copy command line" gave, as a user pastes it into a shell in `folder`:
+// the program built beside the tests stands for "dotwerk-cli".
+inline ProcessResult runCopiedCommand(const QString& command, const std::filesystem::path& folder) {
+    const QString program = QStringLiteral("dotwerk-cli");
+    EXPECT_TRUE(command.startsWith(program + QLatin1Char(' '))) << command.toStdString();
+    return runProgram("sh", {"-c", std::string(DOTWERK_CLI_PATH) + command.mid(program.size()).toStdString()},
+                      folder.string());
+}
+
+// Answers every file dialog, while it lives, with a function of what the dialog offers: for a
+// window whose dialogs depend on its state (a source asked only when the window holds its own).
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(FileChooser answer) : previous_(setFileChooser(std::move(answer))) {}
+    ~FileDialogAnswer() { setFileChooser(std::move(previous_)); }
+    FileDialogAnswer(const FileDialogAnswer&) = delete;
+    FileDialogAnswer& operator=(const FileDialogAnswer&) = delete;
+
+private:
+    FileChooser previous_;
 };
 
 // Runs the program's own modal dialogs (settings, about) in order: each is shown without modality,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/mono/MonoOutput.h"
 
+#include "core/shell/CArrayLimit.h"
 #include "core/shell/CSource.h"
 #include "core/shell/Error.h"
 #include "core/shell/Text.h"
@@ -84,8 +85,10 @@ std::vector<std::string> cTableLines(const MonoOutput& output, const MonoOutputS
         // In the blank line's place: linked from other files when compiled as C++ too, where a const
         // table is local to its file.
         externDeclaration(tableDeclaration(settings.tableName)),
-        tableDeclaration(settings.tableName) + "{ ",
     };
+    if (output.bytes.size() > kMaxAvrArrayBytes)
+        lines.push_back(avrArrayWarningLine(output.bytes.size(), "a binary file (\"binary file\", --format bin)"));
+    lines.push_back(tableDeclaration(settings.tableName) + "{ ");
     std::string res = "\t// res: " + settings.widthText + "x" + settings.heightText + "   - " +
                       std::to_string(output.bytes.size()) + " bytes";
     if (output.compressed) res += "  (RLE compressed)   space saved: " + output.stats.percent;
@@ -122,11 +125,12 @@ std::vector<std::string> buildCTable(const MonoBitmap& picture, const MonoOutput
 }
 
 std::string cTableClipboardText(const std::vector<std::string>& lines) {
-    // From the line after the table's head up to the last data line: everything before "};".
-    constexpr std::size_t kFirst = 8;
+    // The "// res:" line up to the last data line: everything before "};".
+    std::size_t first = 0;
+    while (first < lines.size() && lines[first].rfind("\t// res:", 0) != 0) ++first;
     std::string text;
-    for (std::size_t i = kFirst; i < lines.size() && lines[i] != "};"; ++i) {
-        if (i > kFirst) text += "\r\n";
+    for (std::size_t i = first; i < lines.size() && lines[i] != "};"; ++i) {
+        if (i > first) text += "\r\n";
         text += lines[i];
     }
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))

@@ -39,9 +39,9 @@ std::string failure(const fs::path& path, int error) {
     return failure(path, error != 0 ? std::string(std::strerror(error)) : std::string());
 }
 
-// ---- temporary files removed on a signal ----
+// ---- temporary files removed on a signal ----------------------------------------------------------
 // A set of files is replaced all or none, also when SIGINT, SIGTERM or SIGHUP comes between two of
-// its renames: the handler puts back what was replaced and removes the temporary files and backups.------------------------------------------------------
+// its renames: the handler puts back what was replaced and removes the temporary files and backups.
 // The names live in fixed slots so the signal handler can unlink them without allocating.
 
 constexpr int kSlotCount = 64;

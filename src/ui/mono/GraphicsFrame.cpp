@@ -412,6 +412,17 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     formatLayout->addWidget(bmpFile_, 2, 0);
     formatLayout->addWidget(saveButton_, 0, 1);
     formatLayout->addWidget(previewButton_, 1, 1);
+    copyCommandButton_ = toolButton(QStringLiteral("btnCopyCommand"), QStringLiteral("Copy command line"),
+                                    QStringLiteral("Put the dotwerk-cli command that writes these bytes on the "
+                                                   "clipboard (a drawing is saved as a picture first)"),
+                                    format);
+    addToManifestButton_ = toolButton(QStringLiteral("btnAddToManifest"), QStringLiteral("Add to dotwerk.ini"),
+                                      QStringLiteral("Add these settings to a firmware project's manifest as "
+                                                     "[mono:NAME], for dotwerk-cli build"),
+                                      format);
+    // Beside Save and Preview rather than in a row of their own: the picture box above keeps its room.
+    formatLayout->addWidget(copyCommandButton_, 0, 2);
+    formatLayout->addWidget(addToManifestButton_, 1, 2);
     layout->addWidget(format);
 
     rle_ = new QCheckBox(QStringLiteral("RLE Compress"), panel);
@@ -427,8 +438,9 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     checks->addWidget(inverted_, 0, 1);
     checks->addWidget(includeSize_, 1, 0, 1, 2);
     layout->addLayout(checks);
-    layout->insertWidget(layout->indexOf(orientationGroup_),
-                         new DisplayPresetBox({width_, height_, orientationButtons_, inverted_, &picture_, [this] { applySize(); }}, panel));
+    presetBox_ = new DisplayPresetBox(
+        {width_, height_, orientationButtons_, inverted_, includeSize_, &picture_, [this] { applySize(); }}, panel);
+    layout->insertWidget(layout->indexOf(orientationGroup_), presetBox_);
 
     statistics_ = new QWidget(panel);
     auto* statsLayout = new QGridLayout(statistics_);
@@ -505,6 +517,8 @@ void GraphicsFrame::connectControls() {
     connect(tableName_, &QLineEdit::textChanged, this, &GraphicsFrame::tableNameChanged);
     connect(previewButton_, &QPushButton::clicked, this, &GraphicsFrame::previewCSource);
     connect(saveButton_, &QPushButton::clicked, this, &GraphicsFrame::saveToFile);
+    connect(copyCommandButton_, &QPushButton::clicked, this, &GraphicsFrame::copyCommandLine);
+    connect(addToManifestButton_, &QPushButton::clicked, this, &GraphicsFrame::addToManifest);
     // The picture box's menu: its actions are the box's own, so the menu is built by Qt on demand.
     auto* copy = new QAction(QStringLiteral("copy"), previewBox_);
     copy->setObjectName(QStringLiteral("miCopy"));
@@ -538,6 +552,10 @@ void GraphicsFrame::initialise() {
     picture_.reset(w, h);
     if (w == 128 && h == 64) picture_.load(demoPicture());
     picture_.startHistory();
+    shownSize_ = QSize(w, h);
+    importSettings_.level = std::uint32_t(store.readInt("frmGRlevel", std::int32_t(kDefaultLevelBgr))) & 0xFFFFFFu;
+    const int dither = store.readInt("frmGRdither", 0);
+    importSettings_.dither = dither >= 0 && dither <= 3 ? DitherMethod(dither) : DitherMethod::Level;
     redrawGrid();
     updateUndoButtons();
 

@@ -17,6 +17,8 @@
 #include "ui/zor/ZorWallpaper.h"
 #include "ui/zor/ZorWindow.h"
 
+#include "core/zor/ZorAsset.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -306,7 +308,8 @@ void ZorWindow::exportC(zor::ByteOrientation orientation) {
     }
     zor::ZorExportTexts texts;
     try {
-        texts = zor::buildCExport(font, exportOptions_, orientation, font.firstCode, font.lastCode());
+        texts = zor::buildZorAsset(font, zor::zorAssetOf(font, exportOptions_, orientation, font.firstCode, font.lastCode()),
+                                   &exportOptions_);
     } catch (const DotwerkError& e) {
         showError(fromCp1250(e.what()));
         return;

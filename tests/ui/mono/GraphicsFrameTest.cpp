@@ -376,6 +376,8 @@ TEST_F(GraphicsTab, HexReaderDrawsIntoThePictureAndGoesWithTheFrame) {
     EXPECT_EQ(reader->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("16"));
     auto* text = reader->findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
     EXPECT_EQ(text->toPlainText(), QStringLiteral("Paste here HEX data of desired picture"));
+    EXPECT_TRUE(reader->findChild<QRadioButton*>(QStringLiteral("rbVerical"))->isChecked()) << "the tab's T2B";
+    reader->findChild<QRadioButton*>(QStringLiteral("rbHorizontal"))->setChecked(true);
     const QString pasted = QStringLiteral("0x80, 0x00,\n0x00,0x01,0x01");
     text->setPlainText(pasted);
     reader->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
@@ -392,6 +394,7 @@ TEST_F(GraphicsTab, HexReaderKeepsTheTextAndPointsAtTheBadValue) {
     open("16", "8");
     child<QPushButton>("btnHex")->click();
     HexReaderWindow* reader = frame->hexReader();
+    reader->findChild<QRadioButton*>(QStringLiteral("rbHorizontal"))->setChecked(true);
     auto* text = reader->findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
     auto* status = reader->findChild<QLabel*>(QStringLiteral("lbStatus"));
     const QString pasted = QStringLiteral("0xFF, 0x01,\n 0xZ1 , 0x80");
@@ -417,6 +420,35 @@ TEST_F(GraphicsTab, HexReaderKeepsTheTextAndPointsAtTheBadValue) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(reader));
     QTest::keyClick(text, Qt::Key_Escape);
     EXPECT_TRUE(test::waitFor("the hex reader to close", [&] { return guard.isNull() || !guard->isVisible(); }));
+}
+
+TEST_F(GraphicsTab, HexReaderReadsTheTabsOwnOutputBackInItsOrientation) {
+    // The tab's own C text, plain and RLE, in each orientation: the reader starts from the tab's
+    // width and orientation and takes the header for what it is, so the picture comes back as it was.
+    for (const char* orientation : {"rbT2B", "rbB2T", "rbL2R", "rbR2L"})
+        for (bool rle : {false, true}) {
+            SCOPED_TRACE(std::string(orientation) + (rle ? " RLE" : ""));
+            open("24", "20");
+            QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(1, 1));
+            QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(22, 17));
+            QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(5, 12));
+            child<QRadioButton>(orientation)->click();
+            if (rle) child<QCheckBox>("cbxRLEcompress")->click();
+            child<QPushButton>("btnPrev")->click();
+            const QString cText = CSourceView::instance().text();
+            const Picture drawn = picture();
+            child<QPushButton>("btnClear")->click();
+            child<QComboBox>("ComboBox1")->setEditText(QStringLiteral("8")); // a width typed, not taken
+            child<QPushButton>("btnHex")->click();
+            HexReaderWindow* reader = frame->hexReader();
+            auto* text = reader->findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
+            text->setPlainText(cText);
+            reader->convert();
+            EXPECT_EQ(picture(), drawn);
+            EXPECT_EQ(reader->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("24"));
+            EXPECT_EQ(child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("24"));
+        }
+    CSourceView::instance().hide();
 }
 
 TEST_F(GraphicsTab, CopyAndPasteThroughThePictureBoxMenu) {
