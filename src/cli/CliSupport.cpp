@@ -43,6 +43,12 @@ int parseIntArg(const std::string& option, const std::string& text, int min, int
     return *number;
 }
 
+const CharacterSet& parseCharacterSet(const std::optional<std::string>& name) {
+    if (!name) return cp1250Set();
+    if (const CharacterSet* set = findCharacterSet(*name)) return *set;
+    throw UsageError("--charset takes " + characterSetNames() + ", not \"" + *name + "\"");
+}
+
 std::string cSymbolArg(const std::string& option, const std::string& text) {
     if (!isCSymbol(text))
         throw UsageError(option + " takes a C name (a letter or _, then letters, digits and _), not \"" + text + "\"");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/shell/CharacterSet.h"
 #include "core/fontgen/InkFont.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/AssetOptions.h"
@@ -41,6 +42,8 @@ template <typename Asset> Asset assetFromOptions(const AssetOptions& options) {
 void printWarnings(const char* command, const std::vector<std::string>& warnings);
 
 int parseIntArg(const std::string& option, const std::string& text, int min, int max);
+// --charset: cp1250 when not given; a UsageError naming the sets for a name it does not know.
+const CharacterSet& parseCharacterSet(const std::optional<std::string>& name);
 // "WxH" into two numbers from 1 to max.
 std::pair<int, int> parseSizeArg(const std::string& option, const std::string& text, int max = 65535);
 

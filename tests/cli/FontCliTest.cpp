@@ -21,11 +21,12 @@ namespace {
 GlyphStrip dejaVuStrip(int widthMode) {
     FreeTypeRenderer renderer;
     renderer.setFont({"DejaVu Sans", 12, FontStyle::Regular});
-    const std::string text = rangeCharacters(8);
+    const std::u32string text = rangeCharacters(8, cp1250Set());
+    const CodeList codes = textCodes(text, cp1250Set());
     RasterOptions options;
     options.widthMode = widthMode;
-    const Band band = measureBand(renderer, text, options);
-    return rasteriseGlyphs(renderer, text, text, band, options);
+    const Band band = measureBand(renderer, codes, options);
+    return rasteriseGlyphs(renderer, text, codes, band, options);
 }
 
 class FontCli : public ::testing::Test {

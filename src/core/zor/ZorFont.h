@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/shell/CharacterSet.h"
 #include "core/shell/Picture.h"
 
 #include <functional>
@@ -41,6 +42,9 @@ struct ZorFont {
     std::string unsortedText;
     std::string sortedText;
     std::vector<ZorChar> chars;
+    // What the codes stand for: the character imported from a system font, the comments of the C
+    // export, the BDF's registry.
+    const CharacterSet* charset = &cp1250Set();
 
     int count() const { return int(chars.size()); }
     int lastCode() const { return firstCode + count() - 1; }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/zor/ZorImport.h"
 
-#include <string_view>
+#include <string>
 
 namespace dotwerk::zor {
 
@@ -35,10 +35,10 @@ int blankColumnsFromLeft(const Picture& picture) {
 
 } // namespace
 
-BitImage renderCharFromFont(TextRenderer& renderer, int code, ZorImportState& state, int width, int height) {
+BitImage renderCharFromFont(TextRenderer& renderer, char32_t character, ZorImportState& state, int width,
+                            int height) {
     renderer.setFont(FontChoice{state.fontName, state.pointSize, FontStyle::Regular});
-    const char byte = char(code & 0xFF);
-    const std::string_view text(&byte, 1);
+    const std::u32string text(1, character);
     Picture picture(width, height, kWhite);
     const auto drawAt = [&](int x, int y) {
         picture.fill(kWhite);
@@ -73,7 +73,8 @@ void importAllChars(ZorModel& model, TextRenderer& renderer, ZorImportState& sta
         model.loadCharIntoEditor(i);
         if (showRow) showRow(i);
         state.autoPlace = true;
-        model.replaceEditImage(renderCharFromFont(renderer, model.font().firstCode + i, state, width, height));
+        const char32_t character = model.font().charset->drawnCharacter(CharCode(model.font().firstCode + i));
+        model.replaceEditImage(renderCharFromFont(renderer, character, state, width, height));
         model.writeCharToFont();
         model.loadCharIntoEditor(i);
     }

@@ -21,10 +21,12 @@ struct ZorImportState {
 inline constexpr int kMinImportSize = 3;
 inline constexpr int kMaxImportSize = 64;
 
-// The character `code` (a Windows-1250 byte) drawn black on white into a width x height image; black
-// is ink. With autoPlace the ink is moved to the top row and the leftmost column and the offsets found
-// are kept in the state (autoPlace then clears); otherwise the state's offsets are used.
-BitImage renderCharFromFont(TextRenderer& renderer, int code, ZorImportState& state, int width, int height);
+// The character (Unicode; the font's character set says which one a code stands for) drawn black on
+// white into a width x height image; black is ink. With autoPlace the ink is moved to the top row and
+// the leftmost column and the offsets found are kept in the state (autoPlace then clears); otherwise
+// the state's offsets are used.
+BitImage renderCharFromFont(TextRenderer& renderer, char32_t character, ZorImportState& state, int width,
+                            int height);
 
 // Renders every character of the font with automatic placement into an image of the size the editing
 // image has now, and writes it (so `defined` follows the ink and the font counts as unsaved). Ends

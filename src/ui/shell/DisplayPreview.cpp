@@ -61,7 +61,7 @@ PreviewScreen drawFontPreview(const FontCodeInput& input, const std::string& tex
     dw_font_info info{};
     info.DownSpace = std::uint8_t(parseInt32Or(input.downSpaceText, 0));
     info.heightPixels = std::uint8_t(input.glyphHeight);
-    info.startChar = std::uint8_t(input.charList.front());
+    info.startChar = std::uint8_t(input.codes.front());
     info.interspacePixels = std::uint8_t(input.profile.interspacePixels);
     info.spacePixels = std::uint8_t(input.profile.spacePixels);
     info.bitOrientation = std::uint8_t(bitOrientationValue(input.packing, 1));

@@ -273,6 +273,15 @@ QWidget* MainWindow::buildTextTab() {
     rangeRow->addWidget(refresh);
     rangeRow->addWidget(clear);
     fontGrid->addLayout(rangeRow, 3, 0, 1, 3);
+    // The character set the codes of the font stand for (--charset).
+    auto* charsetRow = new QHBoxLayout;
+    w_.charset = named(new QComboBox(page), "cboxCharset");
+    w_.charset->setToolTip(QStringLiteral("Zestaw znaków: kody znaków czcionki (cp1250, inne strony kodowe, Unicode)"));
+    auto* charsetLabel = new QLabel(QStringLiteral("Zestaw znaków:"), page);
+    charsetLabel->setBuddy(w_.charset);
+    charsetRow->addWidget(charsetLabel);
+    charsetRow->addWidget(w_.charset, 1);
+    fontGrid->addLayout(charsetRow, 4, 0, 1, 3);
     top->addLayout(fontGrid, 1);
     auto* logo = named(new QLabel(page), "imgLogo");
     logo->setPixmap(logoPixmap());

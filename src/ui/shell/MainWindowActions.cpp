@@ -86,6 +86,7 @@ void MainWindow::creationStep() {
     w_.fontSize->setCurrentIndex(4);
     tabs_->setCurrentIndex(0);
     textTab_->fillRangeList();
+    textTab_->fillCharsetList();
 
     // The profile folder, created on the first start.
     if (!QDir(profileFolder()).exists()) {
@@ -106,6 +107,7 @@ void MainWindow::creationStep() {
     w_.fontCombo->setCurrentIndex(storedIndex(settings.readInt("fontname", arial), w_.fontCombo->count(), arial));
     w_.fontStyle->setCurrentIndex(storedIndex(settings.readInt("fontstyle", 0), w_.fontStyle->count(), 0));
     w_.fontSize->setCurrentText(QString::fromStdString(settings.readText("fontsize", "12")));
+    textTab_->setCharacterSet(settings.readText("charset", "cp1250"));
     setCheckedSilently(w_.showBitmap, settings.readBool("ShowBitMap", true));
     // The lower area never takes the upper pane's last 100 pixels, whatever height was stored.
     const int total = std::max(500, paneSplitter_->height());
@@ -134,6 +136,7 @@ void MainWindow::storeSettings() {
     settings.writeInt("fontname", w_.fontCombo->currentIndex());
     settings.writeInt("fontstyle", w_.fontStyle->currentIndex());
     settings.writeText("fontsize", w_.fontSize->currentText().toStdString());
+    settings.writeText("charset", textTab_->characterSet().name());
     settings.writeInt("Spliter1", paneSplitter_->sizes().value(1, 272));
     if (profileList_->count() > 0) settings.writeInt("ProfilNr", profileList_->currentIndex());
     if (rgbFrame_) {

@@ -358,9 +358,10 @@ void ZorWindow::renderCurrentChar() {
     if (!model_.hasFont()) return;
     const BitImage& image = model_.editImage();
     const int code = model_.font().firstCode + model_.editor().current;
+    const char32_t character = model_.font().charset->drawnCharacter(CharCode(code));
     edit([&] {
         model_.replaceEditImage(
-            zor::renderCharFromFont(*renderer_, code, importState_, image.width(), image.height()));
+            zor::renderCharFromFont(*renderer_, character, importState_, image.width(), image.height()));
     });
 }
 

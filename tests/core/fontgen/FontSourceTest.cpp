@@ -4,6 +4,7 @@
 #include "core/fontgen/FakeRenderer.h"
 #include "core/shell/Error.h"
 #include "core/shell/Text.h"
+#include "support/CodeLists.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +92,7 @@ Fixture smallFont(GlyphPacking packing) {
         {glyphPicture({"#########", "#.......#", "#.......#", "#########"}), std::uint8_t(200)},
     };
     f.input.names = makeNameParts("Fake Sans", "8", FontStyle::Regular);
-    f.input.charList = normaliseChars("CA\\\xB9\xC8");
+    f.input.codes = test::codesOf(normaliseChars("CA\\\xB9\xC8"));
     f.input.widths = {3, 3, 3, 4, 9};
     f.input.strip = &f.strip;
     f.input.glyphHeight = 4;
@@ -112,12 +113,12 @@ Fixture fakeRenderedFont(GlyphPacking packing) {
     r.define('\xB9', {5, 0, {"##..", "..#.", "###.", "#.#.", "..##"}});
     r.define('\xC8', {10, 0, {"#########", "#.......#", "#.......#", "#########"}});
     Fixture f = smallFont(packing);
-    const std::string text = "CA\\\xB9\xC8";
+    const std::u32string text = test::charactersOf("CA\\\xB9\xC8");
     RasterOptions tight;
     tight.widthMode = 1;
-    const Band band = measureBand(r, f.input.charList, tight);
-    f.strip = rasteriseGlyphs(r, text, f.input.charList, band, tight);
-    f.input.widths = measureGlyphWidths(r, text, f.input.charList, tight);
+    const Band band = measureBand(r, f.input.codes, tight);
+    f.strip = rasteriseGlyphs(r, text, f.input.codes, band, tight);
+    f.input.widths = measureGlyphWidths(r, text, f.input.codes, tight);
     f.input.glyphHeight = band.glyphHeight();
     return f;
 }
@@ -173,7 +174,7 @@ TEST(GenerujKodC, StartCharacterIsAlwaysAValidLiteral) {
                                      std::pair{'A', "    'A',  //  Start character "}}) {
         Fixture f = smallFont(GlyphPacking::Horizontal);
         f.strip.resize(1);
-        f.input.charList = std::string(1, c);
+        f.input.codes = {CharCode(c)};
         f.input.widths = {3};
         const auto src = GenerujKodC(f.input).source;
         EXPECT_NE(std::find(src.begin(), src.end(), literal), src.end()) << c;
@@ -244,7 +245,7 @@ TEST(GenerujKodC, TextsFromGlyphBitsEqualTheJoinedLinesFromTheStrip) {
             const FontCodeTexts texts = GenerujKodCTexts(f.input);
             const std::string where = std::string(sdCard ? "sd card " : "") +
                                       (packing == GlyphPacking::Horizontal ? "horizontal" : "vertical");
-            EXPECT_EQ(asked, f.input.charList.size()) << where;
+            EXPECT_EQ(asked, f.input.codes.size()) << where;
             EXPECT_EQ(texts.source, joinCrlf(lines.source)) << where;
             EXPECT_EQ(texts.header, joinCrlf(lines.header)) << where;
             EXPECT_EQ(texts.companion, joinCrlf(lines.companion)) << where;
@@ -258,7 +259,7 @@ TEST(GenerujKodC, RowsOfEveryWidthAndAnyInkValuePackAsThePictures) {
     const std::uint8_t inkValues[] = {1, 0x80, 0xFF, 0x7F, 2};
     Fixture f = smallFont(GlyphPacking::Horizontal);
     f.strip.clear();
-    f.input.charList.clear();
+    f.input.codes.clear();
     f.input.widths.clear();
     f.input.glyphHeight = 11;
     std::vector<std::vector<std::uint8_t>> bits;
@@ -275,7 +276,7 @@ TEST(GenerujKodC, RowsOfEveryWidthAndAnyInkValuePackAsThePictures) {
             }
         const auto code = std::uint8_t(64 + width);
         f.strip.push_back({p, code});
-        f.input.charList += char(code);
+        f.input.codes.push_back(code);
         f.input.widths.push_back(width);
         bits.push_back(std::move(b));
     }
@@ -306,7 +307,7 @@ Fixture sdCardFont(GlyphPacking packing) {
     a.setPixel(0, 0, kBlack);
     c.setPixel(5, 7, kBlack);
     f.strip = {{a, 'A'}, {c, 'C'}};
-    f.input.charList = "AC";
+    f.input.codes = {'A', 'C'};
     f.input.widths = {5, 6};
     f.input.glyphHeight = 8;
     f.input.binaryMode = true;
