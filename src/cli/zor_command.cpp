@@ -29,8 +29,8 @@ const char* const kZorUsage = "dotwerk-cli zor new --range A-B --cell WxH [--nam
                               "dotwerk-cli zor show FILE.lxf [--code N]\n"
                               "dotwerk-cli zor export FILE.lxf [--orientation T2B|B2T|L2R|R2L] [OPTIONS]\n"
                               "dotwerk-cli zor export-bdf FILE.lxf [-o OUT.bdf]\n"
-                              "dotwerk-cli zor import FILE.lxf --font NAME|--font-file FILE --size N [--baseline] "
-                              "[-o OUT.lxf]";
+                              "dotwerk-cli zor import FILE.lxf --font NAME|--font-file FILE --size N [--baseline]\n"
+                              "                       [-o OUT.lxf]";
 const char* const kZorAbout = "Pixel fonts of the ZOR editor. FILE.lxf may be - for stdin where it is read.";
 
 void declareNew(CommandLine& cl) {
