@@ -45,6 +45,10 @@ struct ZorFont {
     // What the codes stand for: the character imported from a system font, the comments of the C
     // export, the BDF's registry.
     const CharacterSet* charset = &cp1250Set();
+    // Where a glyph's pen and baseline lie in its cell, for BDF: the rows of the cell below the baseline
+    // and the columns left of the pen (a font whose glyphs reach left of it). The .lxf keeps them.
+    int descent = 0;
+    int originX = 0;
 
     int count() const { return int(chars.size()); }
     int lastCode() const { return firstCode + count() - 1; }

@@ -62,6 +62,10 @@ BitImage renderCharFromFont(TextRenderer& renderer, char32_t character, ZorImpor
     return image;
 }
 
+int baselineOffsetY(const ZorFont& font, TextRenderer& renderer, int cellHeight) {
+    return font.descent > 0 ? cellHeight - font.descent - renderer.ascent() : 0;
+}
+
 void importAllChars(ZorModel& model, TextRenderer& renderer, ZorImportState& state, int keepRow,
                     const std::function<void(int row)>& showRow) {
     if (!model.hasFont()) return;
@@ -69,10 +73,15 @@ void importAllChars(ZorModel& model, TextRenderer& renderer, ZorImportState& sta
     const int width = model.editImage().width();
     const int height = model.editImage().height();
     const int count = model.font().count();
+    if (state.keepBaseline) {
+        renderer.setFont(FontChoice{state.fontName, state.pointSize, FontStyle::Regular});
+        state.offsetX = 0;
+        state.offsetY = baselineOffsetY(model.font(), renderer, height);
+    }
     for (int i = 0; i < count; ++i) {
         model.loadCharIntoEditor(i);
         if (showRow) showRow(i);
-        state.autoPlace = true;
+        state.autoPlace = !state.keepBaseline;
         const char32_t character = model.font().charset->drawnCharacter(CharCode(model.font().firstCode + i));
         model.replaceEditImage(renderCharFromFont(renderer, character, state, width, height));
         model.writeCharToFont();

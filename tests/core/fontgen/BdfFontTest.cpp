@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fontgen/BdfFont.h"
+#include "core/fontgen/BdfFixtures.h"
 #include "core/fontgen/Rasteriser.h"
 #include "core/shell/Error.h"
 
@@ -7,163 +8,6 @@
 
 namespace dotwerk {
 namespace {
-
-// Small fonts written for the tests, each showing one thing a reader gets wrong.
-const char* const kProportional = R"(STARTFONT 2.1
-COMMENT a proportional font: "i" is narrow, "m" wide
-FONT -test-prop-medium-r-normal--7-70-75-75-p-40-iso10646-1
-SIZE 7 75 75
-FONTBOUNDINGBOX 5 7 0 -2
-STARTPROPERTIES 4
-FAMILY_NAME "Prop ""Test"""
-FONT_ASCENT 5
-FONT_DESCENT 2
-CHARSET_REGISTRY "ISO10646"
-ENDPROPERTIES
-CHARS 3
-STARTCHAR i
-ENCODING 105
-SWIDTH 285 0
-DWIDTH 2 0
-BBX 1 5 0 0
-BITMAP
-80
-00
-80
-80
-80
-ENDCHAR
-STARTCHAR m
-ENCODING 109
-SWIDTH 857 0
-DWIDTH 6 0
-BBX 5 3 0 0
-BITMAP
-D0
-A8
-A8
-ENDCHAR
-STARTCHAR period
-ENCODING 46
-SWIDTH 285 0
-DWIDTH 2 0
-BBX 1 1 0 0
-BITMAP
-80
-ENDCHAR
-ENDFONT
-)";
-
-// Every glyph as wide as the others; a row of 9 pixels takes two bytes.
-const char* const kMonospace = R"(STARTFONT 2.1
-FONT mono9
-SIZE 10 75 75
-FONTBOUNDINGBOX 9 3 0 0
-STARTPROPERTIES 2
-FONT_ASCENT 3
-FONT_DESCENT 0
-ENDPROPERTIES
-CHARS 2
-STARTCHAR A
-ENCODING 65
-SWIDTH 900 0
-DWIDTH 10 0
-BBX 9 3 0 0
-BITMAP
-FF80
-8080
-FF80
-ENDCHAR
-STARTCHAR B
-ENCODING 66
-SWIDTH 900 0
-DWIDTH 10 0
-BBX 9 3 0 0
-BITMAP
-8000
-0800
-0080
-ENDCHAR
-ENDFONT
-)";
-
-// A descender below the baseline and a glyph that reaches left of its pen.
-const char* const kNegativeOffsets = R"(STARTFONT 2.1
-FONT negative
-SIZE 8 75 75
-FONTBOUNDINGBOX 4 6 -1 -2
-STARTPROPERTIES 2
-FONT_ASCENT 4
-FONT_DESCENT 2
-ENDPROPERTIES
-CHARS 2
-STARTCHAR g
-ENCODING 103
-SWIDTH 500 0
-DWIDTH 4 0
-BBX 3 4 0 -2
-BITMAP
-E0
-A0
-E0
-20
-ENDCHAR
-STARTCHAR j
-ENCODING 106
-SWIDTH 375 0
-DWIDTH 3 0
-BBX 2 5 -1 -2
-BITMAP
-40
-40
-40
-40
-80
-ENDCHAR
-ENDFONT
-)";
-
-// Codes far apart (Latin, arrows), one glyph without a code.
-const char* const kSparse = R"(STARTFONT 2.1
-FONT sparse
-SIZE 8 75 75
-FONTBOUNDINGBOX 3 3 0 0
-STARTPROPERTIES 3
-FONT_ASCENT 3
-FONT_DESCENT 0
-DEFAULT_CHAR 8594
-ENDPROPERTIES
-CHARS 3
-STARTCHAR A
-ENCODING 65
-SWIDTH 375 0
-DWIDTH 4 0
-BBX 3 3 0 0
-BITMAP
-40
-E0
-A0
-ENDCHAR
-STARTCHAR arrowright
-ENCODING 8594
-SWIDTH 375 0
-DWIDTH 4 0
-BBX 3 3 0 0
-BITMAP
-40
-E0
-40
-ENDCHAR
-STARTCHAR orphan
-ENCODING -1
-SWIDTH 375 0
-DWIDTH 4 0
-BBX 1 1 0 0
-BITMAP
-80
-ENDCHAR
-ENDFONT
-)";
 
 std::vector<std::string> rowsOf(const BdfGlyph& g) {
     std::vector<std::string> rows;
@@ -186,7 +30,7 @@ std::vector<std::string> rowsOf(const Picture& p) {
 }
 
 TEST(Bdf, EveryFixtureSurvivesWritingAndReadingBack) {
-    for (const char* text : {kProportional, kMonospace, kNegativeOffsets, kSparse}) {
+    for (const char* text : {test::kBdfProportional, test::kBdfMonospace, test::kBdfNegativeOffsets, test::kBdfSparse}) {
         const BdfFont font = readBdf(text);
         SCOPED_TRACE(font.name);
         const std::string written = writeBdf(font);
@@ -196,7 +40,7 @@ TEST(Bdf, EveryFixtureSurvivesWritingAndReadingBack) {
 }
 
 TEST(Bdf, ReadsWhatTheFieldsSay) {
-    const BdfFont prop = readBdf(kProportional);
+    const BdfFont prop = readBdf(test::kBdfProportional);
     EXPECT_EQ(prop.property("FAMILY_NAME"), "Prop \"Test\"");
     EXPECT_EQ(prop.ascent(), 5);
     EXPECT_EQ(prop.descent(), 2);
@@ -206,11 +50,11 @@ TEST(Bdf, ReadsWhatTheFieldsSay) {
     EXPECT_EQ(prop.glyphs[1].dwidth, 6);
     EXPECT_EQ(rowsOf(prop.glyphs[1]), (std::vector<std::string>{"##.#.", "#.#.#", "#.#.#"}));
 
-    const BdfFont mono = readBdf(kMonospace);
+    const BdfFont mono = readBdf(test::kBdfMonospace);
     EXPECT_EQ(rowsOf(mono.glyphs[0]), (std::vector<std::string>{"#########", "#.......#", "#########"}));
     EXPECT_EQ(rowsOf(mono.glyphs[1]), (std::vector<std::string>{"#........", "....#....", "........#"}));
 
-    const BdfFont negative = readBdf(kNegativeOffsets);
+    const BdfFont negative = readBdf(test::kBdfNegativeOffsets);
     EXPECT_EQ(negative.glyphs[1].xoff, -1);
     EXPECT_EQ(negative.glyphs[1].yoff, -2);
     // Without FONT_ASCENT / FONT_DESCENT the bounding box tells.
@@ -219,12 +63,12 @@ TEST(Bdf, ReadsWhatTheFieldsSay) {
     EXPECT_EQ(bare.ascent(), 4);
     EXPECT_EQ(bare.descent(), 2);
 
-    const BdfFont sparse = readBdf(kSparse);
+    const BdfFont sparse = readBdf(test::kBdfSparse);
     EXPECT_EQ(sparse.glyphs[2].encoding, -1);
 }
 
 TEST(Bdf, RefusesWhatItCannotTakeNamingTheLine) {
-    const std::string good = kSparse;
+    const std::string good = test::kBdfSparse;
     auto replaced = [&](const std::string& from, const std::string& to) {
         std::string text = good;
         text.replace(text.find(from), from.size(), to);
@@ -254,7 +98,7 @@ TEST(Bdf, RefusesWhatItCannotTakeNamingTheLine) {
 }
 
 TEST(BdfRenderer, DrawsTheBitmapsOnTheBaselineAsTheyAre) {
-    BdfRenderer renderer(readBdf(kNegativeOffsets));
+    BdfRenderer renderer(readBdf(test::kBdfNegativeOffsets));
     EXPECT_EQ(renderer.textHeight(), 6);
     EXPECT_EQ(renderer.ascent(), 4);
     EXPECT_EQ(renderer.textWidth(U"gj"), 7);
@@ -271,14 +115,14 @@ TEST(BdfRenderer, DrawsTheBitmapsOnTheBaselineAsTheyAre) {
     EXPECT_EQ(reach->right, 7);
 
     // A character the font lacks is its DEFAULT_CHAR; a Unicode font finds the arrow by its code point.
-    BdfRenderer sparse(readBdf(kSparse));
+    BdfRenderer sparse(readBdf(test::kBdfSparse));
     EXPECT_NE(sparse.glyphFor(U'\u2192'), nullptr);
     EXPECT_EQ(sparse.glyphFor(U'Z'), nullptr);
     EXPECT_EQ(sparse.textWidth(U"AZ"), 8);
 }
 
 TEST(BdfRenderer, TheRasteriserCutsGlyphsOfOneBandFromIt) {
-    BdfRenderer renderer(readBdf(kProportional));
+    BdfRenderer renderer(readBdf(test::kBdfProportional));
     RasterOptions options;
     options.widthMode = 1;
     const CodeList codes = {'.', 'i', 'm'};
