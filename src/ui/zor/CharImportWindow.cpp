@@ -5,6 +5,7 @@
 #include "platform/TextCodec.h"
 #include "ui/shell/FormStorage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -41,7 +42,7 @@ CharImportWindow::CharImportWindow(zor::ZorImportState& state, QWidget* zorWindo
     FormStorage::attach(this, objectName());
     setWindowTitle(QStringLiteral("Char import TOOL"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(280, 200);
+    setFixedSize(280, 226);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -84,7 +85,13 @@ CharImportWindow::CharImportWindow(zor::ZorImportState& state, QWidget* zorWindo
     all->setMinimumHeight(40);
     connect(all, &QPushButton::clicked, this, &CharImportWindow::importAllRequested);
     layout->addWidget(all, 4, 0, 1, 4);
-    layout->setRowStretch(5, 1);
+    // Off: every character to the top left of its cell, as it always was; on: where the font puts it.
+    keepBaseline_ = new QCheckBox(QStringLiteral("Keep the font's baseline"), this);
+    keepBaseline_->setObjectName(QStringLiteral("cbKeepBaseline"));
+    keepBaseline_->setChecked(state_.keepBaseline);
+    connect(keepBaseline_, &QCheckBox::toggled, this, [this](bool on) { state_.keepBaseline = on; });
+    layout->addWidget(keepBaseline_, 5, 0, 1, 4);
+    layout->setRowStretch(6, 1);
 
     // The stored choices, without rendering.
     const SettingsStore settings = appSettings();
