@@ -42,11 +42,11 @@ CharImportWindow::CharImportWindow(zor::ZorImportState& state, QWidget* zorWindo
     FormStorage::attach(this, objectName());
     setWindowTitle(QStringLiteral("Char import TOOL"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(280, 226);
+    setFixedSize(280, 200);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->setVerticalSpacing(6);
+    layout->setVerticalSpacing(4);
     layout->addWidget(new QLabel(QStringLiteral("Choose font:"), this), 0, 0, 1, 2);
     auto* fonts = new InstalledFontList(this);
     fontList_ = fonts;
