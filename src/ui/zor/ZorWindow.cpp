@@ -205,6 +205,10 @@ void ZorWindow::buildActions() {
     actOpen_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     actNew_ = make("actNewFont", QStringLiteral("&New font"), QStringLiteral("&New"),
                    QStringLiteral("Start New Font"), [this] { newFont(); });
+    actImportBdf_ = make("actImportBdf", QStringLiteral("New font from BDF..."), QStringLiteral("BDF"),
+                         QStringLiteral("A new font of a BDF font's bitmaps, as they are"), [this] { importBdf(); });
+    actExportBdf_ = make("actExportBdf", QStringLiteral("Export as BDF..."), QStringLiteral("BDF"),
+                         QStringLiteral("Save the font as a BDF 2.1 file"), [this] { exportBdf(); });
     actSave_ = make("actSaveFont", QStringLiteral("Save font"), QStringLiteral("Save"),
                     QStringLiteral("Save Font into a file *.LXF"), [this] { saveFont(); });
     actSave_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -261,6 +265,9 @@ void ZorWindow::buildMenus() {
     auto* file = menuBar()->addMenu(QStringLiteral("File"));
     file->addAction(actOpen_);
     file->addAction(actSave_);
+    file->addSeparator();
+    file->addAction(actImportBdf_);
+    file->addAction(actExportBdf_);
     file->addSeparator();
     auto* exitAction = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     exitAction->setObjectName(QStringLiteral("actExit"));

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ZOR window driven through its real controls on the offscreen platform.
+#include "core/fontgen/BdfFixtures.h"
+#include "core/zor/ZorBdf.h"
 #include "core/zor/ZorFile.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
@@ -674,6 +676,44 @@ TEST_F(ZorWindowTest, AToolThatChangesNothingLeavesNoUndoStep) {
     EXPECT_FALSE(action("actUndo")->isEnabled());
     find<QPushButton>("btnInvert")->click();
     EXPECT_TRUE(action("actUndo")->isEnabled());
+}
+
+TEST_F(ZorWindowTest, NewFontFromBdfAndExportAsBdf) {
+    test::TempFolder folder;
+    test::writeBytes(folder.file("neg.bdf"), test::kBdfNegativeOffsets);
+    test::writeBytes(folder.file("bad.bdf"), "STARTFONT 2.1\nFONT x\n");
+    test::FileDialogScript dialogs;
+
+    // A file that is no font: the error names it, and no font comes into being.
+    dialogs.choose(fromPath(folder.file("bad.bdf")));
+    action("actImportBdf")->trigger();
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_EQ(recorder.messages.back().form, MessageForm::Error);
+    EXPECT_TRUE(recorder.messages.back().text.startsWith(QStringLiteral("bad.bdf: BDF line"))) << recorder.messages.back().text.toStdString();
+    EXPECT_FALSE(window->model().hasFont());
+    EXPECT_FALSE(action("actExportBdf")->isEnabled());
+
+    dialogs.choose(fromPath(folder.file("neg.bdf")));
+    action("actImportBdf")->trigger();
+    ASSERT_TRUE(window->model().hasFont());
+    const zor::ZorFont& font = window->model().font();
+    EXPECT_EQ(font.firstCode, 'g');
+    EXPECT_EQ(font.cellHeight, 6);
+    EXPECT_EQ(find<QSpinBox>("seFrom")->value(), 'g');
+    EXPECT_EQ(find<QSpinBox>("seHeight")->value(), 6);
+    EXPECT_EQ(rowsOf(window->model().editImage()), (std::vector<std::string>{".....", ".....", ".###.", ".#.#.", ".###.", "...#."}));
+    EXPECT_TRUE(action("actExportBdf")->isEnabled());
+
+    // A character drawn but not written goes into the export, as into a save.
+    mouse(window->grid(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    mouse(window->grid(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(window->model().editor().charDirty);
+    dialogs.choose(fromPath(folder.file("out")));
+    action("actExportBdf")->trigger();
+    EXPECT_EQ(dialogs.last().proposedName, QStringLiteral("negative_4x6_range_103-106.bdf"));
+    const BdfFont written = readBdf(test::readBytes(folder.file("out.bdf")));
+    EXPECT_EQ(written, readBdf(writeBdf(zor::bdfFromZorFont(window->model().font()))));
+    EXPECT_TRUE(window->model().font().charOf('g').pixels.pixel(0, 0)) << "the drawn pixel was written";
 }
 
 } // namespace
