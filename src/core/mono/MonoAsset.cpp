@@ -268,8 +268,7 @@ MonoAssetOutput outputOf(WorkingPicture picture, const MonoAsset& asset) {
     }
     out.cText = cTableLines(*out.packed, settings);
     out.bytes = encodeText(joinCrlf(out.cText), asset.textEncoding);
-    if (out.packed->bytes.size() > kMaxAvrArrayBytes)
-        out.warnings.push_back(avrArrayTooLargeText(out.packed->bytes.size(), "a binary file (\"binary file\", --format bin)"));
+    if (std::string warning = monoCArrayWarning(*out.packed); !warning.empty()) out.warnings.push_back(std::move(warning));
     return out;
 }
 

@@ -86,8 +86,7 @@ std::vector<std::string> cTableLines(const MonoOutput& output, const MonoOutputS
         // table is local to its file.
         externDeclaration(tableDeclaration(settings.tableName)),
     };
-    if (output.bytes.size() > kMaxAvrArrayBytes)
-        lines.push_back(avrArrayWarningLine(output.bytes.size(), "a binary file (\"binary file\", --format bin)"));
+    if (const std::string warning = monoCArrayWarning(output); !warning.empty()) lines.push_back("// WARNING: " + warning);
     lines.push_back(tableDeclaration(settings.tableName) + "{ ");
     std::string res = "\t// res: " + settings.widthText + "x" + settings.heightText + "   - " +
                       std::to_string(output.bytes.size()) + " bytes";
@@ -136,6 +135,11 @@ std::string cTableClipboardText(const std::vector<std::string>& lines) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
     return text;
+}
+
+std::string monoCArrayWarning(const MonoOutput& output) {
+    if (output.bytes.size() <= kMaxAvrArrayBytes) return {};
+    return avrArrayTooLargeText(output.bytes.size(), "a binary file (\"binary file\", --format bin)");
 }
 
 } // namespace dotwerk

@@ -40,6 +40,10 @@ int sizeFieldValue(const std::string& text);
 // not fit its limit (65,536 bytes; 65,535 with the compressed header, whose length field is 16 bits).
 MonoOutput buildMonoOutput(const MonoBitmap& picture, const MonoOutputSettings& settings);
 
+// The warning for a C table too large for one AVR GCC object, naming the binary file as the way out;
+// empty when the table fits.
+std::string monoCArrayWarning(const MonoOutput& output);
+
 // The name the table gets: as typed, or "picture" when empty or only blanks.
 std::string tableNameOrDefault(const std::string& name);
 // "const uint8_t NAME[] PROGMEM = ", the preview under "table name:".

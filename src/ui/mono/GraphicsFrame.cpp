@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSplitter>
@@ -130,6 +131,10 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     lowerArea_->setFrameShape(QFrame::NoFrame);
     lowerArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lowerArea_->setWidget(buildLowerPanel());
+    // Scrolling is up and down only: the panel is never narrower than its controls and the scroll
+    // bar beside them, so no button is cut off at its right edge.
+    lowerArea_->setMinimumWidth(lowerArea_->widget()->minimumSizeHint().width() +
+                                lowerArea_->verticalScrollBar()->sizeHint().width());
     // Another orientation, inversion, header or compression: the display preview decodes afresh.
     connect(orientationButtons_, &QButtonGroup::idToggled, this, [this] { updateDisplayPreview(); });
     for (QCheckBox* box : {rle_, inverted_, includeSize_})

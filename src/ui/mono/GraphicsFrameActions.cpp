@@ -30,11 +30,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -90,9 +92,21 @@ void GraphicsFrame::updateDisplayPreview() {
     try {
         const MonoOutputSettings settings = outputSettings();
         const BitImage bits = toMonoBitmap(picture_.picture());
-        displayPreview_->showPicture(buildMonoOutput(bits.view(), settings), settings, bits.width(), bits.height());
+        const MonoOutput output = buildMonoOutput(bits.view(), settings);
+        displayPreview_->showPicture(output, settings, bits.width(), bits.height());
+        // The sizes follow the picture and every option, not only the last save, and so does the
+        // warning about a C table too large for AVR GCC.
+        showStatistics(output);
+        const std::string warning = avrGcc_->isChecked() ? monoCArrayWarning(output) : std::string();
+        if (!warning.empty())
+            showStatus(this, QString::fromStdString(warning));
+        else if (auto* main = qobject_cast<QMainWindow*>(window());
+                 main && main->statusBar()->currentMessage().startsWith(QStringLiteral("The C array takes")))
+            main->statusBar()->clearMessage();
     } catch (const DotwerkError&) {
-        // A size field that is no number: the statistics say so when the user packs.
+        // A size field that is no number, or a picture too large: the statistics wait for a packable one.
+        for (QLabel* label : {normalSize_, compressedSize_, gain_}) label->setText(QStringLiteral("---"));
+        percent_->setText(QStringLiteral("--%"));
     }
 }
 
@@ -422,6 +436,7 @@ void GraphicsFrame::outputFormatChanged() {
     rle_->setToolTip(QStringLiteral("Run-length compress the bytes") + forBmp);
     inverted_->setEnabled(!bmp);
     inverted_->setToolTip(QStringLiteral("Every bit the opposite of its pixel") + forBmp);
+    updateDisplayPreview();
 }
 
 void GraphicsFrame::tableNameChanged() {

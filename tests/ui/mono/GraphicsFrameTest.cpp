@@ -24,12 +24,15 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
@@ -309,6 +312,40 @@ TEST_F(GraphicsTab, ScaleRebuildWaitsForTheSliderToRest) {
     EXPECT_TRUE(test::waitFor("the grid at scale 20", [&] { return grid()->width() == 32 * 21 + 1; })) << grid()->width();
 }
 
+// The sizes are those of what Save would write now: after a new size and every option, not only after
+// the last save.
+TEST_F(GraphicsTab, StatisticsFollowTheSizeAndEveryOption) {
+    open("128", "64");
+    auto* normal = child<QLabel>("lbRleIN");
+    EXPECT_EQ(normal->text(), QStringLiteral("1 029"));
+    child<QCheckBox>("cbxIncludeSize")->click();
+    EXPECT_EQ(normal->text(), QStringLiteral("1 024"));
+    child<QCheckBox>("cbxRLEcompress")->click();
+    EXPECT_NE(child<QLabel>("lbRleOUT")->text(), QStringLiteral("---"));
+    auto* width = child<QComboBox>("ComboBox1");
+    width->setEditText(QStringLiteral("64"));
+    QTest::keyClick(width->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(normal->text(), QStringLiteral("512"));
+}
+
+TEST_F(GraphicsTab, TheWarningAboutATooLargeCTableComesAndGoesWithTheSize) {
+    open("512", "512");
+    QMainWindow main;
+    main.setCentralWidget(page.release());
+    main.show();
+    const auto status = [&] { return main.statusBar()->currentMessage(); };
+    child<QCheckBox>("cbxIncludeSize")->click();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("The C array takes 32768 bytes"))) << status().toStdString();
+    child<QRadioButton>("rbBinFile")->click();
+    EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+    child<QRadioButton>("rbAvrGCC")->click();
+    EXPECT_FALSE(status().isEmpty());
+    auto* width = child<QComboBox>("ComboBox1");
+    width->setEditText(QStringLiteral("64"));
+    QTest::keyClick(width->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+}
+
 TEST_F(GraphicsTab, PreviewSavesAndClipboardAgree) {
     open("128", "64");
     test::TempFolder folder;
@@ -533,12 +570,24 @@ TEST_F(GraphicsTab, HostileStoredPanelSizesKeepBothPanelsInSight) {
     appSettings().writeInt("frGRpnl3", 177);
 }
 
+// A panel dragged (or stored) narrower than its controls keeps them whole: it scrolls up and down
+// only, and no button is cut off at the right.
+TEST_F(GraphicsTab, TheOutputPanelIsNeverNarrowerThanItsControls) {
+    open();
+    auto* splitter = frame->findChild<QSplitter*>(QStringLiteral("Splitter1"));
+    auto* controls = frame->findChild<QScrollArea*>(QStringLiteral("ScrollBox3"));
+    splitter->setSizes({splitter->width() - 100, 100});
+    QApplication::processEvents();
+    EXPECT_GT(frame->rightPanelWidth(), 100);
+    EXPECT_GE(controls->viewport()->width(), controls->widget()->minimumSizeHint().width());
+}
+
 TEST_F(GraphicsTab, StoredPanelSizesAndAFailedSave) {
-    appSettings().writeInt("frGRpnl2", 340);
+    appSettings().writeInt("frGRpnl2", 420);
     appSettings().writeInt("frGRpnl3", 5000); // would leave nothing below: half the panel instead
     open();
     // Applied once the shown frame has been laid out.
-    EXPECT_TRUE(test::waitFor("the stored right panel width", [&] { return frame->rightPanelWidth() == 340; })) << frame->rightPanelWidth();
+    EXPECT_TRUE(test::waitFor("the stored right panel width", [&] { return frame->rightPanelWidth() == 420; })) << frame->rightPanelWidth();
     const int rightHeight = frame->findChild<QWidget*>(QStringLiteral("Panel2"))->height();
     EXPECT_LE(frame->picturePanelHeight(), rightHeight / 2 + 8);
     // The picture box leaves the output controls room enough to show without scrolling.

@@ -132,12 +132,7 @@ TEST_F(MonoAssetProperty, WindowBytesAreTheCommandLinesAndTheManifests) {
         sources.push_back(path);
     }
     const std::string manifest = file("dotwerk.ini");
-    struct Written {
-        int state;
-        std::string path;
-        std::string bytes;
-    };
-    std::vector<Written> written;
+    test::CommandLineCheck commandLine(folder.path());
     open("64", "32");
     for (int state = 0; state < kStates; ++state) {
         SCOPED_TRACE("state " + std::to_string(state));
@@ -160,8 +155,6 @@ TEST_F(MonoAssetProperty, WindowBytesAreTheCommandLinesAndTheManifests) {
             child<QPushButton>("btnSave")->click();
         }
         ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
-        const std::string bytes = test::readBytes(windowFile);
-        ASSERT_FALSE(bytes.empty());
 
         // A drawing is saved as its source first; then the command line writes the same file.
         const test::FileDialogAnswer dialogs([&](const FileRequest& request) {
@@ -169,22 +162,9 @@ TEST_F(MonoAssetProperty, WindowBytesAreTheCommandLinesAndTheManifests) {
                        ? QString::fromStdString(manifest)
                        : QString::fromStdString(file("drawing" + std::to_string(state) + ".png"));
         });
-        const QString command = frame->copyCommandLine();
-        ASSERT_TRUE(command.startsWith(QStringLiteral("dotwerk-cli mono "))) << command.toStdString();
-        ASSERT_TRUE(command.contains(QString::fromStdString(windowFile))) << command.toStdString();
-        std::filesystem::remove(windowFile);
-        const auto run = test::runCopiedCommand(command, folder.path());
-        ASSERT_EQ(run.exitCode, 0) << command.toStdString() << "\n" << run.err;
-        ASSERT_EQ(test::readBytes(windowFile), bytes) << command.toStdString();
-
-        ASSERT_FALSE(frame->addToManifest().isEmpty());
-        written.push_back({state, windowFile, bytes});
+        ASSERT_NO_FATAL_FAILURE(commandLine.check(*frame, "dotwerk-cli mono ", state, windowFile));
     }
 
     // One build of every section gives every file again.
-    for (const auto& w : written) std::filesystem::remove(w.path);
-    const auto build = test::runCli({"build", manifest, "--jobs", "2"});
-    ASSERT_EQ(build.exitCode, 0) << build.err << build.out;
-    for (const auto& w : written) EXPECT_EQ(test::readBytes(w.path), w.bytes) << "state " << w.state;
-    EXPECT_EQ(std::count(build.out.begin(), build.out.end(), '\n'), kStates + 1);
+    commandLine.expectBuildWritesAll(manifest);
 }

@@ -68,12 +68,7 @@ TEST(RgbAssetProperty, WindowBytesAreTheCommandLinesAndTheManifests) {
         return QString::fromStdString(request.caption == QStringLiteral("Add to dotwerk.ini") ? manifest : windowFile);
     });
 
-    struct Written {
-        int state;
-        std::string path;
-        std::string bytes;
-    };
-    std::vector<Written> written;
+    test::CommandLineCheck commandLine(folder.path());
     for (int state = 0; state < kStates; ++state) {
         SCOPED_TRACE("state " + std::to_string(state));
         // Each state its own picture file, so that each has its own array name and output.
@@ -122,23 +117,9 @@ TEST(RgbAssetProperty, WindowBytesAreTheCommandLinesAndTheManifests) {
             frame->saveRgbFile(QString::fromStdString(folder.file(name).string()));
         }
         ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
-        const std::string bytes = test::readBytes(windowFile);
-        ASSERT_FALSE(bytes.empty());
-
-        const QString command = frame->copyCommandLine();
-        ASSERT_TRUE(command.startsWith(QStringLiteral("dotwerk-cli rgb "))) << command.toStdString();
-        std::filesystem::remove(windowFile);
-        const auto run = test::runCopiedCommand(command, folder.path());
-        ASSERT_EQ(run.exitCode, 0) << command.toStdString() << "\n" << run.err;
-        ASSERT_EQ(test::readBytes(windowFile), bytes) << command.toStdString();
-
-        ASSERT_FALSE(frame->addToManifest().isEmpty());
-        written.push_back({state, windowFile, bytes});
+        ASSERT_NO_FATAL_FAILURE(commandLine.check(*frame, "dotwerk-cli rgb ", state, windowFile));
     }
     RgbHeaderWindow::instance().hide();
 
-    for (const auto& w : written) std::filesystem::remove(w.path);
-    const auto build = test::runCli({"build", manifest, "--jobs", "2"});
-    ASSERT_EQ(build.exitCode, 0) << build.err << build.out;
-    for (const auto& w : written) EXPECT_EQ(test::readBytes(w.path), w.bytes) << "state " << w.state;
+    commandLine.expectBuildWritesAll(manifest);
 }
