@@ -5,6 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FontIo.h"
+#include "core/fontgen/MergedRenderer.h"
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/FontSize.h"
 #include "core/fontgen/FontSource.h"
@@ -39,6 +40,9 @@ void declareFont(CommandLine& cl) {
     cl.option("--font FAMILY", "installed font family (default Arial or its substitute)");
     cl.option("--font-file FILE", "a font file instead: TrueType, OpenType, PCF (.pcf, .pcf.gz) or BDF (.bdf, its "
                                   "bitmaps as they are, at its own size); the output then depends on no installed font");
+    cl.option("--merge FONT:RANGES", "the characters of RANGES (codes as --range takes them) drawn by a second "
+                                     "font, an installed family or a font file, at the same size and on the same "
+                                     "baseline: icons or arrows beside the letters");
     cl.option("--size PT", "size in points at 96 dpi, 12 pt = 16 px (default 12; 10.5 has a fraction)");
     cl.option("--px N", "size in pixels instead: --px 12 draws as --size 9");
     cl.option("--style S", "regular, bold, italic or bolditalic (default regular)");
@@ -136,6 +140,21 @@ int runFont(const std::vector<std::string>& args) {
             }
         }
     }
+    // --merge FONT:RANGES: the font before the last ":" (a path may hold one), its characters after it.
+    std::optional<std::string> mergeFont;
+    std::u32string merged;
+    if (const auto merge = parser.value("--merge")) {
+        const auto colon = merge->rfind(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == merge->size())
+            throw UsageError("--merge takes FONT:RANGES, such as \"DejaVu Sans:0x2190-0x2193\", not \"" + *merge + "\"");
+        mergeFont = merge->substr(0, colon);
+        try {
+            merged = rangeValueCharacters(merge->substr(colon + 1), charset);
+        } catch (const DotwerkError& e) {
+            throw UsageError("--merge: " + std::string(e.what()));
+        }
+        text += merged;
+    }
 
     const auto fontOption = parser.value("--font");
     const auto fontFileOption = parser.value("--font-file");
@@ -226,7 +245,7 @@ int runFont(const std::vector<std::string>& args) {
         const BdfRenderer lookup(*fontFile->bdf);
         std::u32string missing;
         for (const CharCode code : charList)
-            if (const auto c = charset.toUnicode(code); !c || !lookup.glyphFor(*c))
+            if (const auto c = charset.toUnicode(code); !c || (merged.find(*c) == std::u32string::npos && !lookup.glyphFor(*c)))
                 missing += charset.drawnCharacter(code);
         if (!missing.empty()) {
             std::string list;
@@ -249,7 +268,23 @@ int runFont(const std::vector<std::string>& args) {
     FontChoice choice{fontName, 12, style};
     setChoiceSize(choice, *size);
     choice.bitsPerPixel = bitsPerPixel;
-    const auto renderer = fontFile ? fontFileRenderer(*fontFile, choice) : openFontRenderer(choice, fontOption.has_value());
+    std::unique_ptr<TextRenderer> renderer =
+        fontFile ? fontFileRenderer(*fontFile, choice) : openFontRenderer(choice, fontOption.has_value());
+    if (mergeFont) {
+        // A path names a file; anything else an installed family.
+        std::unique_ptr<TextRenderer> second;
+        std::string secondName;
+        if (std::filesystem::is_regular_file(*mergeFont)) {
+            second = fontFileRenderer(openFontFile(*mergeFont), choice);
+        } else {
+            secondName = toWindows1250(*mergeFont, "--merge");
+            FontChoice secondChoice = choice;
+            secondChoice.name = secondName;
+            second = openFontRenderer(secondChoice, true);
+        }
+        renderer = std::make_unique<MergedRenderer>(std::move(renderer), std::move(second), merged, secondName);
+        renderer->setFont(choice);
+    }
     RasterOptions options;
     options.widthMode = profile.widthMode;
     options.charset = &charset;
