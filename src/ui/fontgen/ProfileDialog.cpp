@@ -53,6 +53,13 @@ QString askNewName(QWidget* parent, const QString& current) {
     return runModal(dialog) == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
+// Open, rename and delete need a chosen file: without one the user is told the folder holds none.
+bool warnedNoChoice(const QComboBox* list) {
+    if (list->currentIndex() >= 0) return false;
+    showWarning(QStringLiteral("Brak plików konfiguracyjnych    "));
+    return true;
+}
+
 std::string joinedLines(const std::vector<std::string>& lines) {
     std::string block;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -280,10 +287,7 @@ void ProfileDialog::setFieldValues(const OutputProfile& profile) {
 bool ProfileDialog::fieldsEdited() const { return !sourceValues_ || storedForm(fieldValues()) != *sourceValues_; }
 
 void ProfileDialog::openProfile() {
-    if (profiles_->currentIndex() < 0) {
-        showWarning(QStringLiteral("Brak plików konfiguracyjnych    "));
-        return;
-    }
+    if (warnedNoChoice(profiles_)) return;
     const QString name = profiles_->currentText();
     if (fieldsEdited() &&
         !askQuestion(QStringLiteral("Ustawienia w oknie nie są zapisane w pliku profilu.\nWczytać %1 i porzucić je?")
@@ -330,10 +334,7 @@ void ProfileDialog::saveProfileFile() {
 }
 
 void ProfileDialog::renameProfileFile() {
-    if (profiles_->currentIndex() < 0) {
-        showWarning(QStringLiteral("Brak plików konfiguracyjnych    "));
-        return;
-    }
+    if (warnedNoChoice(profiles_)) return;
     const QString from = profiles_->currentText();
     const QString typed = askNewName(this, from);
     if (typed.trimmed().isEmpty()) return;
@@ -348,10 +349,7 @@ void ProfileDialog::renameProfileFile() {
 }
 
 void ProfileDialog::deleteProfileFile() {
-    if (profiles_->currentIndex() < 0) {
-        showWarning(QStringLiteral("Brak plików konfiguracyjnych    "));
-        return;
-    }
+    if (warnedNoChoice(profiles_)) return;
     const QString name = profiles_->currentText();
     const bool inUse = name == store_.activeName();
     const QString question = inUse ? QStringLiteral("Usunąć plik profilu %1?\nJego ustawienia zostaną w użyciu, "
