@@ -42,6 +42,7 @@ void fontSourceRange8(benchmark::State& state) {
     input.glyphHeight = band.glyphHeight();
     input.downSpaceText = "1";
     input.profile = dotwerk::OutputProfile::startValues();
+    input.profile.type16 = "uint32_t"; // at 72 pt the glyphs' offsets pass 65535
     input.packing = packing;
     input.timestamp = "2026-12-16 12:00:00";
     for (auto _ : state) {

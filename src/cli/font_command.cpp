@@ -18,6 +18,7 @@
 #include "core/shell/Text.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -309,7 +310,8 @@ int runFont(const std::vector<std::string>& args) {
     input.bitsPerPixel = bitsPerPixel;
     input.sdPointer = sdPointer;
     input.binaryMode = sdCard.has_value();
-    input.binFileName = binFileName(fontName, sizeText, style);
+    // The companion's table names the file that is written.
+    input.binFileName = sdCard ? std::filesystem::path(*sdCard).filename().string() : binFileName(fontName, sizeText, style);
     input.timestamp = fontTimestamp();
     if (outH) input.headerName = toWindows1250(headerIncludePath(outC, *outH), "--out-h");
     input.layout = layout;

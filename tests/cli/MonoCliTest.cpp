@@ -127,6 +127,17 @@ TEST_F(MonoCli, RleLevelNameAndOrientation) {
     EXPECT_NE(l2r.out, low.out);
 }
 
+// A name that cannot name the C array is refused with the character, not written into the text.
+TEST_F(MonoCli, TableAndArrayNamesThatCannotNameACArrayAreRefused) {
+    for (const auto& args : {std::vector<std::string>{"mono", input, "--size", "16x8", "--name", "picture\xC4\x87"},
+                             std::vector<std::string>{"rgb", input, "--size", "4x4", "--c", "--name", "picture\xC4\x87"}}) {
+        const auto c = runCli(args);
+        EXPECT_NE(c.exitCode, 0) << args[0];
+        EXPECT_TRUE(c.out.empty()) << args[0];
+        EXPECT_NE(c.err.find("\xE2\x80\x9E\xC4\x87\xE2\x80\x9D"), std::string::npos) << c.err;
+    }
+}
+
 TEST_F(MonoCli, InkGoesByBrightnessAndTransparentPixelsArePaper) {
     // A blue logo with a white "AVR" block and transparent corners (holding black under them, as
     // many files do): the text stays, the blue goes dark, the corners are the paper around it.

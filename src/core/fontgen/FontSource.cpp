@@ -3,8 +3,11 @@
 
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/CompactFont.h"
-#include "core/fontgen/GfxFont.h"
+#include "core/fontgen/FontDeclarations.h"
 #include "core/fontgen/FontHeader.h"
+#include "core/fontgen/GfxFont.h"
+#include "core/shell/CName.h"
+#include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/MemoryLimit.h"
 #include "core/shell/Text.h"
@@ -62,7 +65,8 @@ std::vector<std::string> headerTemplate(const std::string& guard, const TypesGua
         "\tuint8_t spacePixels;\t// number of pixels of space character ",
         "\tconst FONT_CHAR_INFO * charInfo;\t// pointer to array of char information",
         "\tconst uint8_t* data;\t\t// pointer to generated array of character visual representation",
-        "        char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
+        // const: in the SD-card variant it points into the file name table in program memory.
+        "        const char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
         "        uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R",
         "} FONT_INFO;"};
     // Around the types, from the blank line before them.
@@ -163,6 +167,44 @@ std::string startCharText(char c) {
     if (c == '\'') return "'\\''";
     if (c == '\\') return "'\\\\'";
     return "'" + std::string(1, c) + "'";
+}
+
+// Checks what goes into the text before a line is written, so that the text compiles or the run
+// says why not. Returns the names the declarations declare.
+DeclaredNames checkFontInput(const FontCodeInput& in, const std::vector<int>& widths) {
+    const OutputProfile& profile = in.profile;
+    if (auto problem = integerTypeProblem(profile.type8, "8-bit typ")) throw DotwerkError(*problem);
+    if (auto problem = integerTypeProblem(profile.type16, "16-bit typ")) throw DotwerkError(*problem);
+    if (auto problem = includeBlockProblem(profile.includeBlock)) throw DotwerkError(*problem);
+    DeclaredNames names = checkDeclaredNames(profile, in.names.fontId, in.names.infoId);
+
+    const auto downSpace = parseInt32(in.downSpaceText);
+    if (!downSpace || *downSpace < 0 || *downSpace > 255)
+        throw DotwerkError("down space in pixels: \"" + cp1250ToUtf8(in.downSpaceText) +
+                           "\" is no whole number from 0 to 255");
+    if (in.glyphHeight < 0 || in.glyphHeight > 255)
+        throw DotwerkError("The characters are " + std::to_string(in.glyphHeight) +
+                           " pixels high; the font record holds heights up to 255 pixels");
+    if (!in.binaryMode) {
+        const IntegerRange range8 = *integerTypeRange(profile.type8);
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            if (widths[i] < range8.min || widths[i] > range8.max)
+                throw DotwerkError("The glyph of character " + std::to_string(in.codes[i]) + " is " +
+                                   std::to_string(widths[i]) + " pixels wide; the 8-bit typ " +
+                                   cp1250ToUtf8(profile.type8) + " holds up to " + std::to_string(range8.max));
+    } else {
+        const std::string& file = in.binFileName;
+        if (file.empty() || file.size() > 12)
+            throw DotwerkError("The SD-card file name \"" + cp1250ToUtf8(file) +
+                               "\" does not fit the file name table, which holds 8.3 names of up to 12 characters");
+        for (const char c : file) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 32 || byte > 126 || c == '"' || c == '\\')
+                throw DotwerkError("The SD-card file name \"" + cp1250ToUtf8(file) + "\" holds " + shownCharacter(c) +
+                                   ", which the file name table cannot hold; choose a name of ASCII letters and digits");
+        }
+    }
+    return names;
 }
 
 // Where the generator's lines go: a list of lines...
@@ -411,14 +453,14 @@ FontNameParts makeNameParts(std::string_view fontName, std::string_view sizeText
         if (c == ' ') continue;
         n.baseName += (c == '-') ? '_' : c;
     }
+    // The names go into C: a character no C name may hold gives way (letters lose their marks,
+    // the rest, a fraction's point or comma too, becomes '_'), a first digit gets '_' in front.
+    n.baseName = toCNameCharacters(n.baseName);
     n.fontSizeText = std::string(sizeText);
     n.unit = pixels ? "px" : "pt";
-    std::string sizeName = n.fontSizeText;
-    for (char& c : sizeName)
-        if (c == '.' || c == ',') c = '_';
     n.styleSuffix = styleIndexText(kStyleSuffix, style);
     n.styleLetter = styleIndexText(kStyleLetter, style);
-    n.infoId = n.baseName + sizeName + n.unit;
+    n.infoId = toCName(n.baseName + toCNameCharacters(trimBlanks(sizeText)) + n.unit);
     n.fontId = n.infoId + n.styleSuffix;
     n.description = std::string(fontName) + " " + n.fontSizeText + n.unit + n.styleSuffix;
     return n;
@@ -453,8 +495,17 @@ std::string expandIncludeBlock(std::string_view text, std::string_view fileLine,
 
 std::string removeProgmem(std::string_view declaration) {
     std::string out(declaration);
-    const auto at = out.find("PROGMEM");
-    if (at != std::string::npos && at > 0) out.erase(at - 1, 8);
+    // The word PROGMEM, not a part of a longer name; the character before it goes only when it
+    // is a blank, so that "x[]PROGMEM" keeps its bracket.
+    for (std::size_t at = out.find("PROGMEM"); at != std::string::npos; at = out.find("PROGMEM", at + 1)) {
+        const bool wordStart = at == 0 || !isCNameByte(out[at - 1]);
+        const bool wordEnd = at + 7 >= out.size() || !isCNameByte(out[at + 7]);
+        if (!wordStart || !wordEnd) continue;
+        if (at == 0) break;
+        const bool blank = out[at - 1] == ' ' || out[at - 1] == '\t';
+        out.erase(blank ? at - 1 : at, blank ? 8 : 7);
+        break;
+    }
     return out;
 }
 
@@ -510,6 +561,7 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
     if (!in.glyphBits && stripSize < list.size())
         throw DotwerkError("List index out of bounds (" + std::to_string(stripSize) + ")");
 
+    const DeclaredNames declared = checkFontInput(in, in.widths);
     const std::string dataLine = makeDataLine(in.timestamp);
     const std::string includeBlock = includeText(profile);
 
@@ -566,6 +618,10 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
             records[code] = Record{width, offset};
     }
 
+    if (!in.binaryMode && offset > integerTypeRange(profile.type16)->max)
+        throw DotwerkError("The last glyph starts at byte " + std::to_string(offset) + " of the bitmaps; the 16-bit typ " +
+                           cp1250ToUtf8(profile.type16) + " holds offsets up to " +
+                           std::to_string(integerTypeRange(profile.type16)->max));
     const CharCode first = list.front();
     const CharCode last = blocks ? 0 : list.back();
     std::vector<std::uint8_t> descriptors;
@@ -603,9 +659,6 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
         if (bitmapData.size() >= 65536)
             throw DotwerkError("The font's bitmap data is " + std::to_string(bitmapData.size()) +
                                " bytes long; the SD-card file holds less than 65536 bytes");
-        if (in.binFileName.size() > 12)
-            throw DotwerkError("The file name " + in.binFileName +
-                               " is longer than 12 characters and does not fit the SD-card file name table");
     }
 
     const std::vector<CodeBlock> runs = blocks ? codeBlocks(list) : std::vector<CodeBlock>{};
@@ -638,12 +691,13 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
         appendLines(companion, expandIncludeBlock(includeBlock + "\r\n" + includeLine(in.headerName) + "\r\n",
                                                       "lx_fonts.c", in.timestamp) +
                                        "\r\n");
-        companion.push_back("#include \"../LX_SSD1963.h\"");
+        // Nothing outside the output is included: the table is there unless a build says no Petit FAT,
+        // and const, as program memory needs.
         companion.push_back(" ");
         companion.push_back(" ");
-        companion.push_back("#if USE_PETIT_FAT == 1");
+        companion.push_back("#if !defined(USE_PETIT_FAT) || USE_PETIT_FAT == 1");
         companion.push_back("// array of short file names for Petit Fat ");
-        companion.push_back("char FontNames[][13] PROGMEM = {");
+        companion.push_back("const char FontNames[][13] PROGMEM = {");
         companion.push_back("    {\"" + in.binFileName + "\"},");
         companion.push_back("};");
         companion.push_back("#endif");
@@ -669,8 +723,9 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
         src.push_back("    0, // Character descriptor array ");
         src.push_back("    0, // Character bitmap array ");
     } else {
-        src.push_back("    " + n.fontId + "Descriptors, // Character descriptor array ");
-        src.push_back("    " + n.fontId + "Bitmaps, // Character bitmap array ");
+        // The arrays by the names their declarations give them.
+        src.push_back("    " + declared.charInfo + ", // Character descriptor array ");
+        src.push_back("    " + declared.bitmaps + ", // Character bitmap array ");
     }
     const std::string pointer = !in.sdPointer   ? "0"
                                 : in.binaryMode ? "&FontNames[_" + n.fontId + "][0]"
@@ -709,7 +764,7 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
     if (blocks) hdr.push_back("extern " + fillNamePlaceholder(removeProgmem(blocksDeclaration(profile)), n.fontId) + ";");
     hdr.push_back("extern " + fillNamePlaceholder(removeProgmem(infoDecl), n.infoId) + ";");
     if (in.binaryMode) {
-        hdr.push_back("extern char FontNames[][13];");
+        hdr.push_back("extern const char FontNames[][13];");
         hdr.push_back(" ");
         hdr.push_back("enum {");
         hdr.push_back("    _" + n.fontId + ",");

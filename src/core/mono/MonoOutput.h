@@ -5,6 +5,7 @@
 #include "core/mono/Rle.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,14 @@ std::string monoCArrayWarning(const MonoOutput& output);
 
 // The name the table gets: as typed, or "picture" when empty or only blanks.
 std::string tableNameOrDefault(const std::string& name);
+// Why the table name cannot name the C array (a character it cannot hold, a first digit, a
+// keyword), or none; blank gives "picture" and is no problem.
+std::optional<std::string> tableNameProblem(const std::string& name);
 // "const uint8_t NAME[] PROGMEM = ", the preview under "table name:".
 std::string tableDeclaration(const std::string& name);
 
-// The C text, line by line (joined with CR LF each, it ends "};", CR LF, CR LF).
+// The C text, line by line (joined with CR LF each, it ends "};", CR LF, CR LF). Throws
+// DotwerkError for a table name that cannot stand.
 std::vector<std::string> cTableLines(const MonoOutput& output, const MonoOutputSettings& settings);
 // Packs and writes the C text in one step.
 std::vector<std::string> buildCTable(const MonoBitmap& picture, const MonoOutputSettings& settings,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/mono/PicturePreview.h"
 
+#include "core/mono/Packing.h"
+
 #include "core/shell/PictureOps.h"
 
 #include <algorithm>
@@ -76,6 +78,8 @@ void PicturePreview::refresh() {
 
 void PicturePreview::fit() {
     if (view_.isEmpty()) return;
+    // Refused here, with its numbers, rather than at the first preview or save of the tab.
+    checkPictureSize(view_.width(), view_.height());
     taken_ = Taken::Fit;
     width_ = view_.width();
     height_ = view_.height();

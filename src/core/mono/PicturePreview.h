@@ -46,6 +46,7 @@ class PicturePreview {
     void setView(Picture picture);
 
     // "dopasuj": the whole view at its size, and the target takes that size. Nothing without a view.
+    // Throws DotwerkError (with the size and the bytes) for a view too large for the tab's output.
     void fit();
     // A mouse selection with the dotted rectangle's corner at (x, y): the W x H pixels inside the
     // rectangle, from (x + 1, y + 1). Parts outside the view come out white.
@@ -72,6 +73,7 @@ class PicturePreview {
         MonoAsset settings; // zoom, crop, size, level and dithering
         Picture result;     // black and white
     };
+    // Throws like fit() when it does "dopasuj" on a view too large.
     std::optional<HandBack> handBack();
 
   private:

@@ -2,6 +2,7 @@
 #include "core/rgb/RgbFormat.h"
 
 #include "core/shell/CArrayLimit.h"
+#include "core/shell/CName.h"
 #include "core/shell/CSource.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
@@ -244,6 +245,7 @@ std::vector<std::string> buildRgbHeaderText(const RgbPicture& picture, RgbFormat
                                             std::string_view comment, bool withHeader,
                                             std::string_view name) {
     if (withHeader) checkSideLimits(picture);
+    requireCName(rgbArrayName(name), "array name");
     const char* formatName = format == RgbFormat::Rgb888           ? "RGB 888"
                              : order == RgbByteOrder::LittleEndian ? "RGB 565, little endian"
                                                                    : "RGB 565, big endian";

@@ -82,7 +82,8 @@ std::uint64_t rgbArrayLength(const RgbPicture& picture, RgbFormat format, std::s
                              bool withHeader);
 
 // The C text of the picture as lines (without line ends). Throws DotwerkError when the header is
-// included and the picture is larger than the header can hold.
+// included and the picture is larger than the header can hold, or when the array name cannot name
+// a C array (the message says why).
 std::vector<std::string> buildRgbHeaderText(const RgbPicture& picture, RgbFormat format, RgbByteOrder order,
                                             std::string_view comment, bool withHeader, std::string_view name);
 

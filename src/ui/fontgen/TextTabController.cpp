@@ -443,6 +443,8 @@ bool TextTabController::runGenerator() {
                                toPath(QDir::cleanPath(QFileInfo(binaryPath).absolutePath())).string());
     }
     input.binaryMode = !binaryPath.isEmpty();
+    // The companion's table names the file that is written, whatever name the user chose.
+    if (input.binaryMode) input.binFileName = toCp1250(QFileInfo(binaryPath).fileName());
 
     BusyCursor busy;
     FontInputs in = readFontInputs();

@@ -2,6 +2,7 @@
 // The graphics tab's widgets and their wiring; what the controls do is in GraphicsFrameActions.cpp.
 
 #include "ui/mono/GraphicsFrame.h"
+#include "ui/shell/CNameField.h"
 #include "ui/shell/DisplayPreview.h"
 
 #include "core/shell/StoredValue.h"
@@ -17,6 +18,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QFontInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,6 +40,19 @@
 namespace dotwerk {
 
 namespace {
+
+// The stamp starts in `wanted`; where that family is not installed, a named installed one stands
+// in, and the field says so, instead of a name that quietly draws in another font.
+void chooseStampFont(QFontComboBox* box, const QString& wanted) {
+    QString family = wanted;
+    if (!QFontDatabase::hasFamily(wanted)) {
+        family = QFontInfo(QFont(wanted)).family();
+        if (!QFontDatabase::hasFamily(family)) family = QFontDatabase::families().value(0);
+        box->setToolTip(QStringLiteral("%1 is not installed; %2 stands in for it").arg(wanted, family));
+    }
+    box->setCurrentFont(QFont(family));
+    box->setEditText(family);
+}
 
 QLabel* smallCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -271,7 +287,7 @@ QWidget* GraphicsFrame::buildTextBar() {
     layout->addWidget(invertText_);
     font_ = new QFontComboBox(bar);
     font_->setObjectName(QStringLiteral("FontCombo"));
-    font_->setEditText(QStringLiteral("Tahoma"));
+    chooseStampFont(font_, QStringLiteral("Tahoma"));
     font_->setMinimumWidth(120);
     second->addWidget(font_, 1);
     fontStyle_ = new QComboBox(bar);
@@ -475,6 +491,7 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     nameRow->addWidget(new QLabel(QStringLiteral("table name:"), panel));
     tableName_ = new QLineEdit(QStringLiteral("picture"), panel);
     tableName_->setObjectName(QStringLiteral("Edit2"));
+    checkCTextField(tableName_, CTextKind::Name, [](const std::string& name) { return tableNameProblem(name); });
     nameRow->addWidget(tableName_, 1);
     layout->addLayout(nameRow);
     declaration_ = new QLabel(QStringLiteral("const uint8_t picture[] PROGMEM ="), panel);
@@ -513,10 +530,11 @@ void GraphicsFrame::connectControls() {
     connect(refreshTimer_, &QTimer::timeout, this, &GraphicsFrame::refreshAfterDrawing);
     connect(rebuildTimer_, &QTimer::timeout, this, &GraphicsFrame::rebuildGrid);
     connect(textTimer_, &QTimer::timeout, this, &GraphicsFrame::previewText);
-    connect(twoColour_, &QCheckBox::clicked, this, &GraphicsFrame::displaySettingChanged);
-    connect(blue_, &QRadioButton::clicked, this, &GraphicsFrame::displaySettingChanged);
-    connect(white_, &QRadioButton::clicked, this, &GraphicsFrame::displaySettingChanged);
-    connect(whiteBackground_, &QCheckBox::clicked, this, &GraphicsFrame::whiteBackgroundChanged);
+    // The state, not the click: a key, a click and a screen reader's toggle all end here. "white"
+    // toggles whenever the pair switches, so it alone stands for both.
+    connect(twoColour_, &QCheckBox::toggled, this, &GraphicsFrame::displaySettingChanged);
+    connect(white_, &QRadioButton::toggled, this, &GraphicsFrame::displaySettingChanged);
+    connect(whiteBackground_, &QCheckBox::toggled, this, &GraphicsFrame::whiteBackgroundChanged);
     for (auto* button : {avrGcc_, binFile_, bmpFile_})
         connect(button, &QRadioButton::toggled, this, &GraphicsFrame::outputFormatChanged);
     connect(tableName_, &QLineEdit::textChanged, this, &GraphicsFrame::tableNameChanged);

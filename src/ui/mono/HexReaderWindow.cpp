@@ -67,6 +67,7 @@ HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText,
     groupLayout->addWidget(t2b);
 
     text_ = new QPlainTextEdit(this);
+    text_->setTabChangesFocus(true); // Tab and Shift+Tab leave the text as in every other field
     text_->setObjectName(QStringLiteral("RichEdit1"));
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

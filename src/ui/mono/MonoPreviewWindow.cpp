@@ -219,8 +219,14 @@ void MonoPreviewWindow::originalSizeClicked() {
 }
 
 void MonoPreviewWindow::fitClicked() {
-    // With nothing loaded there is nothing to fit: the target keeps its size.
-    preview_.fit();
+    // With nothing loaded there is nothing to fit: the target keeps its size. Too large a view is
+    // refused here, with its numbers.
+    try {
+        preview_.fit();
+    } catch (const DotwerkError& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
     view_->setSelectionSize(preview_.targetWidth(), preview_.targetHeight());
     showResult();
 }
@@ -233,7 +239,14 @@ void MonoPreviewWindow::convert() {
 
 void MonoPreviewWindow::okClicked() {
     preview_.setConversion(std::uint32_t(level_->value()), DitherMethod(dither_->currentIndex()));
-    if (auto back = preview_.handBack(); back && onAccepted) onAccepted(*back);
+    std::optional<PicturePreview::HandBack> back;
+    try {
+        back = preview_.handBack();
+    } catch (const DotwerkError& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
+    if (back && onAccepted) onAccepted(*back);
     accept();
 }
 

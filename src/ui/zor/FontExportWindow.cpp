@@ -205,7 +205,7 @@ void FontExportWindow::buildWidgets() {
         options_.space = value;
         refreshAllPanes();
     });
-    connect(includeWidth_, &QCheckBox::clicked, this, [this](bool on) {
+    connect(includeWidth_, &QCheckBox::toggled, this, [this](bool on) {
         options_.includeWidth = on;
         zor::ZorExportTexts texts;
         if (!regenerate(texts)) return;
@@ -259,7 +259,7 @@ bool FontExportWindow::regenerate(zor::ZorExportTexts& texts) {
     try {
         texts = zor::buildZorAsset(model_.font(), description(), &options_);
     } catch (const DotwerkError& e) {
-        showError(fromCp1250(e.what()));
+        showError(QString::fromStdString(e.what())); // names a character in UTF-8
         return false;
     }
     return true;

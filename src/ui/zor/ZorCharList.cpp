@@ -77,6 +77,7 @@ ZorCharList::ZorCharList(const zor::ZorModel& model, QWidget* parent) : QTableWi
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false); // rows are chosen with the arrows; Tab goes on to the next control
     setShowGrid(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -380,7 +380,7 @@ void ZorWindow::exportC(zor::ByteOrientation orientation) {
         texts = zor::buildZorAsset(font, zor::zorAssetOf(font, exportOptions_, orientation, font.firstCode, font.lastCode()),
                                    &exportOptions_);
     } catch (const DotwerkError& e) {
-        showError(fromCp1250(e.what()));
+        showError(QString::fromStdString(e.what())); // names a character in UTF-8
         return;
     }
     if (!export_) {

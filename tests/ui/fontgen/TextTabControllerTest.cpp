@@ -155,6 +155,9 @@ TEST_F(TextTabTest, GenerateInTheWindowEqualsTheCommandLine) {
         SCOPED_TRACE(std::string(run.font) + " " + run.size);
         TextTab tab;
         tab.profile.widthMode = run.widthMode;
+        // Large sizes pass 65535 bytes of glyphs: their offsets need the wider type a profile gives.
+        const bool wide = std::string_view(run.size) != "12";
+        if (wide) tab.profile.type16 = "uint32_t";
         tab.w.fontCombo->setEditText(QString::fromLatin1(run.font));
         tab.w.fontSize->setEditText(QString::fromLatin1(run.size));
         tab.w.fontStyle->setCurrentIndex(run.style);
@@ -182,6 +185,10 @@ TEST_F(TextTabTest, GenerateInTheWindowEqualsTheCommandLine) {
                                          "--out-h",
                                          folder.file("lx_fonts.h").string()};
         args.insert(args.end(), run.cliArgs.begin(), run.cliArgs.end());
+        if (wide) {
+            saveProfile(folder.file("wide.ini"), tab.profile);
+            args.insert(args.end(), {"--profile", folder.file("wide.ini").string()});
+        }
         const auto cli = test::runCli(args);
         ASSERT_EQ(cli.exitCode, 0) << cli.err;
         EXPECT_EQ(tab.source(), test::readBytes(folder.file("f.c")));
@@ -242,7 +249,8 @@ TEST_F(TextTabTest, SdCardRunAndCancelledDialog) {
     ASSERT_GT(file.size(), 11u);
     EXPECT_EQ(file.substr(0, 2), std::string("\x0B\x00", 2));
     EXPECT_FALSE(tab.w.companionArea->isHidden());
-    EXPECT_NE(codePaneBytes(tab.w.companionPane).find("{\"DejaV12.bin\"},"), std::string::npos);
+    // The name table names the file that was written, not the one proposed.
+    EXPECT_NE(codePaneBytes(tab.w.companionPane).find("{\"chosen.bin\"},"), std::string::npos);
     EXPECT_EQ(appSettings().readText("FontDir", ""), folder.path().string());
 
     // Cancelled: the normal texts, no file, the companion hidden and empty, "FontDir" kept.

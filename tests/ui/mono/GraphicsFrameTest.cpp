@@ -10,13 +10,16 @@
 #include "ui/mono/DemoPicture.h"
 #include "ui/mono/HexReaderWindow.h"
 #include "ui/mono/PixelGridView.h"
+#include "ui/shell/CNameField.h"
 #include "ui/shell/Utilities.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include <QAccessible>
 #include <QAction>
+#include <QFontDatabase>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -605,4 +608,68 @@ TEST_F(GraphicsTab, StoredPanelSizesAndAFailedSave) {
     EXPECT_EQ(appSettings().readText("frmGrafikaSaveDLG", ""), (folder.path() / "missing").string() + "/");
     appSettings().writeInt("frGRpnl2", 300);
     appSettings().writeInt("frGRpnl3", 177);
+}
+
+// A screen reader toggles a check box without clicking it; the keyboard presses it. Both do what a
+// click does, and a later click does the opposite of the state it finds.
+TEST_F(GraphicsTab, CheckBoxesActOnTheirStateWhateverChangesIt) {
+    open();
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(3, 3));
+    const auto normal = packed();
+    auto* whiteBackground = child<QCheckBox>("CheckBox2");
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(whiteBackground);
+    ASSERT_NE(access, nullptr);
+    ASSERT_NE(access->actionInterface(), nullptr);
+    access->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(whiteBackground->isChecked());
+    EXPECT_EQ(packed()[0], std::uint8_t(~normal[0]));
+    EXPECT_FALSE(child<QRadioButton>("RadioButton1")->isEnabled());
+    whiteBackground->setFocus();
+    QTest::keyClick(whiteBackground, Qt::Key_Space);
+    EXPECT_FALSE(whiteBackground->isChecked());
+    EXPECT_EQ(packed(), normal);
+    whiteBackground->click();
+    EXPECT_EQ(packed()[0], std::uint8_t(~normal[0]));
+}
+
+TEST_F(GraphicsTab, SizeStatisticsFollowEveryOption) {
+    open("16", "8");
+    auto* normal = child<QLabel>("lbRleIN");
+    const QString withHeader = normal->text();
+    child<QCheckBox>("cbxIncludeSize")->setChecked(false);
+    const QString withoutHeader = normal->text();
+    EXPECT_NE(withHeader, withoutHeader);
+    child<QCheckBox>("cbxIncludeSize")->setChecked(true);
+    EXPECT_EQ(normal->text(), withHeader);
+    // Drawing changes the compressed size when the stroke ends, without a preview or a save.
+    const QString compressed = child<QLabel>("lbRleOUT")->text();
+    for (int x = 0; x < 16; x += 2) QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(x, 3));
+    EXPECT_NE(child<QLabel>("lbRleOUT")->text(), compressed) << "the statistics after drawing";
+}
+
+TEST_F(GraphicsTab, TableNameRefusesWhatCannotNameTheArray) {
+    open();
+    auto* name = child<QLineEdit>("Edit2");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("picture"));
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u0107")); // no key code of its own
+    QApplication::sendEvent(name, &typed);
+    EXPECT_EQ(name->text(), QStringLiteral("picture"));
+    EXPECT_TRUE(lastRefusal(name).contains(QStringLiteral("\u201E\u0107\u201D"))) << lastRefusal(name).toStdString();
+    // A first digit is shown as a problem while it lasts, and Preview refuses it with the reason.
+    name->setText(QStringLiteral("2logo"));
+    EXPECT_TRUE(name->toolTip().contains(QStringLiteral("begins with a digit")));
+    child<QPushButton>("btnPrev")->click();
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_TRUE(recorder.messages.back().text.contains(QStringLiteral("begins with a digit")));
+}
+
+// Where "Tahoma" is not installed, the stamp's field names the installed family that draws instead.
+TEST_F(GraphicsTab, StampFontIsAnInstalledFamilyAndSaysWhenItStandsIn) {
+    open();
+    auto* font = child<QComboBox>("FontCombo");
+    EXPECT_TRUE(QFontDatabase::hasFamily(font->currentText())) << font->currentText().toStdString();
+    if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+        EXPECT_TRUE(font->toolTip().startsWith(QStringLiteral("Tahoma is not installed; ") + font->currentText()));
 }

@@ -390,3 +390,20 @@ TEST_F(GraphicsTabImport, OpenRefusesASizeFieldThatIsNoSize) {
         EXPECT_EQ(messages.messages[0].form, MessageForm::Error);
     }
 }
+
+// "dopasuj" on a photo larger than the graphics tab can write is refused then and there, with the
+// numbers; the view and the target stay as they were.
+TEST_F(PicturePreviewWindow, FitOfAPictureTooLargeForTheOutputIsRefusedWhenMade) {
+    open();
+    openThroughButton(save(Picture(4000, 3000, kWhite), "photo.png"));
+    child<QSlider>("TrackBar2")->setValue(25);
+    child<QPushButton>("btnCrop")->click();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages.back().text.contains(QStringLiteral("1000 x 750")));
+    EXPECT_TRUE(messages.messages.back().text.contains(QStringLiteral("94000 bytes")));
+    EXPECT_EQ(window->preview().targetWidth(), 128);
+    // OK without a result would hand the same view back: refused too, and the window stays.
+    child<QPushButton>("BitBtn2")->click();
+    EXPECT_EQ(messages.messages.size(), 2u);
+    EXPECT_TRUE(window->isVisible());
+}

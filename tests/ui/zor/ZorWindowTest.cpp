@@ -8,7 +8,9 @@
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/CNameField.h"
 #include "ui/zor/CharImportWindow.h"
+#include "ui/zor/FontExportWindow.h"
 #include "ui/zor/ZorCharList.h"
 #include "ui/zor/ZorGridWidget.h"
 #include "ui/zor/ZorLauncher.h"
@@ -730,6 +732,32 @@ TEST_F(ZorWindowTest, TheCharsetDropDownSaysWhatTheCodesStandFor) {
     action("actUndo")->trigger();
     EXPECT_EQ(window->model().font().charset->name(), "cp1251");
     EXPECT_EQ(charset->currentData().toString(), QStringLiteral("cp1251"));
+}
+
+} // namespace
+} // namespace dotwerk
+
+namespace dotwerk {
+namespace {
+
+// The font name begins the export's C names: a blank is refused as it is typed; a name read from a
+// file that holds one stays editable, and the export refuses it with the character named.
+TEST_F(ZorWindowTest, FontNameIsCheckedAsTypedAndTheExportRefusesAnotherName) {
+    newFont(65, 70, 8, 8);
+    auto* name = find<QLineEdit>("edName");
+    name->setFocus();
+    name->end(false);
+    QTest::keyClick(name, Qt::Key_Space);
+    EXPECT_EQ(name->text(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(lastRefusal(name).contains(QStringLiteral("a blank")));
+
+    name->setText(QStringLiteral("My Font"));
+    QTest::keyClick(name, Qt::Key_Backspace); // text with a blank in it can still be mended
+    EXPECT_EQ(name->text(), QStringLiteral("My Fon"));
+    action("actT2B")->trigger();
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_TRUE(recorder.messages.back().text.contains(QStringLiteral("cannot hold a blank")));
+    EXPECT_EQ(window->findChild<FontExportWindow*>(), nullptr);
 }
 
 } // namespace
