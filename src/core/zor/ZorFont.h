@@ -113,6 +113,8 @@ class ZorModel {
     // Replaces the font by a ready one (a read file); loads character 0, clears both change flags.
     void replaceFont(ZorFont font);
     void setName(const std::string& name);
+    // What the codes stand for; the file keeps it, so the font counts as unsaved.
+    void setCharset(const CharacterSet& set);
 
     void loadCharIntoEditor(int index);
     // Stores the editing image as the current character (fitted to cellHeight) and updates `defined`;

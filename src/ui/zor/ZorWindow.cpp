@@ -393,10 +393,21 @@ QWidget* ZorWindow::buildFields() {
     });
     second->addWidget(nameField_, 1);
     second->addSpacing(12);
+    // What the codes stand for: the character imported for a code, the BDF export's codes.
+    second->addWidget(new QLabel(QStringLiteral("Charset:"), fields));
+    charsetField_ = named(new QComboBox(fields), "cbCharset");
+    for (const CharacterSet& set : characterSets())
+        charsetField_->addItem(QString::fromStdString(set.title()), QString::fromStdString(set.name()));
+    second->addWidget(charsetField_);
+    connect(charsetField_, &QComboBox::currentIndexChanged, this, [this] {
+        if (settingFields_ || !model_.hasFont()) return;
+        edit([this] { model_.setCharset(chosenCharset()); }, ListPattern);
+    });
+    second->addSpacing(12);
     second->addWidget(new QLabel(QStringLiteral("Grid size:"), fields));
     gridField_ = spinField(fields, "seGrid", 6, 100, 25);
     second->addWidget(gridField_);
-    second->addSpacing(12);
+    second->addSpacing(8);
     mouseHelpBox_ = named(new QCheckBox(QStringLiteral("Show mouse help"), fields), "cbMouseHelp");
     mouseHelpBox_->setChecked(true);
     second->addWidget(mouseHelpBox_);

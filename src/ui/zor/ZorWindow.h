@@ -123,6 +123,7 @@ class ZorWindow : public QMainWindow {
     bool askToLoseFont(); // the question of New font and Open Font; true to go on
     void fontReplaced(const zor::ZorModel& before); // after a font was read: actions, list, grid
     std::string fieldName() const;
+    const CharacterSet& chosenCharset() const; // the set of the drop-down
     // The crash store's view of the editor (ZorWindowDocument.cpp).
     void buildDocument();
     Snapshot snapshot() const;
@@ -183,6 +184,7 @@ class ZorWindow : public QMainWindow {
     QSpinBox* widthField_ = nullptr;
     QSpinBox* heightField_ = nullptr;
     QLineEdit* nameField_ = nullptr;
+    QComboBox* charsetField_ = nullptr;
     QSpinBox* gridField_ = nullptr;
     QCheckBox* mouseHelpBox_ = nullptr;
     QWidget* mouseHelpBar_ = nullptr;

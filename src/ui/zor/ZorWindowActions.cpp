@@ -123,6 +123,11 @@ void ZorWindow::refreshStatusBar() {
     status_[9]->setText(QStringLiteral(" %1").arg(widthField_->value()));
 }
 
+const CharacterSet& ZorWindow::chosenCharset() const {
+    const CharacterSet* set = findCharacterSet(charsetField_->currentData().toString().toStdString());
+    return set ? *set : cp1250Set();
+}
+
 void ZorWindow::syncFieldsFromFont() {
     if (!model_.hasFont()) return;
     const zor::ZorFont& font = model_.font();
@@ -134,6 +139,10 @@ void ZorWindow::syncFieldsFromFont() {
     if (fieldName() != font.name) {
         const QSignalBlocker block(nameField_);
         nameField_->setText(fromCp1250(font.name));
+    }
+    {
+        const QSignalBlocker block(charsetField_);
+        charsetField_->setCurrentIndex(charsetField_->findData(QString::fromStdString(font.charset->name())));
     }
     settingFields_ = false;
     clearPending();
@@ -193,6 +202,10 @@ void ZorWindow::newFont() {
         else
             model_.newFont(fromField_->value(), toField_->value(), widthField_->value(), heightField_->value(),
                            fieldName());
+        // A new font's codes stand for the characters of the chosen set; it is no change to save.
+        const bool unsaved = model_.editor().fontUnsaved;
+        model_.setCharset(chosenCharset());
+        if (!unsaved) model_.markSaved();
     } catch (const DotwerkError& e) {
         showError(fromCp1250(e.what()));
         updateUndoActions();

@@ -718,6 +718,22 @@ TEST_F(ZorWindowTest, NewFontFromBdfAndExportAsBdf) {
     EXPECT_TRUE(window->model().font().charOf('g').pixels.pixel(0, 0)) << "the drawn pixel was written";
 }
 
+TEST_F(ZorWindowTest, TheCharsetDropDownSaysWhatTheCodesStandFor) {
+    auto* charset = find<QComboBox>("cbCharset");
+    charset->setCurrentIndex(charset->findData(QStringLiteral("cp1251")));
+    newFont(192, 195, 5, 7);
+    EXPECT_EQ(window->model().font().charset->name(), "cp1251");
+    EXPECT_FALSE(window->model().editor().fontUnsaved) << "a new font is nothing to save";
+
+    charset->setCurrentIndex(charset->findData(QStringLiteral("koi8-r")));
+    EXPECT_EQ(window->model().font().charset->name(), "koi8-r");
+    EXPECT_TRUE(window->model().editor().fontUnsaved) << "the file keeps the set";
+    EXPECT_NE(zor::formatFontFile(window->model().font()).find("[charset koi8-r]"), std::string::npos);
+    action("actUndo")->trigger();
+    EXPECT_EQ(window->model().font().charset->name(), "cp1251");
+    EXPECT_EQ(charset->currentData().toString(), QStringLiteral("cp1251"));
+}
+
 } // namespace
 } // namespace dotwerk
 
