@@ -18,22 +18,26 @@ void MergedRenderer::setFont(const FontChoice& font) {
     second_->setFont(second);
 }
 
-void MergedRenderer::renderText(Picture& picture, int x, int y, std::u32string_view text) {
+template <typename Draw>
+void MergedRenderer::eachCharacter(int x, std::u32string_view text, Draw draw) {
     int pen = x;
     for (std::size_t i = 0; i < text.size(); ++i) {
         TextRenderer& r = rendererOf(text[i]);
-        r.renderText(picture, pen, y + dropOf(r), text.substr(i, 1));
+        draw(r, pen, dropOf(r), text.substr(i, 1));
         pen += r.textWidth(text.substr(i, 1));
     }
 }
 
+void MergedRenderer::renderText(Picture& picture, int x, int y, std::u32string_view text) {
+    eachCharacter(x, text, [&](TextRenderer& r, int pen, int drop, std::u32string_view c) {
+        r.renderText(picture, pen, y + drop, c);
+    });
+}
+
 void MergedRenderer::renderInk(InkMap& map, int x, int y, std::u32string_view text) {
-    int pen = x;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        TextRenderer& r = rendererOf(text[i]);
-        r.renderInk(map, pen, y + dropOf(r), text.substr(i, 1));
-        pen += r.textWidth(text.substr(i, 1));
-    }
+    eachCharacter(x, text, [&](TextRenderer& r, int pen, int drop, std::u32string_view c) {
+        r.renderInk(map, pen, y + drop, c);
+    });
 }
 
 int MergedRenderer::textWidth(std::u32string_view text) {

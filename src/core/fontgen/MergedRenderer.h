@@ -34,6 +34,9 @@ class MergedRenderer : public TextRenderer {
     TextRenderer& rendererOf(char32_t c) { return taken_.count(c) ? *second_ : *first_; }
     // How far the renderer's cell lies below the merged cell's top, so both baselines meet.
     int dropOf(TextRenderer& r) { return ascent() - r.ascent(); }
+    // Each character drawn by its renderer: draw(renderer, pen, drop, character), the pen moving on.
+    template <typename Draw>
+    void eachCharacter(int x, std::u32string_view text, Draw draw);
 
     std::unique_ptr<TextRenderer> first_;
     std::unique_ptr<TextRenderer> second_;
