@@ -26,6 +26,9 @@ std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string testDataPath(const std::string& name);
 
+// A picture as rows of '.' (white) and '#' (any other colour), to compare with a drawing in the test.
+std::vector<std::string> pictureRows(const Picture& picture);
+
 // A two-colour animated GIF written by hand (black 0, white 1), one image block per frame.
 std::string animatedGif(const std::vector<BitImage>& frames);
 

@@ -3,6 +3,7 @@
 #include "core/fontgen/BdfFixtures.h"
 #include "core/fontgen/Rasteriser.h"
 #include "core/shell/Error.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,7 @@ std::vector<std::string> rowsOf(const BdfGlyph& g) {
     return rows;
 }
 
-std::vector<std::string> rowsOf(const Picture& p) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < p.height(); ++y) {
-        std::string row;
-        for (int x = 0; x < p.width(); ++x) row += p.pixel(x, y) == kWhite ? '.' : '#';
-        rows.push_back(row);
-    }
-    return rows;
-}
+std::vector<std::string> rowsOf(const Picture& p) { return test::pictureRows(p); }
 
 TEST(Bdf, EveryFixtureSurvivesWritingAndReadingBack) {
     for (const char* text : {test::kBdfProportional, test::kBdfMonospace, test::kBdfNegativeOffsets, test::kBdfSparse}) {

@@ -3,21 +3,12 @@
 #include "core/fontgen/BdfFixtures.h"
 #include "core/fontgen/BdfFont.h"
 #include "core/fontgen/Rasteriser.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace dotwerk {
 namespace {
-
-std::vector<std::string> rowsOf(const Picture& p) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < p.height(); ++y) {
-        std::string row;
-        for (int x = 0; x < p.width(); ++x) row += p.pixel(x, y) == kWhite ? '.' : '#';
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 // Letters of a font 5 rows above its baseline and 2 below; the arrow of a font only 3 rows high.
 MergedRenderer lettersAndArrow() {
@@ -33,7 +24,7 @@ TEST(MergedRenderer, EachCharacterComesFromItsFontOnOneBaseline) {
     Picture picture(6, 7);
     merged.renderText(picture, 0, 0, U"i\u2192");
     // The arrow's bottom row sits on the baseline with the bottom of "i", not at the top of the cell.
-    EXPECT_EQ(rowsOf(picture), (std::vector<std::string>{"#.....", "......", "#..#..", "#.###.", "#..#..", "......",
+    EXPECT_EQ(test::pictureRows(picture), (std::vector<std::string>{"#.....", "......", "#..#..", "#.###.", "#..#..", "......",
                                                          "......"}));
 }
 
@@ -46,8 +37,8 @@ TEST(MergedRenderer, TheRasteriserCutsBothFontsIntoOneBand) {
     const Band band = measureBand(merged, codes, options);
     const GlyphStrip strip = rasteriseGlyphs(merged, U".i\u2192", codes, band, options);
     ASSERT_EQ(strip.size(), 3u);
-    EXPECT_EQ(rowsOf(strip[0].picture), (std::vector<std::string>{".", ".", ".", ".", "#"}));
-    EXPECT_EQ(rowsOf(strip[2].picture), (std::vector<std::string>{"...", "...", ".#.", "###", ".#."}));
+    EXPECT_EQ(test::pictureRows(strip[0].picture), (std::vector<std::string>{".", ".", ".", ".", "#"}));
+    EXPECT_EQ(test::pictureRows(strip[2].picture), (std::vector<std::string>{"...", "...", ".#.", "###", ".#."}));
 }
 
 } // namespace

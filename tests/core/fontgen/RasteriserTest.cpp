@@ -21,17 +21,6 @@ Picture pictureFrom(const std::vector<std::string>& rows) {
     return p;
 }
 
-std::vector<std::string> rowsOf(const Picture& p) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < p.height(); ++y) {
-        std::string row;
-        for (int x = 0; x < p.width(); ++x)
-            row += p.pixel(x, y) == kWhite ? '.' : '#';
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 TEST(InkScans, ColumnsAndRowsOnSmallPictures) {
     struct Case {
         const char* name;
@@ -102,7 +91,7 @@ TEST(Rasterise, TightGlyphsAreExactlyTheirInk) {
     ASSERT_EQ(strip.size(), 3u);
     EXPECT_EQ(strip[0].code, '!');
     // The band runs from the top of "!" (row 2) to the bottom of "g"'s descender (row 10).
-    EXPECT_EQ(rowsOf(strip[0].picture),
+    EXPECT_EQ(test::pictureRows(strip[0].picture),
               (std::vector<std::string>{"#", "#", "#", "#", ".", "#", ".", ".", "."}));
     EXPECT_EQ(strip[1].picture.width(), 4);
     EXPECT_EQ(strip[2].picture.width(), 5);
@@ -117,8 +106,8 @@ TEST(Rasterise, FixedPadsTheNarrowGlyphWithTheOddColumnOnTheRight) {
     const GlyphStrip strip = rasteriseGlyphs(r, U"Mi", list, band, RasterOptions{});
     ASSERT_EQ(strip.size(), 2u);
     EXPECT_EQ(strip[0].picture.width(), 7);
-    EXPECT_EQ(rowsOf(strip[1].picture)[0], "..##...");
-    EXPECT_EQ(rowsOf(strip[1].picture)[2], "..##...");
+    EXPECT_EQ(test::pictureRows(strip[1].picture)[0], "..##...");
+    EXPECT_EQ(test::pictureRows(strip[1].picture)[2], "..##...");
     EXPECT_EQ(measureGlyphWidths(r, U"Mi", list, RasterOptions{}), (std::vector<int>{7, 7}));
 }
 
@@ -126,14 +115,14 @@ TEST(Rasterise, OneCharacterHasNoPadAndAnInklessOneIsEightWide) {
     FakeRenderer r = smallFont();
     const GlyphStrip one = rasteriseGlyphs(r, U"i", test::codesOf("i"), measureBand(r, test::codesOf("i")), RasterOptions{});
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_EQ(rowsOf(one[0].picture)[0], "##");
+    EXPECT_EQ(test::pictureRows(one[0].picture)[0], "##");
 
     RasterOptions tight;
     tight.widthMode = 1;
     const GlyphStrip blank = rasteriseGlyphs(r, U"xi", test::codesOf("ix"), measureBand(r, test::codesOf("ix")), tight);
     ASSERT_EQ(blank.size(), 2u);
     EXPECT_EQ(blank[1].picture.width(), 8);
-    EXPECT_EQ(rowsOf(blank[1].picture)[0], "........");
+    EXPECT_EQ(test::pictureRows(blank[1].picture)[0], "........");
 }
 
 // The rules worked pixel by pixel on the full rendering picture, as a reference for the measurer.
