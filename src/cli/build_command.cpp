@@ -56,7 +56,7 @@ using Asset = ManifestAsset;
 bool isPathOption(const std::string& key) {
     static const std::set<std::string> keys = {"input",         "out",      "out-c",      "out-h",
                                                "out-companion", "sd-card",  "chars-file", "profile",
-                                               "single",        "paired-c", "paired-h"};
+                                               "single",        "paired-c", "paired-h",   "font-file"};
     return keys.count(key) != 0;
 }
 

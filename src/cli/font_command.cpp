@@ -241,21 +241,7 @@ int runFont(const std::vector<std::string>& args) {
 
     const CodeList charList = textCodes(text, charset);
     if (charList.empty()) throw DotwerkError("No characters to generate: give --chars, --chars-file or --range");
-    if (fontFile && fontFile->bdf) {
-        // A BDF draws nothing for a character it lacks: say which ones rather than write empty glyphs.
-        const BdfRenderer lookup(*fontFile->bdf);
-        std::u32string missing;
-        for (const CharCode code : charList)
-            if (const auto c = charset.toUnicode(code); !c || (merged.find(*c) == std::u32string::npos && !lookup.glyphFor(*c)))
-                missing += charset.drawnCharacter(code);
-        if (!missing.empty()) {
-            std::string list;
-            for (std::size_t i = 0; i < missing.size() && i < 20; ++i)
-                list += (i ? ", \"" : "\"") + codePointsToUtf8(missing.substr(i, 1)) + "\" (" + codePointText(missing[i]) + ")";
-            throw DotwerkError(displayPath(fontFile->path) + " has no glyph for " + list +
-                               (missing.size() > 20 ? " and " + std::to_string(missing.size() - 20) + " more" : ""));
-        }
-    }
+    if (fontFile) requireBdfGlyphs(*fontFile, charList, charset, merged);
     {
         // A glyph's cell is about 1.5 x 1.2 em; its grey map, its picture and its share of the C text
         // take some 6 bytes a pixel.

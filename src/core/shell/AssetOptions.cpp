@@ -243,7 +243,7 @@ AssetOptions optionsForManifest(AssetOptions options, const std::filesystem::pat
 
 bool isAssetPathKey(std::string_view key) {
     for (const char* k : {"input", "out", "out-c", "out-h", "out-companion", "sd-card", "chars-file", "profile",
-                          "single", "paired-c", "paired-h"})
+                          "single", "paired-c", "paired-h", "font-file"})
         if (key == k) return true;
     return false;
 }

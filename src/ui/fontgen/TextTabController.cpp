@@ -3,6 +3,7 @@
 
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/FontNames.h"
+#include "core/fontgen/FontSize.h"
 #include "core/fontgen/FontSource.h"
 #include "core/fontgen/FreeTypeRenderer.h"
 #include "core/fontgen/GenerationTime.h"
@@ -52,6 +53,16 @@ void showStandardError(const std::string& what) {
                QMessageBox::Ok);
 }
 
+// The size field's text as a size in the unit chosen beside it, within what the renderer draws.
+FontSize fontSizeOf(const QString& text, bool pixels) {
+    const auto size = parseFontSize(toCp1250(text), pixels);
+    if (!size || pixelsOf(*size) > 1334)
+        throw DotwerkError("'" + text.toStdString() +
+                           (pixels ? "' is not a size in pixels: a whole number from 1 to 1334"
+                                   : "' is not a size in points: from 0.75 to 1000, such as 12 or 10.5"));
+    return *size;
+}
+
 int wholeNumber(const QString& text) {
     const auto value = parseInt32(toCp1250(text));
     if (!value) throw DotwerkError("'" + text.toStdString() + "' is not a valid integer value");
@@ -78,6 +89,7 @@ void scrollToLastLine(QsciScintilla* pane) {
 struct TextTabController::FontInputs {
     std::string fontName;
     std::string sizeText;
+    bool pixels = false;
     FontStyle style = FontStyle::Regular;
     FontChoice choice;
 };
@@ -85,7 +97,7 @@ struct TextTabController::FontInputs {
 TextTabController::TextTabController(const TextTabWidgets& widgets, OutputProfile& activeProfile,
                                      QObject* parent)
     : QObject(parent), w_(widgets), profile_(activeProfile),
-      fontEdit_(std::make_unique<PixelFontEditWindow>()), renderer_(std::make_unique<FreeTypeRenderer>()) {
+      fontEdit_(std::make_unique<PixelFontEditWindow>()) {
     // The glyphs are corrected beside the characters they come from, not over them.
     if (auto* storage = FormStorage::of(fontEdit_.get())) storage->setField(w_.memo);
     flashTimer_ = new QTimer(this);
@@ -95,6 +107,9 @@ TextTabController::TextTabController(const TextTabWidgets& widgets, OutputProfil
     const auto ask = [this] { flashTimer_->start(); };
     if (w_.fontCombo) connect(w_.fontCombo, &QComboBox::currentTextChanged, this, ask);
     if (w_.fontSize) connect(w_.fontSize, &QComboBox::currentTextChanged, this, ask);
+    if (w_.sizeUnit) connect(w_.sizeUnit, &QComboBox::currentIndexChanged, this, ask);
+    if (w_.fontFileButton) connect(w_.fontFileButton, &QPushButton::clicked, this, &TextTabController::openFontFile);
+    if (w_.installedFont) connect(w_.installedFont, &QPushButton::clicked, this, &TextTabController::useInstalledFont);
     if (w_.fontStyle) connect(w_.fontStyle, &QComboBox::currentIndexChanged, this, ask);
     if (w_.widthMode) connect(w_.widthMode, &QComboBox::currentIndexChanged, this, ask);
     if (w_.bitsPerPixel) connect(w_.bitsPerPixel, &QComboBox::currentIndexChanged, this, ask);
@@ -182,12 +197,157 @@ bool isBlank(std::u32string_view text) {
 
 TextTabController::FontInputs TextTabController::readFontInputs() const {
     FontInputs in;
-    in.fontName = toCp1250(w_.fontCombo->currentText());
+    in.fontName = fontFile_ ? utf8ToCp1250(fontFile_->family) : toCp1250(w_.fontCombo->currentText());
     in.sizeText = toCp1250(w_.fontSize->currentText());
+    in.pixels = w_.sizeUnit && w_.sizeUnit->currentIndex() == 1;
     in.style = fontStyleFromIndex(w_.fontStyle->currentIndex());
-    in.choice = {in.fontName, wholeNumber(w_.fontSize->currentText()), in.style};
+    in.choice = {in.fontName, 12, in.style};
+    setChoiceSize(in.choice, fontSizeOf(w_.fontSize->currentText(), in.pixels));
     in.choice.bitsPerPixel = bitsPerPixel();
     return in;
+}
+
+TextRenderer& TextTabController::rendererFor(const FontChoice& choice) {
+    const std::string key = fontFile_ ? fontFile_->path : std::string();
+    if (!renderer_ || key != rendererKey_) {
+        renderer_ = fontFile_ ? fontFileRenderer(*fontFile_, choice) : std::make_unique<FreeTypeRenderer>();
+        rendererKey_ = key;
+    }
+    renderer_->setFont(choice);
+    return *renderer_;
+}
+
+void TextTabController::openFontFile() {
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.caption = QStringLiteral("Open font file");
+    const std::string folder = appSettings().readText("fontFileFolder", "");
+    request.folder = folder.empty() ? startFolder() : QString::fromStdString(folder);
+    request.filters = {QStringLiteral("Font files (*.bdf *.pcf *.pcf.gz *.ttf *.otf *.ttc)"),
+                       QStringLiteral("BDF (*.bdf)"), QStringLiteral("All files (*)")};
+    const QString path = chooseFile(w_.window, request);
+    if (path.isEmpty()) return;
+    appSettings().writeText("fontFileFolder", QFileInfo(path).absolutePath().toStdString());
+    useFontFile(path);
+}
+
+bool TextTabController::useFontFile(const QString& path, bool quiet) {
+    FontFile file;
+    try {
+        file = dotwerk::openFontFile(QFileInfo(path).absoluteFilePath().toStdString());
+    } catch (const std::exception& e) {
+        if (!quiet) showError(QString::fromStdString(e.what()));
+        return false;
+    }
+    if (!fontFile_) {
+        installedSize_ = w_.fontSize->currentText();
+        installedUnit_ = w_.sizeUnit ? w_.sizeUnit->currentIndex() : 0;
+    }
+    fontFile_ = std::move(file);
+    // A font of bitmaps is drawn at its own size, in pixels.
+    if (const int own = fontFile_->ownPixels(); own > 0) {
+        if (w_.sizeUnit) w_.sizeUnit->setCurrentIndex(1);
+        w_.fontSize->setEditText(QString::number(own));
+    }
+    updateSourceControls();
+    flashTimer_->start();
+    return true;
+}
+
+void TextTabController::useInstalledFont() {
+    if (!fontFile_) return;
+    const bool ownSize = fontFile_->ownPixels() > 0;
+    fontFile_.reset();
+    if (ownSize) {
+        if (w_.sizeUnit) w_.sizeUnit->setCurrentIndex(installedUnit_);
+        w_.fontSize->setEditText(installedSize_);
+    }
+    updateSourceControls();
+    flashTimer_->start();
+}
+
+void TextTabController::updateSourceControls() {
+    const bool importing = w_.importTo && w_.importTo->isChecked();
+    const bool bdf = fontFile_ && fontFile_->bdf;
+    const auto enable = [](QWidget* widget, bool on) {
+        if (widget) widget->setEnabled(on);
+    };
+    enable(w_.fontCombo, !importing && !fontFile_);
+    enable(w_.fontStyle, !importing);
+    enable(w_.fontSize, !importing && !bdf);
+    enable(w_.sizeUnit, !importing && !bdf);
+    enable(w_.refresh, !importing);
+    enable(w_.fontFileButton, !importing);
+    const QString ownSize = bdf ? QStringLiteral("A BDF font is drawn at its own size, %1 px: its bitmaps are taken "
+                                                 "as they are")
+                                      .arg(fontFile_->ownPixels())
+                                : QString();
+    for (QWidget* widget : {static_cast<QWidget*>(w_.fontSize), static_cast<QWidget*>(w_.sizeUnit)})
+        if (widget) widget->setToolTip(ownSize);
+    if (w_.fontFileLabel) {
+        w_.fontFileLabel->setText(fontFile_ ? QFileInfo(QString::fromStdString(fontFile_->path)).fileName() +
+                                                  QStringLiteral(" (") + QString::fromStdString(fontFile_->family) +
+                                                  QLatin1Char(')')
+                                            : QString());
+        w_.fontFileLabel->setToolTip(fontFile_ ? QString::fromStdString(fontFile_->path) : QString());
+        w_.fontFileLabel->setVisible(fontFile_.has_value());
+    }
+    if (w_.installedFont) w_.installedFont->setVisible(fontFile_.has_value());
+}
+
+FontAsset TextTabController::fontAsset() const {
+    FontAsset a;
+    if (fontFile_)
+        a.fontFile = fontFile_->path;
+    else
+        a.font = w_.fontCombo->currentText().toStdString();
+    a.size = w_.fontSize->currentText().trimmed().toStdString();
+    a.pixels = w_.sizeUnit && w_.sizeUnit->currentIndex() == 1;
+    a.style = fontStyleFromIndex(w_.fontStyle->currentIndex());
+    a.charset = charset_->name();
+    a.chars = memoText().empty() ? std::string() : exactText(w_.memo).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).toStdString();
+    a.widthMode = profile_.widthMode;
+    a.interspace = profile_.interspacePixels;
+    a.space = profile_.spacePixels;
+    a.downSpace = w_.downSpace ? parseInt32Or(toCp1250(w_.downSpace->text()), 1) : 1;
+    a.packing = (w_.vertical && w_.vertical->isChecked() && bitsPerPixel() == 1) ? GlyphPacking::Vertical
+                                                                                  : GlyphPacking::Horizontal;
+    a.bitsPerPixel = bitsPerPixel();
+    OutputProfile textsOnly = profile_;
+    const OutputProfile start = OutputProfile::startValues();
+    textsOnly.widthMode = start.widthMode;
+    textsOnly.interspacePixels = start.interspacePixels;
+    textsOnly.spacePixels = start.spacePixels;
+    if (!(textsOnly == start) && profileFile_) a.profile = profileFile_().toStdString();
+    return a;
+}
+
+AssetExport TextTabController::assetExport() const {
+    const FontAsset asset = fontAsset();
+    QString id;
+    try {
+        const FontInputs in = readFontInputs();
+        id = fromCp1250(makeNameParts(in.fontName, in.sizeText, in.style, in.pixels).fontId);
+    } catch (const DotwerkError&) {
+        id = QStringLiteral("font");
+    }
+    AssetExport e;
+    e.kind = "font";
+    e.command = "font";
+    e.name = id;
+    e.takesInput = false;
+    e.options = asset.toOptions(fontFile_ && fontFile_->bdf);
+    e.options.push_back({"out-c", (id + QStringLiteral(".c")).toStdString()});
+    e.options.push_back({"out-h", "lx_fonts.h"});
+    return e;
+}
+
+QString TextTabController::copyCommandLine() {
+    return copyAssetCommandLine(assetExport(), w_.window);
+}
+
+QString TextTabController::addToManifest() {
+    return addAssetToManifest(assetExport(), w_.window);
 }
 
 int TextTabController::bitsPerPixel() const {
@@ -206,12 +366,13 @@ void TextTabController::updateFlashCost() {
     }
     try {
         const FontInputs in = readFontInputs();
-        renderer_->setFont(in.choice);
+        TextRenderer& renderer = rendererFor(in.choice);
         const CodeList list = memoCodes(text);
+        if (fontFile_) requireBdfGlyphs(*fontFile_, list, *charset_);
         const RasterOptions options = rasterOptions();
-        const Band band = dotwerk::measureBand(*renderer_, list, options);
+        const Band band = dotwerk::measureBand(renderer, list, options);
         std::vector<std::pair<int, int>> sizes;
-        for (const int width : measureGlyphWidths(*renderer_, text, list, options))
+        for (const int width : measureGlyphWidths(renderer, text, list, options))
             sizes.emplace_back(width, band.glyphHeight());
         const bool vertical = w_.vertical && w_.vertical->isChecked() && in.choice.bitsPerPixel == 1;
         const FontFlashCost cost =
@@ -281,8 +442,10 @@ bool TextTabController::measureBandOrThrow() {
     if (isBlank(text)) return false;
     {
         BusyCursor busy;
-        renderer_->setFont(in.choice);
-        band_ = dotwerk::measureBand(*renderer_, memoCodes(text), rasterOptions());
+        TextRenderer& renderer = rendererFor(in.choice);
+        const CodeList codes = memoCodes(text);
+        if (fontFile_) requireBdfGlyphs(*fontFile_, codes, *charset_);
+        band_ = dotwerk::measureBand(renderer, codes, rasterOptions());
         if (w_.heightLabel) w_.heightLabel->setText(QStringLiteral("%1 px").arg(band_.glyphHeight()));
         QCoreApplication::processEvents();
     }
@@ -317,15 +480,14 @@ void TextTabController::rasterise() {
         fontEdit_->setInkLevels(maxInkLevel(stripBits_));
         const FontInputs in = readFontInputs();
         labelFont = in.choice;
-        const FontNameParts names = makeNameParts(in.fontName, in.sizeText, in.style);
+        const FontNameParts names = makeNameParts(in.fontName, in.sizeText, in.style, in.pixels);
         BusyCursor busy;
         const std::u32string text = memoCharacters();
         const RasterOptions options = rasterOptions();
-        renderer_->setFont(in.choice);
-        GlyphStrip strip = rasteriseGlyphs(*renderer_, text, memoCodes(text), band_, options);
+        GlyphStrip strip = rasteriseGlyphs(rendererFor(in.choice), text, memoCodes(text), band_, options);
         fontEdit_->setCharacterSet(*charset_);
         if (!strip.empty()) {
-            const std::string head = in.fontName + " " + names.fontSizeText + "pt" + names.styleSuffix;
+            const std::string head = in.fontName + " " + names.fontSizeText + names.unit + names.styleSuffix;
             const std::string widths =
                 options.widthMode == 0
                     ? "       width=" + std::to_string(strip.front().picture.width()) + "px"
@@ -358,9 +520,7 @@ void TextTabController::importToClicked() {
         if (widget) widget->setEnabled(on);
     for (QWidget* widget : w_.importControls)
         if (widget) widget->setEnabled(on);
-    for (QWidget* widget : {static_cast<QWidget*>(w_.fontCombo), static_cast<QWidget*>(w_.fontStyle),
-                            static_cast<QWidget*>(w_.fontSize), static_cast<QWidget*>(w_.refresh)})
-        if (widget) widget->setEnabled(!on);
+    updateSourceControls();
 }
 
 void TextTabController::zorGo() {
@@ -422,12 +582,10 @@ bool TextTabController::runGenerator() {
     const std::u32string text = memoCharacters();
     if (isBlank(text)) return false;
 
-    const std::string fontName = toCp1250(w_.fontCombo->currentText());
-    const std::string sizeText = toCp1250(w_.fontSize->currentText());
-    const FontStyle style = fontStyleFromIndex(w_.fontStyle->currentIndex());
+    FontInputs in = readFontInputs();
     FontCodeInput input;
-    input.names = makeNameParts(fontName, sizeText, style);
-    input.binFileName = binFileName(fontName, sizeText, style);
+    input.names = makeNameParts(in.fontName, in.sizeText, in.style, in.pixels);
+    input.binFileName = binFileName(in.fontName, in.sizeText, in.style);
 
     QString binaryPath;
     if (w_.binaryVersion && w_.binaryVersion->isChecked()) {
@@ -447,14 +605,13 @@ bool TextTabController::runGenerator() {
     if (input.binaryMode) input.binFileName = toCp1250(QFileInfo(binaryPath).fileName());
 
     BusyCursor busy;
-    FontInputs in = readFontInputs();
     in.choice.bitsPerPixel = stripBits_; // the widths of the glyphs the strip holds
-    renderer_->setFont(in.choice);
+    TextRenderer& renderer = rendererFor(in.choice);
     if (w_.sourceFontName) w_.sourceFontName->setText(fromCp1250(input.names.fontId + ".c"));
 
     input.codes = memoCodes(text);
     input.charset = charset_;
-    input.widths = measureGlyphWidths(*renderer_, text, input.codes, rasterOptions());
+    input.widths = measureGlyphWidths(renderer, text, input.codes, rasterOptions());
     input.strip = &fontEdit_->strip();
     input.glyphHeight = band_.glyphHeight();
     input.downSpaceText = w_.downSpace ? toCp1250(w_.downSpace->text()) : std::string("1");
@@ -465,6 +622,7 @@ bool TextTabController::runGenerator() {
                                                                                 : GlyphPacking::Horizontal;
     input.sdPointer = w_.sdPointer && w_.sdPointer->isChecked();
     input.timestamp = generationTimestamp();
+    input.baseline = renderer.ascent() - band_.top;
 
     const FontCodeOutput out = GenerujKodC(input);
     setPaneLines(w_.sourcePane, out.source);

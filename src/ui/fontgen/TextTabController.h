@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/fontgen/FontAsset.h"
+#include "core/fontgen/FontFile.h"
 #include "core/fontgen/OutputProfile.h"
-
 #include "core/fontgen/Rasteriser.h"
+#include "ui/shell/AssetActions.h"
 
 #include <QList>
 #include <QObject>
@@ -11,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -26,7 +29,6 @@ class QsciScintilla;
 namespace dotwerk {
 struct FontCodeInput;
 class PixelFontEditWindow;
-class FreeTypeRenderer;
 } // namespace dotwerk
 
 namespace dotwerk {
@@ -38,6 +40,10 @@ struct TextTabWidgets {
     QComboBox* fontCombo = nullptr;         // "FontCombo"
     QComboBox* fontStyle = nullptr;         // "cboxFontStyle"
     QComboBox* fontSize = nullptr;          // "cboxFontSize"
+    QComboBox* sizeUnit = nullptr;          // "cboxSizeUnit": pt, px
+    QPushButton* fontFileButton = nullptr;  // "btnFontFile" "open font file..."
+    QLabel* fontFileLabel = nullptr;        // "lbFontFile": the font file in use
+    QPushButton* installedFont = nullptr;   // "btnInstalledFont": back to the installed families
     QComboBox* rangeCombo = nullptr;        // "ComboBox1"
     QComboBox* charset = nullptr;           // "cboxCharset": the character set of the codes
     QPlainTextEdit* memo = nullptr;         // "Memo1"
@@ -84,6 +90,21 @@ class TextTabController : public QObject {
     const CharacterSet& characterSet() const { return *charset_; }
     void setCharacterSet(const std::string& name);
 
+    // The font source: an installed family (the font box) or a font file. A font of bitmaps shows
+    // its own size in pixels; a BDF is drawn at that size only, so the size cannot be changed then.
+    void openFontFile(); // "open font file..."
+    bool useFontFile(const QString& path, bool quiet = false); // false after the error box (none when quiet)
+    void useInstalledFont();
+    const FontFile* fontFile() const { return fontFile_ ? &*fontFile_ : nullptr; }
+
+    // The tab's settings as the options of `dotwerk-cli font` that write what "Generuj" writes.
+    FontAsset fontAsset() const;
+    AssetExport assetExport() const;
+    QString copyCommandLine(); // "Copy command line"; the line, or nothing
+    QString addToManifest();   // "Add to dotwerk.ini"; the manifest, or nothing
+    // The file the profile in use came from while it holds what that file holds (for --profile).
+    void setProfileFileSource(std::function<QString()> source) { profileFile_ = std::move(source); }
+
     void addRange();        // "Dodaj wybrane znaki"
     void rasterise();       // "odśwież", width mode change
     void measureBand();     // range list changed, "Pokazuj Bitmapę" ticked
@@ -119,7 +140,9 @@ class TextTabController : public QObject {
 
   private:
     struct FontInputs;
-    FontInputs readFontInputs() const; // throws DotwerkError for a size that is no whole number
+    FontInputs readFontInputs() const; // throws DotwerkError for a size it cannot draw
+    TextRenderer& rendererFor(const FontChoice& choice);
+    void updateSourceControls();
     std::string memoText() const;      // Windows-1250, line breaks as CR LF
     std::u32string memoCharacters() const;
     // The codes of the text in the character set; throws DotwerkError naming characters it lacks.
@@ -132,7 +155,12 @@ class TextTabController : public QObject {
     TextTabWidgets w_;
     OutputProfile& profile_;
     std::unique_ptr<PixelFontEditWindow> fontEdit_;
-    std::unique_ptr<FreeTypeRenderer> renderer_;
+    std::unique_ptr<TextRenderer> renderer_;
+    std::string rendererKey_; // what renderer_ draws: the font file's path, or empty
+    std::optional<FontFile> fontFile_;
+    QString installedSize_; // the size and unit before a font of bitmaps set its own
+    int installedUnit_ = 0;
+    std::function<QString()> profileFile_;
     Band band_;
     bool rasterising_ = false;
     int stripBits_ = 1; // bits a pixel of the glyphs in the strip

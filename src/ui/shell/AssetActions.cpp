@@ -52,7 +52,7 @@ void showStatus(QWidget* from, const QString& text) {
 }
 
 QString copyAssetCommandLine(AssetExport asset, QWidget* window) {
-    if (!hasInput(asset.options)) {
+    if (asset.takesInput && !hasInput(asset.options)) {
         const QString source = saveWindowSource(asset, window, lastFolder("assetSourceFolder"));
         if (source.isEmpty()) return {};
         rememberFolder("assetSourceFolder", source);
@@ -76,7 +76,7 @@ QString addAssetToManifest(AssetExport asset, QWidget* window) {
     if (manifest.isEmpty()) return {};
     rememberFolder("assetManifestFolder", manifest);
     const QString folder = QFileInfo(manifest).absolutePath();
-    if (!hasInput(asset.options)) {
+    if (asset.takesInput && !hasInput(asset.options)) {
         const QString source = saveWindowSource(asset, window, folder);
         if (source.isEmpty()) return {};
         asset.options.insert(asset.options.begin(), {"input", source.toStdString()});

@@ -18,6 +18,7 @@ struct AssetExport {
     const char* command = "";     // the command ("mono", "rgb", "zor export")
     QString name;                 // the section's NAME
     AssetOptions options;         // with absolute paths; "input" missing while the source is in the window only
+    bool takesInput = true;       // false: the command reads no source file (a font names its family)
     QString proposedSourceName;   // the file name proposed for that source ("logo.png")
     QString sourceFilter = QStringLiteral("PNG (*.png)");
     // Saves the source that exists in the window only to the path; false after a message.

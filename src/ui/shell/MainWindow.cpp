@@ -156,6 +156,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     mainSplitter_->setSizes({514, 839 - 514 - 2});
 
     textTab_ = new TextTabController(w_, profile_, this);
+    textTab_->setProfileFileSource([this] {
+        // A file that holds the values in use stands for them on the command line.
+        const QString& name = profiles_->activeName();
+        return name.isEmpty() || profiles_->activeEdited() ? QString() : QDir(profileFolder()).filePath(name);
+    });
     textTab_->setZorOpener([this](const ZorHandOver& handOver) { openZorWindow(this, handOver); });
     textTab_->setGeneratedHandler([this](const FontCodeInput& input) {
         if (auto* preview = findChild<DisplayPreview*>(QStringLiteral("TextDisplayPreview"))) preview->showFont(input);
@@ -253,9 +258,17 @@ QWidget* MainWindow::buildTextTab() {
     fontGrid->addWidget(new QLabel(QStringLiteral("Wybierz czcionkę:"), page), 0, 0);
     fontGrid->addWidget(new QLabel(QStringLiteral("styl"), page), 0, 1);
     fontGrid->addWidget(new QLabel(QStringLiteral("rozmiar"), page), 0, 2);
+    // Points at 96 dpi (12 pt = 16 px), or pixels: the em's height, as display people count.
+    w_.sizeUnit = named(new QComboBox(page), "cboxSizeUnit");
+    w_.sizeUnit->addItems({QStringLiteral("pt"), QStringLiteral("px")});
+    w_.sizeUnit->setAccessibleName(QStringLiteral("size unit"));
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->setSpacing(2);
+    sizeRow->addWidget(w_.fontSize, 1);
+    sizeRow->addWidget(w_.sizeUnit);
     fontGrid->addWidget(w_.fontCombo, 1, 0);
     fontGrid->addWidget(w_.fontStyle, 1, 1);
-    fontGrid->addWidget(w_.fontSize, 1, 2);
+    fontGrid->addLayout(sizeRow, 1, 2);
     fontGrid->setColumnStretch(0, 1);
 
     // Range list with its buttons.
@@ -286,6 +299,22 @@ QWidget* MainWindow::buildTextTab() {
     charsetRow->addWidget(charsetLabel);
     charsetRow->addWidget(w_.charset, 1);
     fontGrid->addLayout(charsetRow, 4, 0, 1, 3);
+    // A font file as the source instead of an installed family.
+    auto* fileRow = new QHBoxLayout;
+    w_.fontFileButton = named(new QPushButton(QStringLiteral("open font file..."), page), "btnFontFile");
+    w_.fontFileButton->setToolTip(QStringLiteral("Draw the characters with a font file: BDF (its bitmaps as they "
+                                                 "are), PCF, TrueType or OpenType"));
+    w_.fontFileLabel = named(new QLabel(page), "lbFontFile");
+    w_.fontFileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    w_.installedFont = named(new QPushButton(QStringLiteral("installed font"), page), "btnInstalledFont");
+    w_.installedFont->setToolTip(QStringLiteral("Back to the installed font chosen above"));
+    w_.fontFileLabel->hide();
+    w_.installedFont->hide();
+    fileRow->addWidget(w_.fontFileButton);
+    fileRow->addWidget(w_.fontFileLabel, 1);
+    fileRow->addWidget(w_.installedFont);
+    fileRow->addStretch(0);
+    fontGrid->addLayout(fileRow, 5, 0, 1, 3);
     top->addLayout(fontGrid, 1);
     auto* logo = named(new QLabel(page), "imgLogo");
     logo->setPixmap(logoPixmap());
@@ -513,8 +542,21 @@ QWidget* MainWindow::buildOutputPanel() {
     paneSplitter_->setChildrenCollapsible(false);
     w_.sourcePane = createCodePane(paneSplitter_, QStringLiteral("SynEdit1"));
     w_.sourceFontName = named(new QLabel(QStringLiteral("*.c"), outputPanel_), "lbSourceFontName");
-    paneSplitter_->addWidget(
-        paneWithLabel(paneSplitter_, QStringLiteral("plik źródłowy:"), w_.sourceFontName, w_.sourcePane, nullptr));
+    // The font's settings as a command and as a manifest section, beside what they write.
+    auto* assetButtons = new QWidget(outputPanel_);
+    auto* assetRow = new QHBoxLayout(assetButtons);
+    assetRow->setContentsMargins(0, 0, 0, 0);
+    auto* copyCommand = named(new QPushButton(QStringLiteral("Copy command line"), assetButtons), "btnFontCopyCommand");
+    copyCommand->setToolTip(QStringLiteral("Put the dotwerk-cli font command that writes these texts on the clipboard"));
+    auto* addToManifest = named(new QPushButton(QStringLiteral("Add to dotwerk.ini"), assetButtons), "btnFontAddToManifest");
+    addToManifest->setToolTip(QStringLiteral("Add these settings to a firmware project's manifest as [font:NAME], "
+                                             "for dotwerk-cli build"));
+    assetRow->addWidget(copyCommand);
+    assetRow->addWidget(addToManifest);
+    connect(copyCommand, &QPushButton::clicked, this, [this] { textTab_->copyCommandLine(); });
+    connect(addToManifest, &QPushButton::clicked, this, [this] { textTab_->addToManifest(); });
+    paneSplitter_->addWidget(paneWithLabel(paneSplitter_, QStringLiteral("plik źródłowy:"), w_.sourceFontName,
+                                           w_.sourcePane, assetButtons));
 
     lowerArea_ = new QSplitter(Qt::Vertical, paneSplitter_);
     lowerArea_->setObjectName(QStringLiteral("pnlLower"));

@@ -107,7 +107,11 @@ void MainWindow::creationStep() {
     w_.fontCombo->setCurrentIndex(storedIndex(settings.readInt("fontname", arial), w_.fontCombo->count(), arial));
     w_.fontStyle->setCurrentIndex(storedIndex(settings.readInt("fontstyle", 0), w_.fontStyle->count(), 0));
     w_.fontSize->setCurrentText(QString::fromStdString(settings.readText("fontsize", "12")));
+    w_.sizeUnit->setCurrentIndex(settings.readInt("sizeunit", 0) == 1 ? 1 : 0);
     textTab_->setCharacterSet(settings.readText("charset", "cp1250"));
+    // The font file of the last run, while it is there; a file gone since leaves the installed font.
+    if (const std::string file = settings.readText("fontfile", ""); !file.empty())
+        textTab_->useFontFile(fromPath(file), true);
     setCheckedSilently(w_.showBitmap, settings.readBool("ShowBitMap", true));
     // The lower area never takes the upper pane's last 100 pixels, whatever height was stored.
     const int total = std::max(500, paneSplitter_->height());
@@ -150,6 +154,9 @@ void MainWindow::storeSettings() {
     settings.writeInt("fontstyle", w_.fontStyle->currentIndex());
     settings.writeText("fontsize", w_.fontSize->currentText().toStdString());
     settings.writeText("charset", textTab_->characterSet().name());
+    settings.writeInt("sizeunit", w_.sizeUnit->currentIndex());
+    settings.writeText("fontfile", textTab_->fontFile() ? toPath(QString::fromStdString(textTab_->fontFile()->path)).string()
+                                                        : std::string());
     settings.writeInt("Spliter1", paneSplitter_->sizes().value(1, 272));
     if (profileList_->count() > 0) settings.writeInt("ProfilNr", profileList_->currentIndex());
     if (rgbFrame_) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/fontgen/TextTabController.h"
+#include "core/fontgen/BdfFixtures.h"
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/OutputProfile.h"
 #include "platform/Paths.h"
@@ -46,6 +47,11 @@ struct TextTab {
         w.fontSize = add(new QComboBox, "cboxFontSize");
         w.fontSize->setEditable(true);
         w.fontSize->setEditText(QStringLiteral("12"));
+        w.sizeUnit = add(new QComboBox, "cboxSizeUnit");
+        w.sizeUnit->addItems({QStringLiteral("pt"), QStringLiteral("px")});
+        w.fontFileButton = add(new QPushButton, "btnFontFile");
+        w.fontFileLabel = add(new QLabel, "lbFontFile");
+        w.installedFont = add(new QPushButton, "btnInstalledFont");
         w.rangeCombo = add(new QComboBox, "ComboBox1");
         w.charset = add(new QComboBox, "cboxCharset");
         w.memo = add(new QPlainTextEdit, "Memo1");
@@ -78,6 +84,21 @@ struct TextTab {
     void setText(const std::string& cp1250) { w.memo->setPlainText(fromCp1250(cp1250)); }
     std::string source() const { return codePaneBytes(w.sourcePane); }
     std::string header() const { return codePaneBytes(w.headerPane); }
+    // What "Copy command line" stands for, run, writes what the panes show.
+    void expectTheCommandLineWritesThePanes() const {
+        test::TempFolder folder;
+        AssetOptions options = controller->assetExport().options;
+        for (auto& option : options) {
+            if (option.key == "out-c") option.value = folder.file("f.c").string();
+            if (option.key == "out-h") option.value = folder.file("lx_fonts.h").string();
+        }
+        std::vector<std::string> args = assetArguments(options);
+        args.insert(args.begin(), "font");
+        const auto cli = test::runCli(args);
+        ASSERT_EQ(cli.exitCode, 0) << cli.err;
+        EXPECT_EQ(source(), test::readBytes(folder.file("f.c")));
+        EXPECT_EQ(header(), test::readBytes(folder.file("lx_fonts.h")));
+    }
 
     QWidget window;
     TextTabWidgets w;
@@ -408,6 +429,96 @@ TEST_F(TextTabTest, TheCharacterSetChosenIsTheCommandLinesCharset) {
     EXPECT_TRUE(messages.messages[0].text.contains(QString::fromUtf8("Windows-1251 cannot represent \"\xC4\x85\"")))
         << messages.messages[0].text.toStdString();
     EXPECT_TRUE(tab.controller->fontEditWindow()->strip().empty());
+}
+
+// A font file is the source: a BDF is drawn as it is, at its own size (which cannot be changed), the
+// command line the window gives names the file and writes what the window writes, and the installed
+// family comes back as it was.
+TEST_F(TextTabTest, AFontFileIsTheSourceAndTheCommandLineNamesIt) {
+    test::TempFolder folder;
+    test::writeBytes(folder.file("prop.bdf"), test::kBdfProportional);
+    TextTab tab;
+    tab.w.fontSize->setEditText(QStringLiteral("10.5"));
+    {
+        test::FileDialogScript dialogs;
+        dialogs.choose(fromPath(folder.file("prop.bdf")));
+        tab.w.fontFileButton->click();
+        EXPECT_TRUE(dialogs.last().filters.front().contains(QStringLiteral("*.bdf")));
+    }
+    ASSERT_NE(tab.controller->fontFile(), nullptr);
+    EXPECT_EQ(tab.w.fontSize->currentText(), QStringLiteral("7"));
+    EXPECT_EQ(tab.w.sizeUnit->currentText(), QStringLiteral("px"));
+    EXPECT_FALSE(tab.w.fontSize->isEnabled());
+    EXPECT_TRUE(tab.w.fontSize->toolTip().contains(QStringLiteral("own size, 7 px")));
+    EXPECT_FALSE(tab.w.fontCombo->isEnabled());
+    EXPECT_TRUE(tab.w.fontFileLabel->text().startsWith(QStringLiteral("prop.bdf")));
+
+    tab.setText("mi.");
+    tab.controller->rasterise();
+    tab.controller->generate();
+    ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
+    // The family's quotes leave a valid C name.
+    EXPECT_EQ(tab.w.sourceFontName->text(), QStringLiteral("Prop_Test_7px.c"));
+    const std::string line = assetCommandLine("font", tab.controller->assetExport().options);
+    EXPECT_NE(line.find("--font-file " + folder.file("prop.bdf").string()), std::string::npos) << line;
+    EXPECT_EQ(line.find("--px"), std::string::npos) << line;
+    tab.expectTheCommandLineWritesThePanes();
+
+    // A character the file lacks is named instead of drawn empty.
+    tab.setText("mA");
+    tab.controller->rasterise();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("has no glyph for \"A\""))) << messages.messages[0].text.toStdString();
+    messages.messages.clear();
+
+    // A file that is no font leaves the source as it was.
+    test::writeBytes(folder.file("bad.bdf"), "STARTFONT 2.1\nFONTBOUNDINGBOX 5 x 0 0\n");
+    EXPECT_FALSE(tab.controller->useFontFile(fromPath(folder.file("bad.bdf"))));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(tab.controller->fontFile()->path, folder.file("prop.bdf").string());
+    messages.messages.clear();
+
+    tab.w.installedFont->click();
+    EXPECT_EQ(tab.controller->fontFile(), nullptr);
+    EXPECT_EQ(tab.w.fontSize->currentText(), QStringLiteral("10.5"));
+    EXPECT_EQ(tab.w.sizeUnit->currentText(), QStringLiteral("pt"));
+    EXPECT_TRUE(tab.w.fontSize->isEnabled());
+    EXPECT_TRUE(tab.w.fontCombo->isEnabled());
+    EXPECT_FALSE(tab.w.installedFont->isVisible());
+}
+
+// Sizes in points with a fraction and in pixels: the window writes what the command line it gives
+// writes, and a size the unit cannot take is refused with the field's text.
+TEST_F(TextTabTest, PointsAndPixelsBesideTheSize) {
+    struct Run {
+        const char* size;
+        int unit;
+        const char* fileName;
+    };
+    for (const Run& run : {Run{"10.5", 0, "DejaVuSans10_5pt.c"}, Run{"14", 1, "DejaVuSans14px.c"}}) {
+        SCOPED_TRACE(run.size);
+        TextTab tab;
+        tab.w.fontSize->setEditText(QString::fromLatin1(run.size));
+        tab.w.sizeUnit->setCurrentIndex(run.unit);
+        tab.setText("Ag\xB9");
+        tab.controller->rasterise();
+        tab.controller->generate();
+        ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
+        EXPECT_EQ(tab.w.sourceFontName->text(), QString::fromLatin1(run.fileName));
+        tab.expectTheCommandLineWritesThePanes();
+    }
+    for (const Run& bad : {Run{"10.5", 1, ""}, Run{"0", 0, ""}, Run{"2000", 1, ""}}) {
+        SCOPED_TRACE(bad.size);
+        messages.messages.clear();
+        TextTab tab;
+        tab.w.fontSize->setEditText(QString::fromLatin1(bad.size));
+        tab.w.sizeUnit->setCurrentIndex(bad.unit);
+        tab.setText("A");
+        tab.controller->rasterise();
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("'%1' is not a size in").arg(QString::fromLatin1(bad.size))))
+            << messages.messages[0].text.toStdString();
+    }
 }
 
 } // namespace
