@@ -145,14 +145,12 @@ int runFont(const std::vector<std::string>& args) {
     std::optional<std::string> mergeFont;
     std::u32string merged;
     if (const auto merge = parser.value("--merge")) {
-        const auto colon = merge->rfind(':');
-        if (colon == std::string::npos || colon == 0 || colon + 1 == merge->size())
-            throw UsageError("--merge takes FONT:RANGES, such as \"DejaVu Sans:0x2190-0x2193\", not \"" + *merge + "\"");
-        mergeFont = merge->substr(0, colon);
         try {
-            merged = rangeValueCharacters(merge->substr(colon + 1), charset);
+            FontMerge parsed = parseFontMerge(*merge, charset);
+            mergeFont = std::move(parsed.font);
+            merged = std::move(parsed.characters);
         } catch (const DotwerkError& e) {
-            throw UsageError("--merge: " + std::string(e.what()));
+            throw UsageError(e.what());
         }
         text += merged;
     }

@@ -36,6 +36,7 @@ AssetOptions FontAsset::toOptions(bool ownSize) const {
     if (packing != GlyphPacking::Horizontal) o.push_back({"orientation", "vertical"});
     if (packing == GlyphPacking::VerticalPages) o.push_back({"top-bit", "0"});
     if (layout == FontLayout::Compact) o.push_back({"layout", "compact"});
+    if (layout == FontLayout::Compact && rle) o.push_back({"rle", "true"});
     if (layout == FontLayout::Gfx) o.push_back({"format", "gfx"});
     if (bitsPerPixel != 1) o.push_back({"bpp", std::to_string(bitsPerPixel)});
     if (!outC.empty() && layout != FontLayout::Gfx) o.push_back({"out-c", outC});

@@ -25,6 +25,7 @@ struct FontAsset {
     int downSpace = 1;
     GlyphPacking packing = GlyphPacking::Horizontal;
     FontLayout layout = FontLayout::Table;
+    bool rle = false;     // compact: glyphs as run lengths where that is shorter
     int bitsPerPixel = 1;
     std::string profile;  // the profile file, when its texts differ from the start values
     std::string outC, outH;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fontgen/FontFile.h"
 
+#include "core/fontgen/CharList.h"
 #include "core/fontgen/FreeTypeRenderer.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
@@ -51,6 +52,21 @@ std::unique_ptr<TextRenderer> fontFileRenderer(const FontFile& file, const FontC
     renderer->setFontFile(file.path);
     renderer->setFont(choice);
     return renderer;
+}
+
+FontMerge parseFontMerge(std::string_view value, const CharacterSet& set) {
+    const auto colon = value.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == value.size())
+        throw DotwerkError("--merge takes FONT:RANGES, such as \"DejaVu Sans:0x2190-0x2193\", not \"" +
+                           std::string(value) + "\"");
+    FontMerge merge;
+    merge.font = std::string(value.substr(0, colon));
+    try {
+        merge.characters = rangeValueCharacters(value.substr(colon + 1), set);
+    } catch (const DotwerkError& e) {
+        throw DotwerkError("--merge: " + std::string(e.what()));
+    }
+    return merge;
 }
 
 void requireBdfGlyphs(const FontFile& file, const CodeList& codes, const CharacterSet& set,

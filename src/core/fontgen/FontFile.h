@@ -28,6 +28,14 @@ FontFile openFontFile(const std::string& path);
 // The renderer of the file at the choice's size (a BDF keeps its own).
 std::unique_ptr<TextRenderer> fontFileRenderer(const FontFile& file, const FontChoice& choice);
 
+// --merge FONT:RANGES: the font before the last ':' (a path may hold one), the characters of the
+// ranges (codes as --range takes them) after it. Throws DotwerkError saying what is wrong.
+struct FontMerge {
+    std::string font; // UTF-8: a font file's path or an installed family
+    std::u32string characters;
+};
+FontMerge parseFontMerge(std::string_view value, const CharacterSet& set);
+
 // A BDF draws nothing for a character it lacks: throws DotwerkError naming the codes of the list
 // the file has no glyph for (the characters of `merged` come from another font).
 void requireBdfGlyphs(const FontFile& file, const CodeList& codes, const CharacterSet& set,

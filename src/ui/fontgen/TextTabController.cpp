@@ -7,6 +7,7 @@
 #include "core/fontgen/FontSource.h"
 #include "core/fontgen/FreeTypeRenderer.h"
 #include "core/fontgen/GenerationTime.h"
+#include "core/fontgen/MergedRenderer.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
@@ -114,11 +115,21 @@ TextTabController::TextTabController(const TextTabWidgets& widgets, OutputProfil
     if (w_.widthMode) connect(w_.widthMode, &QComboBox::currentIndexChanged, this, ask);
     if (w_.bitsPerPixel) connect(w_.bitsPerPixel, &QComboBox::currentIndexChanged, this, ask);
     if (w_.memo) connect(w_.memo, &QPlainTextEdit::textChanged, this, ask);
+    if (w_.merge) connect(w_.merge, &QLineEdit::textChanged, this, ask);
     if (w_.charset)
         connect(w_.charset, &QComboBox::currentIndexChanged, this, [this](int index) {
             if (index >= 0) setCharacterSet(w_.charset->itemData(index).toString().toStdString());
         });
     if (w_.horizontal) connect(w_.horizontal, &QRadioButton::toggled, this, ask);
+    const auto outputChoice = [this] {
+        updateOutputControls();
+        flashTimer_->start();
+    };
+    if (w_.vertical) connect(w_.vertical, &QRadioButton::toggled, this, outputChoice);
+    if (w_.layout) connect(w_.layout, &QComboBox::currentIndexChanged, this, outputChoice);
+    if (w_.bitsPerPixel) connect(w_.bitsPerPixel, &QComboBox::currentIndexChanged, this, outputChoice);
+    if (w_.topBit0) connect(w_.topBit0, &QCheckBox::toggled, this, ask);
+    updateOutputControls();
     if (w_.binaryVersion) connect(w_.binaryVersion, &QCheckBox::toggled, this, ask);
 }
 
@@ -207,10 +218,45 @@ TextTabController::FontInputs TextTabController::readFontInputs() const {
     return in;
 }
 
+std::optional<FontMerge> TextTabController::fontMerge() const {
+    const QString text = w_.merge ? w_.merge->text().trimmed() : QString();
+    if (text.isEmpty()) return std::nullopt;
+    return parseFontMerge(text.toStdString(), *charset_);
+}
+
+std::u32string TextTabController::fontCharacters() const {
+    std::u32string text = memoCharacters();
+    if (const auto merge = fontMerge()) text += merge->characters;
+    return text;
+}
+
 TextRenderer& TextTabController::rendererFor(const FontChoice& choice) {
-    const std::string key = fontFile_ ? fontFile_->path : std::string();
+    const std::optional<FontMerge> merge = fontMerge();
+    const std::string key = (fontFile_ ? fontFile_->path : std::string()) + '\n' +
+                            (w_.merge ? w_.merge->text().trimmed().toStdString() : std::string()) + '\n' +
+                            charset_->name();
     if (!renderer_ || key != rendererKey_) {
-        renderer_ = fontFile_ ? fontFileRenderer(*fontFile_, choice) : std::make_unique<FreeTypeRenderer>();
+        renderer_.reset();
+        std::unique_ptr<TextRenderer> first =
+            fontFile_ ? fontFileRenderer(*fontFile_, choice) : std::make_unique<FreeTypeRenderer>();
+        if (merge) {
+            // A path names a file; anything else an installed family, which must be there.
+            std::unique_ptr<TextRenderer> second;
+            std::string secondName;
+            if (QFileInfo(QString::fromStdString(merge->font)).isFile()) {
+                second = fontFileRenderer(dotwerk::openFontFile(merge->font), choice);
+            } else {
+                secondName = utf8ToCp1250(merge->font);
+                std::vector<std::string> installed;
+                for (const std::string& name : installedFontFamilies()) installed.push_back(utf8ToCp1250(name));
+                if (!isFamilyAmong(secondName, installed))
+                    throw DotwerkError("--merge: " + cp1250ToUtf8(unknownFamilyMessage(
+                                                         secondName, nearestFamilies(secondName, installed))));
+                second = std::make_unique<FreeTypeRenderer>();
+            }
+            first = std::make_unique<MergedRenderer>(std::move(first), std::move(second), merge->characters, secondName);
+        }
+        renderer_ = std::move(first);
         rendererKey_ = key;
     }
     renderer_->setFont(choice);
@@ -306,12 +352,14 @@ FontAsset TextTabController::fontAsset() const {
     a.style = fontStyleFromIndex(w_.fontStyle->currentIndex());
     a.charset = charset_->name();
     a.chars = memoText().empty() ? std::string() : exactText(w_.memo).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).toStdString();
+    if (w_.merge) a.merge = w_.merge->text().trimmed().toStdString();
     a.widthMode = profile_.widthMode;
     a.interspace = profile_.interspacePixels;
     a.space = profile_.spacePixels;
     a.downSpace = w_.downSpace ? parseInt32Or(toCp1250(w_.downSpace->text()), 1) : 1;
-    a.packing = (w_.vertical && w_.vertical->isChecked() && bitsPerPixel() == 1) ? GlyphPacking::Vertical
-                                                                                  : GlyphPacking::Horizontal;
+    a.packing = packing();
+    a.layout = layout();
+    a.rle = w_.rle && w_.rle->isChecked();
     a.bitsPerPixel = bitsPerPixel();
     OutputProfile textsOnly = profile_;
     const OutputProfile start = OutputProfile::startValues();
@@ -337,8 +385,13 @@ AssetExport TextTabController::assetExport() const {
     e.name = id;
     e.takesInput = false;
     e.options = asset.toOptions(fontFile_ && fontFile_->bdf);
-    e.options.push_back({"out-c", (id + QStringLiteral(".c")).toStdString()});
-    e.options.push_back({"out-h", "lx_fonts.h"});
+    // GFX writes one header, named after the font.
+    if (asset.layout == FontLayout::Gfx) {
+        e.options.push_back({"out-h", (id + QStringLiteral(".h")).toStdString()});
+    } else {
+        e.options.push_back({"out-c", (id + QStringLiteral(".c")).toStdString()});
+        e.options.push_back({"out-h", "lx_fonts.h"});
+    }
     return e;
 }
 
@@ -350,6 +403,35 @@ QString TextTabController::addToManifest() {
     return addAssetToManifest(assetExport(), w_.window);
 }
 
+FontLayout TextTabController::layout() const {
+    const int index = w_.layout ? w_.layout->currentIndex() : 0;
+    return index == 1 ? FontLayout::Compact : index == 2 ? FontLayout::Gfx : FontLayout::Table;
+}
+
+GlyphPacking TextTabController::packing() const {
+    // Grey glyphs, the compact layout and GFX are packed in rows.
+    if (!(w_.vertical && w_.vertical->isChecked()) || bitsPerPixel() != 1 || layout() != FontLayout::Table)
+        return GlyphPacking::Horizontal;
+    return w_.topBit0 && w_.topBit0->isChecked() ? GlyphPacking::VerticalPages : GlyphPacking::Vertical;
+}
+
+void TextTabController::updateOutputControls() {
+    const bool table = layout() == FontLayout::Table;
+    const QString rows = table ? QString() : QStringLiteral("The compact layout and GFX keep glyphs in rows");
+    if (w_.vertical) {
+        w_.vertical->setEnabled(table);
+        w_.vertical->setToolTip(table ? QStringLiteral("Glyph bytes hold 8 pixels of a column") : rows);
+    }
+    if (w_.topBit0)
+        w_.topBit0->setEnabled(table && w_.vertical && w_.vertical->isChecked() && bitsPerPixel() == 1);
+    if (w_.rle) w_.rle->setEnabled(layout() == FontLayout::Compact);
+    for (QWidget* widget : {static_cast<QWidget*>(w_.binaryVersion), static_cast<QWidget*>(w_.sdPointer)}) {
+        if (!widget) continue;
+        widget->setEnabled(table);
+        widget->setToolTip(table ? QString() : QStringLiteral("The SD-card file holds the FONT_INFO table only"));
+    }
+}
+
 int TextTabController::bitsPerPixel() const {
     const int bits = w_.bitsPerPixel ? w_.bitsPerPixel->currentText().toInt() : 1;
     return isBitsPerPixel(bits) ? bits : 1;
@@ -358,26 +440,32 @@ int TextTabController::bitsPerPixel() const {
 void TextTabController::updateFlashCost() {
     flashTimer_->stop();
     if (!w_.flashCost) return;
-    const std::u32string text = memoCharacters();
-    if (isBlank(text)) {
+    if (isBlank(memoCharacters())) {
         w_.flashCost->setText(QStringLiteral("Flash: -"));
         w_.flashCost->setToolTip(QString());
         return;
     }
     try {
+        const std::u32string text = fontCharacters();
         const FontInputs in = readFontInputs();
         TextRenderer& renderer = rendererFor(in.choice);
         const CodeList list = memoCodes(text);
-        if (fontFile_) requireBdfGlyphs(*fontFile_, list, *charset_);
+        if (fontFile_) requireBdfGlyphs(*fontFile_, list, *charset_, fontMerge() ? fontMerge()->characters : std::u32string());
         const RasterOptions options = rasterOptions();
         const Band band = dotwerk::measureBand(renderer, list, options);
         std::vector<std::pair<int, int>> sizes;
         for (const int width : measureGlyphWidths(renderer, text, list, options))
             sizes.emplace_back(width, band.glyphHeight());
-        const bool vertical = w_.vertical && w_.vertical->isChecked() && in.choice.bitsPerPixel == 1;
+        if (layout() != FontLayout::Table) {
+            // Their glyphs are cropped to the ink: the figure comes with the generated text.
+            w_.flashCost->setText(QStringLiteral("Flash: ?"));
+            w_.flashCost->setToolTip(QStringLiteral("Worked out for the FONT_INFO table; dotwerk-cli font --stats "
+                                                    "gives every layout's"));
+            return;
+        }
         const FontFlashCost cost =
-            fontFlashCost(sizes, list, vertical ? GlyphPacking::Vertical : GlyphPacking::Horizontal,
-                          in.choice.bitsPerPixel, profile_, w_.binaryVersion && w_.binaryVersion->isChecked());
+            fontFlashCost(sizes, list, packing(), in.choice.bitsPerPixel, profile_,
+                          w_.binaryVersion && w_.binaryVersion->isChecked());
         w_.flashCost->setText(QStringLiteral("Flash: %1 B").arg(cost.total()));
         w_.flashCost->setToolTip(QString::fromStdString(flashCostText(cost)));
     } catch (const std::exception& e) {
@@ -438,13 +526,13 @@ QFont memoFont(const FontChoice& choice) {
 bool TextTabController::measureBandOrThrow() {
     const FontInputs in = readFontInputs();
     w_.memo->setFont(memoFont(in.choice));
-    const std::u32string text = memoCharacters();
+    const std::u32string text = fontCharacters();
     if (isBlank(text)) return false;
     {
         BusyCursor busy;
         TextRenderer& renderer = rendererFor(in.choice);
         const CodeList codes = memoCodes(text);
-        if (fontFile_) requireBdfGlyphs(*fontFile_, codes, *charset_);
+        if (fontFile_) requireBdfGlyphs(*fontFile_, codes, *charset_, fontMerge() ? fontMerge()->characters : std::u32string());
         band_ = dotwerk::measureBand(renderer, codes, rasterOptions());
         if (w_.heightLabel) w_.heightLabel->setText(QStringLiteral("%1 px").arg(band_.glyphHeight()));
         QCoreApplication::processEvents();
@@ -482,7 +570,7 @@ void TextTabController::rasterise() {
         labelFont = in.choice;
         const FontNameParts names = makeNameParts(in.fontName, in.sizeText, in.style, in.pixels);
         BusyCursor busy;
-        const std::u32string text = memoCharacters();
+        const std::u32string text = fontCharacters();
         const RasterOptions options = rasterOptions();
         GlyphStrip strip = rasteriseGlyphs(rendererFor(in.choice), text, memoCodes(text), band_, options);
         fontEdit_->setCharacterSet(*charset_);
@@ -579,7 +667,7 @@ bool TextTabController::generate() {
 }
 
 bool TextTabController::runGenerator() {
-    const std::u32string text = memoCharacters();
+    const std::u32string text = fontCharacters();
     if (isBlank(text)) return false;
 
     FontInputs in = readFontInputs();
@@ -588,7 +676,7 @@ bool TextTabController::runGenerator() {
     input.binFileName = binFileName(in.fontName, in.sizeText, in.style);
 
     QString binaryPath;
-    if (w_.binaryVersion && w_.binaryVersion->isChecked()) {
+    if (w_.binaryVersion && w_.binaryVersion->isChecked() && layout() == FontLayout::Table) {
         const auto settings = appSettings();
         const QString folder = fromPath(settings.readText("FontDir", toPath(startFolder()).string()));
         // A save dialog without a filter.
@@ -617,9 +705,11 @@ bool TextTabController::runGenerator() {
     input.downSpaceText = w_.downSpace ? toCp1250(w_.downSpace->text()) : std::string("1");
     input.profile = profile_;
     input.bitsPerPixel = stripBits_;
-    // Grey glyphs are packed in rows.
-    input.packing = (w_.vertical && w_.vertical->isChecked() && stripBits_ == 1) ? GlyphPacking::Vertical
-                                                                                : GlyphPacking::Horizontal;
+    input.packing = stripBits_ == 1 ? packing() : GlyphPacking::Horizontal;
+    input.layout = layout();
+    input.rle = input.layout == FontLayout::Compact && w_.rle && w_.rle->isChecked();
+    // A GFX header stands alone: it is named, and guarded, after its font.
+    if (input.layout == FontLayout::Gfx) input.headerName = input.names.fontId + ".h";
     input.sdPointer = w_.sdPointer && w_.sdPointer->isChecked();
     input.timestamp = generationTimestamp();
     input.baseline = renderer.ascent() - band_.top;

@@ -43,6 +43,7 @@ struct TextTabWidgets {
     QComboBox* sizeUnit = nullptr;          // "cboxSizeUnit": pt, px
     QPushButton* fontFileButton = nullptr;  // "btnFontFile" "open font file..."
     QLabel* fontFileLabel = nullptr;        // "lbFontFile": the font file in use
+    QLineEdit* merge = nullptr;             // "edMerge": FONT:RANGES drawn by a second font
     QPushButton* installedFont = nullptr;   // "btnInstalledFont": back to the installed families
     QComboBox* rangeCombo = nullptr;        // "ComboBox1"
     QComboBox* charset = nullptr;           // "cboxCharset": the character set of the codes
@@ -63,6 +64,9 @@ struct TextTabWidgets {
     QCheckBox* binaryVersion = nullptr;     // "CheckBox1" "utwórz wersję binarną"
     QRadioButton* horizontal = nullptr;     // "RadioButton1"
     QRadioButton* vertical = nullptr;       // "RadioButton2"
+    QCheckBox* topBit0 = nullptr;           // "cbTopBit0": vertical bytes with the top pixel in bit 0
+    QComboBox* layout = nullptr;            // "cboxLayout": FONT_INFO table, compact, Adafruit GFX
+    QCheckBox* rle = nullptr;               // "cbRle": compact glyphs as run lengths
     QCheckBox* sdPointer = nullptr;         // "CheckBox4"
     QsciScintilla* sourcePane = nullptr;    // "SynEdit1"
     QsciScintilla* headerPane = nullptr;    // "SynEdit2"
@@ -143,8 +147,16 @@ class TextTabController : public QObject {
     FontInputs readFontInputs() const; // throws DotwerkError for a size it cannot draw
     TextRenderer& rendererFor(const FontChoice& choice);
     void updateSourceControls();
+    // The output choices that go together: compact and GFX keep glyphs in rows and write no SD-card
+    // file; the top bit is a choice of vertical bytes; run lengths are the compact layout's.
+    void updateOutputControls();
+    FontLayout layout() const;
+    GlyphPacking packing() const;
     std::string memoText() const;      // Windows-1250, line breaks as CR LF
     std::u32string memoCharacters() const;
+    // The characters of the font: the text's, then those the second font draws (FONT:RANGES).
+    std::u32string fontCharacters() const;
+    std::optional<FontMerge> fontMerge() const; // throws DotwerkError for a text it cannot take
     // The codes of the text in the character set; throws DotwerkError naming characters it lacks.
     CodeList memoCodes(const std::u32string& text) const;
     RasterOptions rasterOptions() const;

@@ -315,6 +315,17 @@ QWidget* MainWindow::buildTextTab() {
     fileRow->addWidget(w_.installedFont);
     fileRow->addStretch(0);
     fontGrid->addLayout(fileRow, 5, 0, 1, 3);
+    // Characters drawn by a second font (arrows, icons), as --merge takes them.
+    auto* mergeRow = new QHBoxLayout;
+    w_.merge = named(new QLineEdit(page), "edMerge");
+    w_.merge->setPlaceholderText(QStringLiteral("FONT:RANGES, e.g. DejaVu Sans:0x2190-0x2193"));
+    w_.merge->setToolTip(QStringLiteral("The characters of RANGES drawn by a second font (an installed family or a "
+                                        "font file's path) at the same size, on the same baseline"));
+    auto* mergeLabel = new QLabel(QStringLiteral("merge:"), page);
+    mergeLabel->setBuddy(w_.merge);
+    mergeRow->addWidget(mergeLabel);
+    mergeRow->addWidget(w_.merge, 1);
+    fontGrid->addLayout(mergeRow, 6, 0, 1, 3);
     top->addLayout(fontGrid, 1);
     auto* logo = named(new QLabel(page), "imgLogo");
     logo->setPixmap(logoPixmap());
@@ -406,7 +417,7 @@ QWidget* MainWindow::buildOptionsArea() {
     QPalette palette = area->palette();
     palette.setColor(QPalette::Window, Qt::white);
     area->setPalette(palette);
-    area->setFixedHeight(131);
+    area->setFixedHeight(154);
     auto* layout = new QHBoxLayout(area);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(4);
@@ -473,9 +484,28 @@ QWidget* MainWindow::buildOptionsArea() {
     w_.horizontal->setChecked(true);
     w_.horizontal->setToolTip(QStringLiteral("Glyph bytes hold 8 pixels of a row, first pixel in bit 7"));
     w_.vertical->setToolTip(QStringLiteral("Glyph bytes hold 8 pixels of a column, first pixel in bit 7"));
+    w_.topBit0 = named(new QCheckBox(QStringLiteral("top bit 0"), area), "cbTopBit0");
+    w_.topBit0->setToolTip(QStringLiteral("Vertical bytes with the top pixel in bit 0, as display pages have it: "
+                                          "a glyph copies straight into a page buffer"));
     orientation->addWidget(w_.horizontal);
     orientation->addWidget(w_.vertical);
+    orientation->addWidget(w_.topBit0);
+    orientation->addStretch(1);
     right->addLayout(orientation);
+    auto* layoutRow = new QHBoxLayout;
+    layoutRow->setSpacing(4);
+    auto* layoutLabel = new QLabel(QStringLiteral("layout:"), area);
+    w_.layout = named(new QComboBox(area), "cboxLayout");
+    w_.layout->addItems({QStringLiteral("FONT_INFO table"), QStringLiteral("compact"), QStringLiteral("Adafruit GFX")});
+    w_.layout->setToolTip(QStringLiteral("FONT_INFO table; compact: glyphs cropped to their ink, bits without "
+                                         "padding, the smallest flash; Adafruit GFX: GFXfont in one header"));
+    layoutLabel->setBuddy(w_.layout);
+    w_.rle = named(new QCheckBox(QStringLiteral("RLE"), area), "cbRle");
+    w_.rle->setToolTip(QStringLiteral("Compact glyphs as run lengths where that is shorter"));
+    layoutRow->addWidget(layoutLabel);
+    layoutRow->addWidget(w_.layout, 1);
+    layoutRow->addWidget(w_.rle);
+    right->addLayout(layoutRow);
     w_.sdPointer = named(new QCheckBox(QStringLiteral("Pointer for SD Card"), area), "CheckBox4");
     right->addWidget(w_.sdPointer);
     auto* generate = named(new QPushButton(QStringLiteral("Generuj"), area), "BitBtn3");

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -148,6 +149,17 @@ void FontExportWindow::buildWidgets() {
     spaceLayout->addWidget(interspace_, 1, 1);
     spaceLayout->addWidget(new QLabel(QStringLiteral("pixexls of SPACE char"), spaceGroup_), 2, 0);
     spaceLayout->addWidget(space_, 2, 1);
+    layout_ = new QComboBox(spaceGroup_);
+    layout_->setObjectName(QStringLiteral("cboxLayout"));
+    layout_->addItems({QStringLiteral("FONT_INFO table"), QStringLiteral("compact"), QStringLiteral("compact, RLE"),
+                       QStringLiteral("Adafruit GFX")});
+    layout_->setToolTip(QStringLiteral("The paired texts: FONT_INFO tables; compact: characters cropped to their "
+                                       "ink, bits without padding (RLE: as run lengths where that is shorter); "
+                                       "Adafruit GFX: GFXfont in the header, no source"));
+    auto* layoutLabel = new QLabel(QStringLiteral("Layout"), spaceGroup_);
+    layoutLabel->setBuddy(layout_);
+    spaceLayout->addWidget(layoutLabel, 3, 0);
+    spaceLayout->addWidget(layout_, 3, 1);
     bottom->addWidget(spaceGroup_);
     optionsGroup_ = new QGroupBox(QStringLiteral(" Other options "), this);
     optionsGroup_->setObjectName(QStringLiteral("gbOtherOptions"));
@@ -212,6 +224,12 @@ void FontExportWindow::buildWidgets() {
         single_->setText(fromCp1250(texts.singleSource));
         setNameText(fromCp1250(zor::exportNameText(model_.font(), true)));
     });
+    connect(layout_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (setting_) return;
+        options_.layout = index == 3 ? FontLayout::Gfx : index >= 1 ? FontLayout::Compact : FontLayout::Table;
+        options_.rle = index == 2;
+        refreshAllPanes();
+    });
     connect(copyCode_, &QPushButton::clicked, this, &FontExportWindow::copyCodeToClipboard);
     connect(save, &QPushButton::clicked, this, &FontExportWindow::saveBottom);
     connect(saveSource, &QPushButton::clicked, this, &FontExportWindow::savePairedSource);
@@ -235,6 +253,9 @@ void FontExportWindow::refreshLabels() {
     to_->setValue(font.lastCode());
     interspace_->setValue(options_.interspace);
     space_->setValue(options_.space);
+    layout_->setCurrentIndex(options_.layout == FontLayout::Gfx       ? 3
+                             : options_.layout == FontLayout::Compact ? (options_.rle ? 2 : 1)
+                                                                      : 0);
     setting_ = false;
 }
 
@@ -279,7 +300,8 @@ AssetExport FontExportWindow::assetExport() const {
     if (pages_->currentIndex() == 0) {
         asset.single = (id + QStringLiteral(".c")).toStdString();
     } else {
-        asset.pairedC = (id + QStringLiteral(".c")).toStdString();
+        // A GFX font is its header alone.
+        if (asset.layout != FontLayout::Gfx) asset.pairedC = (id + QStringLiteral(".c")).toStdString();
         asset.pairedH = "lx_fonts.h";
     }
     AssetExport e;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,7 @@ class FontExportWindow : public QWidget {
     QSpinBox* space_ = nullptr;
     QCheckBox* includeWidth_ = nullptr;
     QCheckBox* delphi_ = nullptr;
+    QComboBox* layout_ = nullptr; // the paired texts' layout: table, compact (with run lengths), GFX
     QPushButton* copyCode_ = nullptr;
 };
 

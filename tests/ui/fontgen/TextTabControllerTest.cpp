@@ -51,6 +51,7 @@ struct TextTab {
         w.sizeUnit->addItems({QStringLiteral("pt"), QStringLiteral("px")});
         w.fontFileButton = add(new QPushButton, "btnFontFile");
         w.fontFileLabel = add(new QLabel, "lbFontFile");
+        w.merge = add(new QLineEdit, "edMerge");
         w.installedFont = add(new QPushButton, "btnInstalledFont");
         w.rangeCombo = add(new QComboBox, "ComboBox1");
         w.charset = add(new QComboBox, "cboxCharset");
@@ -67,6 +68,10 @@ struct TextTab {
         w.horizontal = add(new QRadioButton, "RadioButton1");
         w.horizontal->setChecked(true);
         w.vertical = add(new QRadioButton, "RadioButton2");
+        w.topBit0 = add(new QCheckBox, "cbTopBit0");
+        w.layout = add(new QComboBox, "cboxLayout");
+        w.layout->addItems({QStringLiteral("table"), QStringLiteral("compact"), QStringLiteral("gfx")});
+        w.rle = add(new QCheckBox, "cbRle");
         w.sdPointer = add(new QCheckBox, "CheckBox4");
         w.bitsPerPixel = add(new QComboBox, "cboxBpp");
         w.bitsPerPixel->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8")});
@@ -88,16 +93,20 @@ struct TextTab {
     void expectTheCommandLineWritesThePanes() const {
         test::TempFolder folder;
         AssetOptions options = controller->assetExport().options;
+        std::string sourceFile, headerFile;
         for (auto& option : options) {
-            if (option.key == "out-c") option.value = folder.file("f.c").string();
-            if (option.key == "out-h") option.value = folder.file("lx_fonts.h").string();
+            if (option.key != "out-c" && option.key != "out-h") continue;
+            option.value = folder.file(option.value).string();
+            (option.key == "out-c" ? sourceFile : headerFile) = option.value;
         }
         std::vector<std::string> args = assetArguments(options);
         args.insert(args.begin(), "font");
         const auto cli = test::runCli(args);
         ASSERT_EQ(cli.exitCode, 0) << cli.err;
-        EXPECT_EQ(source(), test::readBytes(folder.file("f.c")));
-        EXPECT_EQ(header(), test::readBytes(folder.file("lx_fonts.h")));
+        ASSERT_FALSE(headerFile.empty());
+        // GFX writes the header alone.
+        EXPECT_EQ(source(), sourceFile.empty() ? std::string() : test::readBytes(sourceFile));
+        EXPECT_EQ(header(), test::readBytes(headerFile));
     }
 
     QWidget window;
@@ -518,6 +527,89 @@ TEST_F(TextTabTest, PointsAndPixelsBesideTheSize) {
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("'%1' is not a size in").arg(QString::fromLatin1(bad.size))))
             << messages.messages[0].text.toStdString();
+    }
+}
+
+// The layout, run lengths and the top bit of vertical bytes: each choice is on the command line the
+// window gives, which writes what the window writes; choices that do not go together are not offered.
+TEST_F(TextTabTest, LayoutAndTopBitChoicesAreTheCommandLines) {
+    struct Run {
+        int layout;
+        bool rle;
+        bool vertical;
+        bool topBit0;
+        const char* option; // on the command line
+    };
+    for (const Run& run : {Run{1, true, false, false, "--layout compact --rle"}, Run{2, false, false, false, "--format gfx"},
+                           Run{0, false, true, true, "--orientation vertical --top-bit 0"}}) {
+        SCOPED_TRACE(run.option);
+        TextTab tab;
+        tab.w.layout->setCurrentIndex(run.layout);
+        tab.w.rle->setChecked(run.rle);
+        tab.w.vertical->setChecked(run.vertical);
+        tab.w.topBit0->setChecked(run.topBit0);
+        tab.setText("Ag.\xB9");
+        tab.controller->rasterise();
+        tab.controller->generate();
+        ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
+        const std::string line = assetCommandLine("font", tab.controller->assetExport().options);
+        EXPECT_NE(line.find(run.option), std::string::npos) << line;
+        tab.expectTheCommandLineWritesThePanes();
+        EXPECT_EQ(tab.w.vertical->isEnabled(), run.layout == 0);
+        EXPECT_EQ(tab.w.binaryVersion->isEnabled(), run.layout == 0);
+        EXPECT_EQ(tab.w.rle->isEnabled(), run.layout == 1);
+    }
+    // Rows for compact even when "vertical" was ticked before; the top bit belongs to vertical bytes.
+    TextTab tab;
+    tab.w.vertical->setChecked(true);
+    tab.w.topBit0->setChecked(true);
+    tab.w.layout->setCurrentIndex(1);
+    const std::string line = assetCommandLine("font", tab.controller->assetExport().options);
+    EXPECT_EQ(line.find("--orientation"), std::string::npos) << line;
+    EXPECT_EQ(line.find("--top-bit"), std::string::npos) << line;
+    tab.w.layout->setCurrentIndex(0);
+    tab.w.horizontal->setChecked(true);
+    EXPECT_FALSE(tab.w.topBit0->isEnabled());
+}
+
+// Characters from a second font: each drawn by its own font, for an installed family and for a BDF
+// that lacks them, and the window writes what the command line with --merge writes.
+TEST_F(TextTabTest, ASecondFontDrawsTheMergedCharacters) {
+    test::TempFolder folder;
+    test::writeBytes(folder.file("prop.bdf"), test::kBdfProportional);
+    struct Run {
+        bool bdf;
+        const char* merge;
+        const char* text;
+        std::size_t glyphs;
+    };
+    for (const Run& run : {Run{false, "DejaVu Sans:0x2190-0x2191", "Ab", 4}, Run{true, "DejaVu Sans:0x41", "mi", 3}}) {
+        SCOPED_TRACE(run.merge);
+        TextTab tab;
+        tab.w.charset->setCurrentIndex(tab.w.charset->findData(QStringLiteral("unicode")));
+        tab.w.fontCombo->setEditText(QStringLiteral("Liberation Sans"));
+        if (run.bdf) ASSERT_TRUE(tab.controller->useFontFile(fromPath(folder.file("prop.bdf"))));
+        tab.w.merge->setText(QString::fromLatin1(run.merge));
+        tab.w.memo->setPlainText(QString::fromLatin1(run.text));
+        tab.controller->rasterise();
+        tab.controller->generate();
+        ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
+        EXPECT_EQ(tab.controller->fontEditWindow()->strip().size(), run.glyphs);
+        const std::string line = assetCommandLine("font", tab.controller->assetExport().options);
+        EXPECT_NE(line.find("--merge"), std::string::npos) << line;
+        tab.expectTheCommandLineWritesThePanes();
+    }
+    // A text the field cannot take, and a family that is not installed, are said, not drawn.
+    for (const char* bad : {"DejaVu Sans", "Nowhere Sans:0x41"}) {
+        SCOPED_TRACE(bad);
+        messages.messages.clear();
+        TextTab tab;
+        tab.w.merge->setText(QString::fromLatin1(bad));
+        tab.setText("A");
+        tab.controller->rasterise();
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("--merge"))) << messages.messages[0].text.toStdString();
+        EXPECT_TRUE(tab.controller->fontEditWindow()->strip().empty());
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QComboBox>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,34 @@ TEST_F(FontExportWindowTest, CopyCommandLineAndTheManifestWriteWhatThePanesShow)
     const auto build = test::runCli({"build", manifest});
     ASSERT_EQ(build.exitCode, 0) << build.err;
     EXPECT_EQ(test::readBytes(written), shown);
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+// The paired texts' layout is a choice of the window, carried by the command line it gives.
+TEST_F(FontExportWindowTest, TheLayoutChoiceIsOnTheCommandLine) {
+    toolbarExport("actT2B");
+    FontExportWindow* w = exportWindow();
+    find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    auto* layout = find<QComboBox>("cboxLayout");
+    ASSERT_EQ(layout->currentIndex(), 0);
+    const std::string tableHeader = pane("SynEdit3");
+    struct Run {
+        int index;
+        const char* option;
+    };
+    for (const Run& run : {Run{2, "--layout compact --rle"}, Run{3, "--format gfx"}}) {
+        SCOPED_TRACE(run.option);
+        layout->setCurrentIndex(run.index);
+        EXPECT_NE(pane("SynEdit3"), tableHeader) << "the panes follow the choice";
+        test::TempFolder folder;
+        const test::FileDialogAnswer dialogs([&](const FileRequest&) { return fromPath(folder.file("tiny.lxf")); });
+        const QString command = w->copyCommandLine();
+        EXPECT_TRUE(command.contains(QString::fromLatin1(run.option))) << command.toStdString();
+        const auto result = test::runCopiedCommand(command, folder.path());
+        ASSERT_EQ(result.exitCode, 0) << command.toStdString() << "\n" << result.err;
+        EXPECT_EQ(test::readBytes(folder.file("lx_fonts.h")), pane("SynEdit3"));
+        if (run.index == 2) EXPECT_EQ(test::readBytes(folder.file("Untitled8x8.c")), pane("SynEdit2"));
+    }
     EXPECT_TRUE(recorder.messages.empty());
 }
 
