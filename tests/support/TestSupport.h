@@ -25,6 +25,9 @@ std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string testDataPath(const std::string& name);
 
+// A colour picture with detail everywhere: red across, blue down, green in a fine grid.
+Picture colourPattern(int w, int h);
+
 // A two-colour animated GIF written by hand (black 0, white 1), one image block per frame.
 std::string animatedGif(const std::vector<BitImage>& frames);
 
