@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks run inside a QApplication on the offscreen platform, like the tests.
 #include <benchmark/benchmark.h>
 

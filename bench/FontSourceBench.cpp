@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GenerujKodCTexts over "Wszystkie znaki od 33 do 255" of DejaVu Sans, as the font command runs it:
 // the C text of the glyphs, drawn and cut once before the loop (at 72 pt some 5.7 MB of text).
 #include "core/fontgen/CharList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guessing the layout of a pasted table: the whole road from the C text to the ranked candidates,
 // for a table with no header (every width the byte count allows, in all four orientations).
 #include "core/mono/FormatGuess.h"

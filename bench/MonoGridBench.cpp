@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics tab's grid: a full rebuild at the largest list size and scale, and one brush step of
 // a mouse stroke (which must repaint only the cells it touched).
 #include "core/mono/WorkingPicture.h"

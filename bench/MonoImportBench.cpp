@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture import: the conversion that runs on every move of the level slider, the zoom of a
 // large picture, and one desktop capture (that one needs a real X server: run under xvfb-run with
 // QT_QPA_PLATFORM=xcb; elsewhere it reports an error and is skipped).

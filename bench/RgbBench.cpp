@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RGB converter's road for a photo on a small TFT: decode a 1920 x 1080 JPEG, fit it to 320 x 240,
 // encode it as RGB 565; and reading a data file back.
 #include "core/rgb/RgbFormat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows as the user waits for them: start-up to the main window shown, "odśwież" of range 8 at
 // 72 points to the strip painted, and a 1200 x 900 picture as RGB 888 C text into its pane.
 #include "core/fontgen/CharList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel-font file and C export speed on the largest common font: 255 characters of 32 x 32.
 #include "core/zor/ZorExport.h"
 #include "core/zor/ZorFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ZOR window at work: a mouse stroke on a 32 x 32 character, "Try import all" and opening a big file.
 #include "core/zor/ZorFile.h"
 #include "platform/Paths.h"

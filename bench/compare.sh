@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Our commands beside the usual tools of the field, on the same input, whole processes, in alternating
 # runs (so a change in the machine's load hits both sides alike). Prints the median wall time of each
 # side and how many times faster we are. A peer that is not installed is skipped.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing as a desktop program: the two programs, the desktop entry, the icon in the hicolor
 # theme, the AppStream metainfo and the manual pages. `make package` turns the same into a .deb.
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Precompiled headers: the Qt, QScintilla and GoogleTest headers take about half of the compile
 # time of a window or test source (docs/benchmarks.md); each target below parses them once.
 # Included after all targets exist. Every source of such a target also sees these headers, so a

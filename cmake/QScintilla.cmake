@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # QScintilla ships no CMake package on Debian: find its headers and library by hand.
 find_path(QSCINTILLA_INCLUDE_DIR Qsci/qsciscintilla.h
   PATHS /usr/include/x86_64-linux-gnu/qt6 /usr/include/qt6 /usr/include

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets of the file readers with clang in their own build folder and runs each
 # in turn for a while on a copy of its seeds (tests/fuzz/corpus/<target>/), replaying the inputs that
 # once crashed it (tests/fuzz/regressions/<target>/). Prints per target the executions and the

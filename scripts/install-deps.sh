@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Dotwerk needs, skipping what is already there:
 #   scripts/install-deps.sh build     to build and run the programs (make run)
 #   scripts/install-deps.sh package   and to make the Debian package (make package)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the seed corpus of the fuzz targets (tests/fuzz/corpus/<target>/) with our own writers: the
 # command line for fonts, pictures, RGB data and byte tables, the seed writer of the fuzz build for
 # the files only the desktop program writes. Run it after a writer changes, check the files are

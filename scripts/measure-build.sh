@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times a newcomer's first two commands from a fresh clone: `make run` (without a display it ends
 # once it has built the programs and shown what the command line can do) and then `make test`.
 # ccache is kept out (CCACHE_DISABLE=1), so every source is compiled; the packages must be installed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the test suite with AddressSanitizer and UndefinedBehaviorSanitizer (gcc) in its own build
 # folder and runs it with CTest; any report of either sanitizer fails the test that made it.
 #   scripts/test-sanitize.sh [BUILD_DIR] [CTEST_ARGS...]      (default build-sanitize)

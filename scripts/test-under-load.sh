@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs `make test` several times in a row while busy loops compete for the processors, as on a
 # loaded CI machine: the suite must stay green. Builds first, without the load, so that every run
 # is the tests alone.

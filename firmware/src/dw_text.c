@@ -24,9 +24,10 @@ static void read_record(dw_font *font, const void *info) {
     font->with_width = 0;
 }
 
-/* The font generator writes 1 for rows and 2 for columns, the first pixel of a byte in bit 7. */
+/* The font generator writes 1 for rows and 2 for columns, the first pixel of a byte in bit 7, and 0
+   for columns with the top pixel in bit 0 (display pages). */
 static uint8_t generator_orientation(uint8_t value) {
-    return value == 2 ? DW_B2T : DW_R2L;
+    return value == 0 ? DW_T2B : value == 2 ? DW_B2T : DW_R2L;
 }
 
 void dw_font_from_info(dw_font *font, const void *font_info, uint8_t last) {

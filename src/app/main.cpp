@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dotwerk: the desktop program.
 //
 //   dotwerk [FILE...]   opens each file by its kind: a pixel font (.lxf) in the pixel-font editor,
@@ -10,13 +11,17 @@
 #include "ui/mono/CSourceView.h"
 #include "ui/rgb/RgbHeaderWindow.h"
 #include "ui/shell/AppSetup.h"
+#include "ui/shell/Autosave.h"
+#include "ui/shell/Documents.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/OneInstance.h"
+#include "ui/shell/Utilities.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <cstdio>
@@ -146,7 +151,19 @@ int main(int argc, char** argv) {
 
     dotwerk::OneInstance guard;
     guard.setInstanceName(dotwerk::OneInstance::programInstanceName());
-    if (guard.existedAlready() && guard.askRunningCopy(files)) return 0;
+    if (guard.existedAlready()) {
+        if (guard.askRunningCopy(files)) return 0;
+        // A living copy holds the lock but does not answer (it may hang): a second copy is the
+        // user's choice, never a silent one.
+        if (!dotwerk::askQuestion(QStringLiteral("Dotwerk already runs (process %1) but does not answer.\n\n"
+                                                 "Start a second copy all the same?")
+                                      .arg(guard.ownerPid())))
+            return 0;
+    } else if (!guard.guarding()) {
+        dotwerk::showWarning(QStringLiteral("No private folder could be had for the single-copy guard (%1): "
+                                            "a later start will run a second copy of Dotwerk.")
+                                 .arg(QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"))));
+    }
     // Listening at once: a start that comes while the windows are still being built waits in the
     // socket's queue and is answered as soon as the event loop runs.
     guard.listen();
@@ -156,18 +173,30 @@ int main(int argc, char** argv) {
     dotwerk::MainWindow window;
     dotwerk::RgbHeaderWindow::instance();
     dotwerk::CSourceView::instance();
+    // The crash store: unsaved work is kept while the program runs, and what a crashed run left
+    // is offered back below.
+    dotwerk::Autosave autosave;
     // Closing the main window ends the program, whatever tool windows are still open.
     QObject::connect(&window, &dotwerk::MainWindow::closed, &app, &QApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&guard, &dotwerk::OneInstance::canShow, &window, [&window](const QStringList& handed) {
-        window.comeForward();
-        for (const QString& file : handed)
-            window.openFile(file);
+    QObject::connect(&guard, &dotwerk::OneInstance::canShow, &window,
+                     [&window](const QStringList& handed) { window.takeHandOver(handed); });
+    // The session ending asks what quitting asks; where it may not ask, the crash store keeps the work.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [](QSessionManager& manager) {
+        if (dotwerk::Document::unsavedOnes().empty() || !manager.allowsInteraction()) return;
+        const bool quit = dotwerk::confirmQuit();
+        manager.release();
+        if (!quit) manager.cancel();
     });
     window.show();
-    // The files are opened once the window is up, so their messages have a window to belong to.
-    QTimer::singleShot(0, &window, [&window, files] {
+    // Once the window is up, so that the messages have a window to belong to: first the work a
+    // crashed run left, then the files (which ask before they replace unsaved work).
+    QTimer::singleShot(0, &window, [&window, &autosave, files] {
+        dotwerk::offerRestore(autosave, window);
         for (const QString& file : files)
             window.openFile(file);
     });
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    // A clean end: nothing is left for the next start to offer.
+    autosave.finish();
+    return result;
 }

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliSupport.h"
+#include "cli/CommandLine.h"
 
+#include "core/shell/CSource.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/MemoryLimit.h"
@@ -19,6 +22,37 @@ int parseIntArg(const std::string& option, const std::string& text, int min, int
         throw UsageError(option + " takes a whole number from " + std::to_string(min) + " to " +
                          std::to_string(max) + ", not \"" + text + "\"");
     return *number;
+}
+
+std::string cSymbolArg(const std::string& option, const std::string& text) {
+    if (!isCSymbol(text))
+        throw UsageError(option + " takes a C name (a letter or _, then letters, digits and _), not \"" + text + "\"");
+    return text;
+}
+
+FontLayout layoutArg(const CommandLine& parser) {
+    FontLayout layout = FontLayout::Table;
+    if (const auto value = parser.value("--layout")) {
+        if (*value == "compact")
+            layout = FontLayout::Compact;
+        else if (*value != "table")
+            throw UsageError("--layout takes table or compact, not \"" + *value + "\"");
+    }
+    if (const auto value = parser.value("--format")) {
+        if (*value == "gfx") {
+            if (layout == FontLayout::Compact) throw UsageError("--format gfx has a layout of its own: leave out --layout compact");
+            layout = FontLayout::Gfx;
+        } else if (*value != "dotwerk") {
+            throw UsageError("--format takes dotwerk or gfx, not \"" + *value + "\"");
+        }
+    }
+    return layout;
+}
+
+TextEncoding textEncodingArg(const std::optional<std::string>& value) {
+    if (!value || *value == "cp1250") return TextEncoding::Cp1250;
+    if (*value == "utf-8" || *value == "utf8") return TextEncoding::Utf8;
+    throw UsageError("--text-encoding takes cp1250 or utf-8, not \"" + *value + "\"");
 }
 
 std::pair<int, int> parseSizeArg(const std::string& option, const std::string& text, int max) {

@@ -1,4 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "core/fontgen/InkFont.h"
+#include "core/shell/Cp1250.h"
 
 #include <optional>
 #include <stdexcept>
@@ -17,6 +21,16 @@ class UsageError : public std::runtime_error {
 int parseIntArg(const std::string& option, const std::string& text, int min, int max);
 // "WxH" into two numbers from 1 to max.
 std::pair<int, int> parseSizeArg(const std::string& option, const std::string& text, int max = 65535);
+
+// A name for C symbols (--name): returned as given; a UsageError when it cannot name a C object.
+std::string cSymbolArg(const std::string& option, const std::string& text);
+
+class CommandLine;
+
+// --layout table|compact and --format dotwerk|gfx (both for fonts and ZOR exports) as one layout.
+FontLayout layoutArg(const CommandLine& parser);
+// The value of --text-encoding: cp1250 (also when not given) or utf-8.
+TextEncoding textEncodingArg(const std::optional<std::string>& value);
 
 // Writes the bytes to the file (atomically) or, for an empty path or "-", to stdout.
 // While an OutputCollector is active on the thread, files are collected instead of written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandLine.h"
 
 #include "cli/CliSupport.h"
@@ -68,12 +69,12 @@ void CommandLine::group(std::string heading) {
     impl_->groups.push_back(std::move(heading));
 }
 
-void CommandLine::option(const std::string& spec, const std::string& help) {
+void CommandLine::option(const std::string& signature, const std::string& help) {
     if (impl_->groups.empty()) impl_->groups.emplace_back("Options");
     Declared& d = impl_->options.emplace_back();
-    const auto blank = spec.find(' ');
-    d.name = spec.substr(0, blank);
-    if (blank != std::string::npos) d.valueName = spec.substr(blank + 1);
+    const auto blank = signature.find(' ');
+    d.name = signature.substr(0, blank);
+    if (blank != std::string::npos) d.valueName = signature.substr(blank + 1);
     d.help = help;
     d.group = impl_->groups.size() - 1;
     if (d.valueName.empty()) {
@@ -141,8 +142,8 @@ std::string CommandLine::optionsText() const {
         left = std::max(left, columns(specOf(d)));
     const std::size_t column = std::min<std::size_t>(left + 4, 28);
     std::string text;
-    auto entry = [&](const std::string& spec, const std::string& help) {
-        std::string line = "  " + spec;
+    auto entry = [&](const std::string& signature, const std::string& help) {
+        std::string line = "  " + signature;
         if (columns(line) + 2 > column)
             line += "  ";
         else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <memory>
@@ -25,7 +26,7 @@ class CommandLine {
     // "--name" or "-o" is a flag, "--name VALUE" takes one value ("--name VALUE" or "--name=VALUE").
     // A flag also takes a boolean, --name=yes / no, true / false, on / off, 1 / 0, in any case, as the
     // manifest writes it. help may hold '\n' where a line must break.
-    void option(const std::string& spec, const std::string& help);
+    void option(const std::string& signature, const std::string& help);
     // Text after the options, as it stands (not wrapped).
     void footer(std::string text);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dotwerk-cli build: every asset of a firmware project from one manifest, in one process.
 
 #include "cli/CliSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dotwerk-cli: every command, without the GUI libraries: pictures and fonts are read and drawn by
 // core, so `--version` and a Makefile calling it for every asset do not wait for Qt.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dotwerk-cli font: the font generator of the "Tekst" tab without windows.
 
 #include "cli/CliSupport.h"
@@ -5,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/FontIo.h"
 #include "core/fontgen/CharList.h"
+#include "core/fontgen/FontSize.h"
 #include "core/fontgen/FontSource.h"
 #include "core/fontgen/OutputProfile.h"
 #include "core/fontgen/Rasteriser.h"
@@ -30,11 +32,19 @@ void declareFont(CommandLine& cl) {
                            "6 small Polish letters, 7 capital Polish letters, 8 33-255");
     cl.group("Font");
     cl.option("--font FAMILY", "installed font family (default Arial or its substitute)");
-    cl.option("--size PT", "size in points at 96 dpi (default 12)");
+    cl.option("--size PT", "size in points at 96 dpi, 12 pt = 16 px (default 12; 10.5 has a fraction)");
+    cl.option("--px N", "size in pixels instead: --px 12 draws as --size 9");
     cl.option("--style S", "regular, bold, italic or bolditalic (default regular)");
     cl.group("Output");
     cl.option("--width fixed|tight", "glyph widths: one common width or each glyph's own (default: the profile's)");
     cl.option("--orientation horizontal|vertical", "byte packing (default horizontal)");
+    cl.option("--top-bit 7|0", "vertical bytes: the top pixel in bit 7 (default) or in bit 0, as display pages "
+                               "have it (bitOrientation 0), so glyphs copy straight into a page");
+    cl.option("--layout table|compact", "table: FONT_INFO (default); compact: one byte array, glyphs cropped to "
+                                        "their ink and packed without padding, the smallest flash");
+    cl.option("--rle", "compact: glyphs as run lengths where that is shorter");
+    cl.option("--format dotwerk|gfx", "gfx: an Adafruit GFX font (GFXfont, GFXglyph) in one header (--out-h)");
+    cl.option("--text-encoding cp1250|utf-8", "the generated text's comments and strings (default cp1250)");
     cl.option("--bpp 1|2|4|8", "bits a pixel: 1 without smoothing (default); 2, 4, 8 smoothed grey levels, packed in "
                                "rows, first pixel in the top bits");
     cl.option("--profile FILE.ini", "output profile (default: the start values)");
@@ -44,7 +54,10 @@ void declareFont(CommandLine& cl) {
     cl.option("--sd-pointer", "FontFileName points into the SD-card file name table");
     cl.option("--sd-card FILE.bin", "SD-card variant: write the glyph data to FILE.bin");
     cl.option("--out-c FILE", "the font source (default: stdout)");
-    cl.option("--out-h FILE", "the header lx_fonts.h");
+    cl.option("--name NAME", "the C name of the font's tables (default: family, size and style, DejaVuSans12pt; "
+                             "--px gives DejaVuSans16px)");
+    cl.option("--out-h FILE", "the header (default name lx_fonts.h); the source includes it by this name, and "
+                              "each font's header can be included beside the others'");
     cl.option("--out-companion FILE", "the SD-card variant's companion source lx_fonts.c");
     cl.option("--stats", "print the bytes the font takes in flash on stderr");
     cl.footer("SOURCE_DATE_EPOCH, when set, is the time written into the files.\n");
@@ -90,8 +103,18 @@ int runFont(const std::vector<std::string>& args) {
 
     const auto fontOption = parser.value("--font");
     const std::string fontName = toWindows1250(fontOption.value_or("Arial"), "--font");
-    const std::string sizeText = parser.value("--size").value_or("12");
-    const int sizePoints = parseIntArg("--size", std::string(trimBlanks(sizeText)), 1, 1000);
+    const auto sizeOption = parser.value("--size");
+    const auto pxOption = parser.value("--px");
+    if (sizeOption && pxOption) throw UsageError("--size and --px both give the size: choose one");
+    const bool inPixels = pxOption.has_value();
+    const std::string sizeText = inPixels ? *pxOption : sizeOption.value_or("12");
+    const auto size = parseFontSize(sizeText, inPixels);
+    if (!size || pixelsOf(*size) > 1334)
+        throw UsageError(inPixels ? "--px takes a whole number of pixels from 1 to 1334, not \"" + sizeText + "\""
+                                  : "--size takes points from 0.75 to 1000, such as 12 or 10.5, not \"" + sizeText + "\"");
+    const int sizePixels = pixelsOf(*size);
+    const auto symbolName = parser.value("--name");
+    if (symbolName) cSymbolArg("--name", *symbolName);
     const FontStyle style = parseStyle(parser.value("--style").value_or("regular"));
 
     OutputProfile profile = OutputProfile::startValues();
@@ -118,6 +141,17 @@ int runFont(const std::vector<std::string>& args) {
         else if (*o != "horizontal")
             throw UsageError("--orientation takes horizontal or vertical, not \"" + *o + "\"");
     }
+    if (const auto top = parser.value("--top-bit")) {
+        if (*top != "0" && *top != "7") throw UsageError("--top-bit takes 0 or 7, not \"" + *top + "\"");
+        if (packing != GlyphPacking::Vertical) throw UsageError("--top-bit goes with --orientation vertical");
+        if (*top == "0") packing = GlyphPacking::VerticalPages;
+    }
+    const FontLayout layout = layoutArg(parser);
+    const bool rle = parser.flag("--rle");
+    if (rle && layout != FontLayout::Compact) throw UsageError("--rle goes with --layout compact");
+    if (layout != FontLayout::Table && packing != GlyphPacking::Horizontal)
+        throw UsageError("--layout compact and --format gfx keep glyphs in rows: leave out --orientation vertical");
+    const TextEncoding textEncoding = textEncodingArg(parser.value("--text-encoding"));
     const int bitsPerPixel = parser.intValue("--bpp", 1, 8).value_or(1);
     if (!isBitsPerPixel(bitsPerPixel)) throw UsageError("--bpp takes 1, 2, 4 or 8, not " + std::to_string(bitsPerPixel));
     if (bitsPerPixel > 1 && packing == GlyphPacking::Vertical)
@@ -125,10 +159,15 @@ int runFont(const std::vector<std::string>& args) {
     const bool stats = parser.flag("--stats");
     const bool sdPointer = parser.flag("--sd-pointer");
     const auto sdCard = parser.value("--sd-card");
-    const std::string outC = parser.value("--out-c").value_or("");
+    const std::optional<std::string> outCOption = parser.value("--out-c");
+    const std::string outC = outCOption.value_or("");
     const auto outH = parser.value("--out-h");
     const auto outCompanion = parser.value("--out-companion");
     if (outCompanion && !sdCard) throw UsageError("--out-companion comes with --sd-card");
+    if (layout != FontLayout::Table && sdCard)
+        throw UsageError("--sd-card writes the FONT_INFO tables: it does not go with --layout compact or --format gfx");
+    if (layout == FontLayout::Gfx && outCOption)
+        throw UsageError("--format gfx writes one header: give --out-h (or nothing for stdout), not --out-c");
     if (!parser.positionals().empty())
         throw UsageError("unexpected argument " + parser.positionals().front());
 
@@ -138,14 +177,15 @@ int runFont(const std::vector<std::string>& args) {
     {
         // A glyph's cell is about 1.5 x 1.2 em; its grey map, its picture and its share of the C text
         // take some 6 bytes a pixel.
-        const double em = sizePoints * 96.0 / 72.0;
+        const double em = sizePixels;
         const auto cell = std::uint64_t(em * 1.5 * em * 1.2) + 1;
         requireMemory(std::uint64_t(charList.size()) * cell * 6u,
-                      "a font of " + std::to_string(charList.size()) + " characters at " + std::to_string(sizePoints) +
-                          " pt");
+                      "a font of " + std::to_string(charList.size()) + " characters at " +
+                          std::string(trimBlanks(sizeText)) + (inPixels ? " px" : " pt"));
     }
 
-    FontChoice choice{fontName, sizePoints, style};
+    FontChoice choice{fontName, 12, style};
+    setChoiceSize(choice, *size);
     choice.bitsPerPixel = bitsPerPixel;
     const auto renderer = openFontRenderer(choice, fontOption.has_value());
     RasterOptions options;
@@ -156,7 +196,8 @@ int runFont(const std::vector<std::string>& args) {
     GlyphMeasurer measurer(*renderer, text, charList, options);
 
     FontCodeInput input;
-    input.names = makeNameParts(fontName, sizeText, style);
+    input.names = makeNameParts(fontName, sizeText, style, inPixels);
+    if (symbolName) setSymbolName(input.names, *symbolName);
     input.charList = charList;
     // Nobody edits the glyphs here, so each width is that of its glyph as cut.
     for (char c : charList)
@@ -171,6 +212,11 @@ int runFont(const std::vector<std::string>& args) {
     input.binaryMode = sdCard.has_value();
     input.binFileName = binFileName(fontName, sizeText, style);
     input.timestamp = fontTimestamp();
+    if (outH) input.headerName = toWindows1250(headerIncludePath(outC, *outH), "--out-h");
+    input.layout = layout;
+    input.rle = rle;
+    input.baseline = renderer->ascent() - band.top;
+    input.textEncoding = textEncoding;
     FontCodeTexts out = GenerujKodCTexts(input);
     if (stats) {
         std::vector<std::pair<int, int>> sizes;
@@ -184,7 +230,12 @@ int runFont(const std::vector<std::string>& args) {
     if (sdCard) outputs.emplace_back(*sdCard, std::string(out.binaryFile.begin(), out.binaryFile.end()));
     if (outH) outputs.emplace_back(*outH, std::move(out.header));
     if (outCompanion) outputs.emplace_back(*outCompanion, std::move(out.companion));
-    outputs.emplace_back(outC, std::move(out.source));
+    if (layout == FontLayout::Gfx) {
+        // The one header goes where --out-h says, or to stdout.
+        if (!outH) outputs.emplace_back("", std::move(out.header));
+    } else {
+        outputs.emplace_back(outC, std::move(out.source));
+    }
     writeOutputs(std::move(outputs));
     return 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dotwerk-cli mono / hex: the graphics tab's writers and its HEX reader without the window.
 
 #include "cli/CliSupport.h"
@@ -49,6 +50,7 @@ void declareMono(CommandLine& cl) {
     cl.group("Output");
     cl.option("--format c|bin|bmp", "C table text (default), raw bytes, or the picture as BMP");
     cl.option("--name NAME", "the C table's name (default picture)");
+    cl.option("--text-encoding cp1250|utf-8", "the C text's encoding (default cp1250)");
     cl.option("-o OUT", "output file; C text and bytes go to stdout without it");
 }
 
@@ -128,7 +130,7 @@ std::string framePath(const std::string& out, std::size_t frame) {
 // mono --frames: every frame packed with the same settings.
 template <typename Prepare>
 int writeFrames(const std::string& input, const std::string& out, const std::string& format,
-                MonoOutputSettings settings, const Prepare& prepare) {
+                MonoOutputSettings settings, TextEncoding textEncoding, const Prepare& prepare) {
     std::vector<WorkingPicture> pictures;
     for (auto& frame : readPictureFrames(input)) pictures.push_back(prepare(std::move(frame)));
     for (const auto& p : pictures)
@@ -142,7 +144,7 @@ int writeFrames(const std::string& input, const std::string& out, const std::str
         for (std::size_t i = 0; i < bits.size(); ++i)
             warnWhenRleGrows(buildMonoOutput(bits[i].view(), settings), "frame " + std::to_string(i));
     if (format == "c") {
-        writeOutput(out, joinCrlf(buildFrameTables(bits, settings)));
+        writeOutput(out, encodeText(joinCrlf(buildFrameTables(bits, settings)), textEncoding));
         return 0;
     }
     // Build every output first, so that a frame that cannot be packed leaves no files behind.
@@ -186,6 +188,7 @@ int runMono(const std::vector<std::string>& args) {
     const bool frames = parser.flag("--frames");
     const std::string format = parser.value("--format").value_or("c");
     const auto name = parser.value("--name");
+    const TextEncoding textEncoding = textEncodingArg(parser.value("--text-encoding"));
     const std::string out = parser.value("-o").value_or("");
     const auto inputs = parser.positionals();
     if (inputs.size() != 1) throw UsageError("mono takes one INPUT picture");
@@ -235,7 +238,7 @@ int runMono(const std::vector<std::string>& args) {
         working.setPicture(picture);
         return working;
     };
-    if (frames) return writeFrames(inputs[0], out, format, settings, prepare);
+    if (frames) return writeFrames(inputs[0], out, format, settings, textEncoding, prepare);
 
     // Without --size the picture is taken at its own size: one too large to pack is refused by the
     // size its header declares, before it is decoded.
@@ -255,7 +258,7 @@ int runMono(const std::vector<std::string>& args) {
     MonoOutput output;
     const auto lines = buildCTable(bits.view(), settings, &output);
     warnWhenRleGrows(output);
-    writeOutput(out, format == "bin" ? toText(output.bytes) : joinCrlf(lines));
+    writeOutput(out, format == "bin" ? toText(output.bytes) : encodeText(joinCrlf(lines), textEncoding));
     return 0;
 }
 

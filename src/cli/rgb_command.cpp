@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliSupport.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
@@ -54,6 +55,7 @@ int runRgb(const std::vector<std::string>& args) {
     parser.option("--no-header", "with --c: leave the size and comment out of the array");
     parser.option("--name NAME", "with --c: the array is named after NAME, without folder and from the first '.' "
                                  "on (default \"empty\")");
+    parser.option("--text-encoding cp1250|utf-8", "with --c: the C text's comments (default cp1250)");
     parser.option("-o OUT", "the output file; a data file gets .rg8 / .rg5 appended unless its name holds that "
                             "text already; the C text goes to stdout without -o");
     if (!parser.parse(args)) return 0;
@@ -66,13 +68,16 @@ int runRgb(const std::vector<std::string>& args) {
     const bool cText = parser.flag("--c");
     const bool noHeader = parser.flag("--no-header");
     const auto name = parser.value("--name");
+    const auto encodingText = parser.value("--text-encoding");
+    const TextEncoding textEncoding = textEncodingArg(encodingText);
     const auto inputs = parser.positionals();
 
     if (inputs.size() != 1) throw UsageError("give exactly one INPUT picture");
     if (formatText != "888" && formatText != "565") throw UsageError("--format takes 888 or 565");
     const RgbFormat format = formatText == "888" ? RgbFormat::Rgb888 : RgbFormat::Rgb565;
     const RgbByteOrder order = bigEndian ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
-    if (!cText && (noHeader || name)) throw UsageError("--no-header and --name go with --c");
+    if (!cText && (noHeader || name || encodingText))
+        throw UsageError("--no-header, --name and --text-encoding go with --c");
     if (!cText && (!out || out->empty() || *out == "-")) throw UsageError("a data file needs -o OUT");
     const std::string arrayName = name.value_or("empty");
     if (cText && rgbArrayName(arrayName).empty())
@@ -99,7 +104,8 @@ int runRgb(const std::vector<std::string>& args) {
 
     if (cText) {
         writeOutput(out.value_or(""),
-                    joinCrlf(buildRgbHeaderText(picture, format, order, comment, !noHeader, arrayName)));
+                    encodeText(joinCrlf(buildRgbHeaderText(picture, format, order, comment, !noHeader, arrayName)),
+                               textEncoding));
         return 0;
     }
     writeOutput(rgbFileName(*out, format), encodeRgbFile(picture, format, order, comment));

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dotwerk-cli zor: pixel fonts (.lxf) from the command line: create, show and export to C.
 #include "cli/CliSupport.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FontIo.h"
+#include "core/fontgen/FontHeader.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
@@ -22,7 +24,7 @@ namespace {
 
 const char* const kZorUsage = "dotwerk-cli zor new --range A-B --cell WxH [--name NAME] -o FILE.lxf\n"
                               "dotwerk-cli zor show FILE.lxf [--code N]\n"
-                              "dotwerk-cli zor export FILE.lxf --orientation T2B|B2T|L2R|R2L [OPTIONS]\n"
+                              "dotwerk-cli zor export FILE.lxf [--orientation T2B|B2T|L2R|R2L] [OPTIONS]\n"
                               "dotwerk-cli zor import FILE.lxf --font NAME --size N [-o OUT.lxf]";
 const char* const kZorAbout = "Pixel fonts of the ZOR editor. FILE.lxf may be - for stdin where it is read.";
 
@@ -51,7 +53,14 @@ void declareExport(CommandLine& cl) {
     cl.option("--space N", "pixels of the space character (0..64, default 2)");
     cl.option("--single OUT.c", "write the single-file source");
     cl.option("--paired-c OUT.c", "write the paired source");
-    cl.option("--paired-h OUT.h", "write the paired header");
+    cl.option("--paired-h OUT.h", "write the paired header (the paired source includes it by this name)");
+    cl.option("--name NAME", "the C name of the tables (default: the font's name and cell, Untitled8x8)");
+    cl.option("--layout table|compact", "the paired texts: FONT_INFO tables (default), or compact: one byte array, "
+                                        "characters cropped to their ink, the smallest flash");
+    cl.option("--rle", "compact: characters as run lengths where that is shorter");
+    cl.option("--format dotwerk|gfx", "gfx: an Adafruit GFX font header (--paired-h, or stdout); the orientation is "
+                                      "then only the single-file table's (default T2B)");
+    cl.option("--text-encoding cp1250|utf-8", "the generated text's comments (default cp1250)");
     cl.option("--force", "write an empty paired text over a file that holds something");
 }
 
@@ -148,21 +157,24 @@ int runShow(const CommandLine& parser) {
 }
 
 int runExport(const CommandLine& parser) {
-    const auto orientationText = parser.value("--orientation");
-    if (!orientationText) throw UsageError("zor export needs --orientation T2B|B2T|L2R|R2L");
+    zor::ZorExportOptions options;
+    options.layout = layoutArg(parser);
+    // The layouts that crop characters to their ink pack rows of their own; the orientation is then
+    // only the single-file table's.
+    const auto orientationText = parser.value("--orientation").value_or(options.layout == FontLayout::Table ? "" : "T2B");
+    if (orientationText.empty()) throw UsageError("zor export needs --orientation T2B|B2T|L2R|R2L");
     zor::ByteOrientation orientation;
-    if (*orientationText == "T2B")
+    if (orientationText == "T2B")
         orientation = zor::ByteOrientation::T2B;
-    else if (*orientationText == "B2T")
+    else if (orientationText == "B2T")
         orientation = zor::ByteOrientation::B2T;
-    else if (*orientationText == "L2R")
+    else if (orientationText == "L2R")
         orientation = zor::ByteOrientation::L2R;
-    else if (*orientationText == "R2L")
+    else if (orientationText == "R2L")
         orientation = zor::ByteOrientation::R2L;
     else
-        throw UsageError("--orientation takes T2B, B2T, L2R or R2L, not \"" + *orientationText + "\"");
+        throw UsageError("--orientation takes T2B, B2T, L2R or R2L, not \"" + orientationText + "\"");
 
-    zor::ZorExportOptions options;
     options.includeWidth = parser.flag("--include-width");
     options.dollarHex = parser.flag("--dollar-hex");
     options.downSpace = parser.intValue("--down-space", 0, 64).value_or(0);
@@ -173,6 +185,17 @@ int runExport(const CommandLine& parser) {
     const auto pairedC = parser.value("--paired-c");
     const auto pairedH = parser.value("--paired-h");
     const bool force = parser.flag("--force");
+    if (const auto name = parser.value("--name")) options.name = cSymbolArg("--name", *name);
+    options.rle = parser.flag("--rle");
+    if (options.rle && options.layout != FontLayout::Compact) throw UsageError("--rle goes with --layout compact");
+    options.textEncoding = textEncodingArg(parser.value("--text-encoding"));
+    if (options.layout == FontLayout::Gfx && pairedC)
+        throw UsageError("--format gfx writes one header: give --paired-h, not --paired-c");
+    if (pairedH) {
+        bool ok = true;
+        options.headerName = utf8ToCp1250(headerIncludePath(pairedC.value_or(""), *pairedH), &ok);
+        if (!ok) throw DotwerkError("--paired-h: the header's name holds characters Windows-1250 cannot represent");
+    }
     const std::string path = singlePositional(parser, "export");
 
     const zor::ZorModel model = openFont(path);
@@ -185,7 +208,7 @@ int runExport(const CommandLine& parser) {
     }
     const zor::ZorExportTexts texts = zor::buildCExport(font, options, orientation, from, to);
     if (!single && !pairedC && !pairedH) {
-        writeOutput("", texts.singleSource);
+        writeOutput("", options.layout == FontLayout::Gfx ? texts.pairedHeader : texts.singleSource);
         return 0;
     }
     // A font without defined characters gives empty paired texts; they never replace a file that

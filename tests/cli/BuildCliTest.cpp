@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dotwerk-cli build: a manifest of assets converted in one process, outputs rewritten only on change.
 
 #include "core/shell/Picture.h"

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/Rasteriser.h"
 #include "core/fontgen/FreeTypeRenderer.h"
+#include "cli/StripText.h"
 #include "support/TestSupport.h"
 
 #include <ft2build.h>
@@ -15,19 +17,6 @@
 namespace dotwerk {
 namespace {
 
-// What the walker prints for a strip: "code width" and the glyph's rows.
-std::string stripText(const GlyphStrip& strip) {
-    std::string text;
-    for (const auto& g : strip) {
-        text += std::to_string(int(g.code)) + " " + std::to_string(g.picture.width()) + "\n";
-        for (int y = 0; y < g.picture.height(); ++y) {
-            for (int x = 0; x < g.picture.width(); ++x)
-                text += g.picture.pixel(x, y) == kWhite ? '.' : '#';
-            text += '\n';
-        }
-    }
-    return text;
-}
 
 GlyphStrip dejaVuStrip(int widthMode) {
     FreeTypeRenderer renderer;

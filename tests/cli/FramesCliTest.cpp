@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/shell/Picture.h"
 #include "core/shell/Text.h"
 #include "platform/QtPicture.h"
@@ -71,8 +72,9 @@ TEST_F(FramesCli, EveryFrameAsItsOwnTableAndAPointerTable) {
         EXPECT_EQ(tableOf(all, name), alone) << name;
     }
     EXPECT_EQ(tableOf(all, "ball_3"), "");
-    EXPECT_NE(all.find("const uint8_t* const ball[] PROGMEM = {\r\n\tball_0, ball_1, ball_2,\r\n};\r\n"
-                       "const uint16_t ball_count = 3;\r\n"),
+    EXPECT_NE(all.find("extern const uint8_t* const ball[] PROGMEM;\r\n"
+                       "const uint8_t* const ball[] PROGMEM = {\r\n\tball_0, ball_1, ball_2,\r\n};\r\n"
+                       "extern const uint16_t ball_count;\r\nconst uint16_t ball_count = 3;\r\n"),
               std::string::npos)
         << all;
     EXPECT_EQ(all.find("#include <avr/pgmspace.h>"), all.rfind("#include <avr/pgmspace.h>"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rgb/RgbFormat.h"
 #include "core/shell/Picture.h"
 #include "core/shell/Text.h"
@@ -47,6 +48,8 @@ TEST_F(MonoCli, CTextBinaryAndBmpOfA128x64Picture) {
     ASSERT_EQ(c.exitCode, 0) << c.err;
     const auto lines = splitLines(test::readBytes(path("p.c")));
     ASSERT_EQ(lines.size(), 10u + 64 + 2);
+    // Declared extern first, so that the table links from other files when compiled as C++ too.
+    EXPECT_EQ(lines[6], "extern const uint8_t picture[] PROGMEM;");
     EXPECT_EQ(lines[8], "\t// res: 128x64   - 1029 bytes");
     EXPECT_EQ(lines[9], "\t0x00,0x40,0x00,0x80,0x00,  // header included");
 
@@ -97,6 +100,7 @@ TEST_F(MonoCli, RleLevelNameAndOrientation) {
         runCli({"mono", input, "--size", "128x64", "--rle", "--name", "logo", "--level", "0x000101"});
     ASSERT_EQ(c.exitCode, 0) << c.err;
     const auto lines = splitLines(c.out);
+    EXPECT_EQ(lines[6], "extern const uint8_t logo[] PROGMEM;");
     EXPECT_EQ(lines[7], "const uint8_t logo[] PROGMEM = { ");
     EXPECT_NE(lines[8].find("  (RLE compressed)   space saved: ~  "), std::string::npos) << lines[8];
     EXPECT_EQ(lines[9].substr(0, 6), "\t0x01,");

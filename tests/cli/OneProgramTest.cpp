@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dotwerk-cli is one program without the GUI libraries: every command runs in it, on its own (nothing
 // beside it to hand over to), with the same results whatever display the environment names: none, one
 // that cannot be reached (a stale SSH or CI variable), an empty one.

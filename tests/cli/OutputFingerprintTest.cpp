@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command's output, byte for byte, against fingerprints recorded from a known good build.
 // Start-up and rasteriser changes must not move a single byte; when one of these fails on purpose
 // (a deliberate format change), re-record the fingerprint printed by the failure.
@@ -83,11 +84,13 @@ class OutputFingerprints : public ::testing::Test {
 
 TEST_F(OutputFingerprints, FontCommand) {
     const Case cases[] = {
+        // A header of its own name: the source includes it by that name, and its guards let it stand
+        // beside other fonts' headers (with lx_fonts.h: 254518:7db8a2f7281a057f, 1829:351bebc5095962d5).
         {"DejaVu Sans 12 range 8 fixed",
          {"font", "--font", "DejaVu Sans", "--size", "12", "--range", "8", "--out-c", "@f.c", "--out-h",
           "@f.h"},
          {"f.c", "f.h"},
-         {"254518:7db8a2f7281a057f", "1829:351bebc5095962d5"}},
+         {"254511:361e1d53b84eebbc", "1972:c51f5ed355b786fb"}},
         {"DejaVu Sans 72 range 8 fixed vertical",
          {"font", "--font", "DejaVu Sans", "--size", "72", "--range", "8", "--orientation", "vertical"},
          {"-"},
@@ -100,8 +103,8 @@ TEST_F(OutputFingerprints, FontCommand) {
          {"122909:ee31190240fd61cd"}},
         {"DejaVu Sans Mono 9 bold, SD card",
          {"font", "--font", "DejaVu Sans Mono", "--size", "9", "--style", "bold", "--range", "1", "--sd-card",
-          "@f.bin", "--out-c", "@f.c", "--out-h", "@f.h", "--out-companion", "@lx_fonts.c"},
-         {"f.bin", "f.c", "f.h", "lx_fonts.c"},
+          "@f.bin", "--out-c", "@f.c", "--out-h", "@lx_fonts.h", "--out-companion", "@lx_fonts.c"},
+         {"f.bin", "f.c", "lx_fonts.h", "lx_fonts.c"},
          {"122:11a521301206881a", "840:712516730c038a70", "1811:642e83cfec6ce5c1", "374:72a6a0d36b3b9ccb"}},
     };
     for (const auto& c : cases)
@@ -110,10 +113,11 @@ TEST_F(OutputFingerprints, FontCommand) {
 
 TEST_F(OutputFingerprints, PictureCommands) {
     const Case cases[] = {
+        // The C texts declare their table extern first, to link from C++ as well (before: 6074:8be712179f760d77).
         {"mono RLE C text",
          {"mono", "@ramp.png", "--size", "128x64", "--rle", "-o", "@m.c"},
          {"m.c"},
-         {"6074:8be712179f760d77"}},
+         {"6113:d4535f3e917cb05d"}},
         {"mono L2R inverted binary",
          {"mono", "@ramp.png", "--orientation", "L2R", "--inverted", "--level", "0x404040", "--format", "bin",
           "-o", "@m.bin"},
@@ -134,7 +138,7 @@ TEST_F(OutputFingerprints, PictureCommands) {
         {"rgb 888 C",
          {"rgb", "@ramp.png", "--zoom", "10", "--c", "--name", "pic.png"},
          {"-"},
-         {"47091:07cf4ddf57a31e5a"}},
+         {"47125:6f0510a863825b9a"}}, // before the extern declaration: 47091:07cf4ddf57a31e5a
         {"rgb-read", {"rgb-read", "@r.rg5", "-o", "@back.png"}, {"back.png"}, {"47780:c4b8f4e5ff6520d2"}},
     };
     for (const auto& c : cases)
@@ -150,9 +154,15 @@ TEST_F(OutputFingerprints, ZorCommands) {
         {"zor show", {"zor", "show", "@z.lxf", "--code", "65"}, {"-"}, {"101:1ae36f6a036873c4"}},
         {"zor export",
          {"zor", "export", test::testDataPath("zor/Tiny.lxf"), "--orientation", "B2T", "--include-width",
-          "--paired-c", "@p.c", "--paired-h", "@p.h", "--single", "@s.c"},
-         {"p.c", "p.h", "s.c"},
-         {"1080:d12f1f65762db735", "1770:52e99ed95d9b9f57", "476:90f92733c7a0e2b5"}},
+          "--paired-c", "@p.c", "--paired-h", "@lx_fonts.h", "--single", "@s.c"},
+         {"p.c", "lx_fonts.h", "s.c"},
+         // The single source declares its table extern first (before: 476:90f92733c7a0e2b5).
+         {"1080:d12f1f65762db735", "1770:52e99ed95d9b9f57", "515:d3afa194558cbc89"}},
+        {"zor export, a header of its own name",
+         {"zor", "export", test::testDataPath("zor/Tiny.lxf"), "--orientation", "B2T", "--paired-c", "@p.c",
+          "--paired-h", "@p.h"},
+         {"p.c", "p.h"},
+         {"1073:07358d0c312d063e", "1892:828100455c527602"}},
     };
     for (const auto& c : cases)
         check(c);

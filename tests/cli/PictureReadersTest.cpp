@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of picture the program reads gives the same pixels in the windows (the platform's
 // reader and its QImage), in the command line (dotwerk-cli rgb, whose .rg8 file holds the pixels as
 // they are) and in an independent decoder, ImageMagick's convert.

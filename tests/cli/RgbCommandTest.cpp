@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rgb/RgbFormat.h"
 #include "core/shell/PictureOps.h"
 #include "core/shell/Text.h"
@@ -92,6 +93,7 @@ TEST(RgbCommand, CTextToStdoutOrFile) {
         {"rgb", input, "--c", "--no-header", "--name", "art/splash.png", "-o", folder.file("s.h").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto lines = splitLines(readBytes(folder.file("s.h")));
+    EXPECT_EQ(lines[5], "extern const uint8_t splash[] PROGMEM;");
     EXPECT_EQ(lines[6], "const uint8_t splash[] PROGMEM = {");
     EXPECT_EQ(lines.back(), "// ilo\x9C\xE6 bajt\xF3w: 27");
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How outputs are written and inputs read when the files are not the plain, friendly kind: links,
 // read-only files, FIFOs, a full disk, a kill in the middle, two writers at once, damaged pictures,
 // huge requests and names that are no UTF-8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The examples as a user builds them: each Makefile converts its assets with the real dotwerk-cli
 // and compiles for the ATmega328P with -Wall -Wextra -Werror; the SSD1306 example then runs in simavr
 // with a simulated SSD1306 on its I2C bus, and what that display shows must equal what the same

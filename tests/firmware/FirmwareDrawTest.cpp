@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware library against the tool's own outputs: what it draws from the tables dotwerk-cli
 // writes equals, pixel for pixel, the glyph strip printed in the font source, the ZOR's character
 // grid, or the picture itself.
@@ -71,15 +72,18 @@ TEST_P(FontDrawTest, DrawsTheGlyphStripOfTheSource) {
     TempFolder dir;
     const auto gen = dir.path() / "gen";
     std::filesystem::create_directories(gen);
-    const std::vector<std::string> common = {"font", "--font", c.font, "--size", c.size, "--style", c.style,
-                                             "--range", "0", "--range", "5", "--orientation", c.orientation,
-                                             "--width", c.width, "--interspace", "2", "--space", "5",
-                                             "--down-space", "1"};
+    // "pages": columns with the top pixel in bit 0, as a display's page buffer.
+    const bool pages = std::string(c.orientation) == "pages";
+    std::vector<std::string> common = {"font", "--font", c.font, "--size", c.size, "--style", c.style,
+                                       "--range", "0", "--range", "5", "--orientation", pages ? "vertical" : c.orientation,
+                                       "--width", c.width, "--interspace", "2", "--space", "5",
+                                       "--down-space", "1"};
+    if (pages) common.insert(common.end(), {"--top-bit", "0"});
     auto strip = common;
     strip.insert(strip.end(), {"--out-c", (dir.path() / "strip.c").string(), "--out-h", (dir.path() / "strip.h").string()});
     const auto made = runCli(strip);
     ASSERT_EQ(made.exitCode, 0) << made.err;
-    const bool vertical = std::string(c.orientation) == "vertical";
+    const bool vertical = pages || std::string(c.orientation) == "vertical";
     const auto glyphs = readStrip(readBytes(dir.path() / "strip.c"), vertical);
     ASSERT_GT(glyphs.size(), 90u);
     const int height = int(glyphs.front().pixels.size());
@@ -152,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, FontDrawTest,
                                            FontCase{"DejaVu Sans", "12", "regular", "vertical", "tight", false},
                                            FontCase{"Liberation Serif", "10", "italic", "horizontal", "fixed", false},
                                            FontCase{"DejaVu Sans Mono", "16", "bold", "vertical", "fixed", false},
+                                           FontCase{"DejaVu Sans", "11", "regular", "pages", "tight", false},
                                            FontCase{"Liberation Sans", "26", "regular", "horizontal", "tight", false},
                                            FontCase{"DejaVu Sans", "12", "regular", "horizontal", "tight", true},
                                            FontCase{"DejaVu Serif", "14", "bold", "vertical", "fixed", true}));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware library linked into C++ as a firmware would link it (the Arduino way): the RLE expander
 // against the tool's own encoder, streams that lie about their length, and RGB data sent to a colour
 // controller's callbacks.

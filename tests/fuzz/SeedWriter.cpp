@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seeds of the fuzz targets whose files only the desktop program writes (profiles, the
 // settings file, the national characters list, an extended-range pixel font), through the same
 // writers the program uses. scripts/make-fuzz-seeds.sh runs it; the command line makes the rest.

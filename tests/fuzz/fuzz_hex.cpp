@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pasted byte-table reader: a whole declaration as pasted, drawn with any width the window's field
 // can give into a picture of any small size. It never writes outside the picture and reports a bad
 // token inside the text.

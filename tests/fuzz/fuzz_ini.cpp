@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI reader as the output profiles use it: any text is kept byte for byte, values keep their
 // length limit, and a profile read from any file saves and reads back as the same profile.
 

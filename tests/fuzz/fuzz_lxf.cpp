@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .lxf pixel-font reader: any bytes either give a font or the one "Open file problem" error, and a
 // font that was read writes back to text that reads as the same font.
 

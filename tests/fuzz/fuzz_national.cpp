@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The national characters file: any existing file gives its lines (never a line break inside one)
 // and is only read, never rewritten.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture reader of the windows and the command line (PNG, JPEG, GIF with its frames, WebP, BMP,
 // ICO), by content, on any bytes: a picture or a DotwerkError, never a crash, an overrun or a hang.
 

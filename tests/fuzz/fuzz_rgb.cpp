@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .rg8 / .rg5 reader: any bytes in either format give a picture or a DotwerkError, never more
 // pixels than the bytes hold, and a picture that was read encodes back to the bytes it came from. The
 // file reader (which streams and checks the length first) reads what the in-memory one reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: whatever the file holds, each read gives a value or the default, and a write
 // stores its value without changing any other name's value.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks what a desktop needs: the programs, the desktop
 # entry and the metainfo (validated where the validators are installed), the icons and the manual
 # pages, which must name every option that the command line's help texts list.

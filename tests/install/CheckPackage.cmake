@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package as `make package` does, into a scratch folder; checks it with lintian
 # (where lintian is installed: no error may remain) and unpacks it into a scratch root, where the
 # programs must answer and the copyright file, change log and manual pages must stand.

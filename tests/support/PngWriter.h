@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // PNG files of every kind, written with libpng itself, for the tests of the picture readers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No ui test ever waits on a real dialog: a message box, file dialog or modal dialog that no script
 // of the test answers fails the test at once, naming the dialog, and is cancelled.
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Under a real X server with a window manager (Xvfb + openbox), the main window closed and started
 # again three times comes back at the same place and size: the frame the window manager adds must
 # not creep into the stored values. Skipped (exit 77) when the tools are missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop capture on a real X server: ctest runs this under xvfb-run when it is installed.
 
 #include "platform/QtPicture.h"
@@ -174,4 +175,25 @@ TEST_F(DesktopCapture, AllBlackCopyInAWaylandSessionIsSaidNotTaken) {
     ASSERT_NE(capture, nullptr);
     EXPECT_EQ(capture->shotCaption(), QStringLiteral("no screen copy here"));
     EXPECT_EQ(preview->preview().view(), Picture(128, 64, kWhite)); // the blank view stays
+}
+
+// Escape closes the capture as "X" does, and so does a double-click on the grip: the press that
+// starts a double-click is no move yet, so the second click reaches the window.
+TEST_F(DesktopCapture, EscapeAndADoubleClickOnTheGripClose) {
+    QPointer<DesktopCaptureWindow> capture = startCapture();
+    ASSERT_TRUE(capture);
+    QTest::keyClick(capture.data(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return capture.isNull(); }));
+    EXPECT_TRUE(preview->isVisible());
+
+    capture = startCapture();
+    ASSERT_TRUE(capture);
+    const QPoint before = capture->pos();
+    auto* grip = capture->findChild<QWidget*>(QStringLiteral("Panel2"));
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(capture->pos(), before);
+    QTest::mouseDClick(grip, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(waitUntil([&] { return capture.isNull(); }));
+    EXPECT_TRUE(preview->isVisible());
 }

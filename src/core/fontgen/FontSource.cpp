@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fontgen/FontSource.h"
 
 #include "core/fontgen/CharList.h"
+#include "core/fontgen/CompactFont.h"
+#include "core/fontgen/GfxFont.h"
+#include "core/fontgen/FontHeader.h"
 #include "core/shell/Error.h"
 #include "core/shell/MemoryLimit.h"
 #include "core/shell/Text.h"
@@ -25,12 +29,12 @@ const std::array<const char*, 4> kStyleLetter = {"", "b", "i", "c"};
 // What the header's bitOrientation comment adds when the font is grey.
 const char* const kGreyOrientations = "; 0x21, 0x41, 0x81: 2, 4, 8 bits a pixel, rows, first pixel in the top bits";
 
-std::vector<std::string> headerTemplate() {
+std::vector<std::string> headerTemplate(const std::string& guard, const TypesGuard& typesGuard) {
     const std::string rule = "// " + std::string(74, '=');
-    return {
+    std::vector<std::string> lines = {
         "",
-        "#ifndef LX_FONTX_H_",
-        "#define LX_FONTX_H_",
+        "#ifndef " + guard,
+        "#define " + guard,
         "",
         "",
         rule,
@@ -61,6 +65,13 @@ std::vector<std::string> headerTemplate() {
         "        char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
         "        uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R",
         "} FONT_INFO;"};
+    // Around the types, from the blank line before them.
+    const auto typesAt = std::find(lines.begin(), lines.end(),
+                                   "// This structure describes a single character's display information") -
+                         lines.begin() - 1;
+    lines.insert(lines.end(), typesGuard.close.begin(), typesGuard.close.end());
+    lines.insert(lines.begin() + typesAt, typesGuard.open.begin(), typesGuard.open.end());
+    return lines;
 }
 
 std::string styleIndexText(const std::array<const char*, 4>& table, FontStyle style) {
@@ -78,11 +89,15 @@ std::string includeText(const OutputProfile& profile) {
     return text;
 }
 
-// A start character as a C character literal: quote and backslash must be escaped to compile.
-std::string charLiteralBody(char c) {
-    if (c == '\'') return "\\'";
-    if (c == '\\') return "\\\\";
-    return std::string(1, c);
+// The start character for a uint8_t field: a character literal for printable ASCII (quote and
+// backslash escaped), else its code: a char above 127 is negative and narrows (an error in C++),
+// and in UTF-8 text it would be several bytes.
+std::string startCharText(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte > 126) return std::to_string(byte);
+    if (c == '\'') return "'\\''";
+    if (c == '\\') return "'\\\\'";
+    return "'" + std::string(1, c) + "'";
 }
 
 // Where the generator's lines go: a list of lines...
@@ -161,6 +176,12 @@ struct BitsInk {
     int level(int x, int y, int) const { return b.row(y)[x]; } // the renderer's own levels
     const std::uint8_t* row(int y) const { return b.row(y); }
 };
+
+std::uint8_t reverseBits(std::uint8_t b) {
+    b = std::uint8_t((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+    b = std::uint8_t((b & 0xCC) >> 2 | (b & 0x33) << 2);
+    return std::uint8_t((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
 
 // Up to eight pixels of one byte each (0 no ink, anything else ink) as one byte, the first pixel in
 // bit 7 and missing ones 0.
@@ -244,26 +265,32 @@ std::size_t packGlyph(const Ink& glyph, GlyphPacking packing, Sink& sink, std::v
     const int length = std::max(0, horizontal ? glyph.width() : glyph.height());
     const std::size_t perLine = std::size_t(length + 7) / 8;
     std::vector<std::uint8_t> lineBytes(perLine);
+    // Page bytes: the top pixel in bit 0, so each byte packed first pixel in bit 7 is turned round.
+    const bool pages = packing == GlyphPacking::VerticalPages;
+    std::vector<std::uint8_t> turned(pages ? perLine : 0);
+    const std::uint8_t* written = pages ? turned.data() : lineBytes.data();
+    auto pack = [&](int line) {
+        packLine(glyph, horizontal, line, length, lineBytes.data());
+        if (pages)
+            for (std::size_t b = 0; b < perLine; ++b) turned[b] = reverseBits(lineBytes[b]);
+        if (bytes) bytes->insert(bytes->end(), written, written + perLine);
+    };
     if constexpr (std::is_same_v<Sink, NoLines>) {
-        for (int line = 0; line < lines; ++line) {
-            packLine(glyph, horizontal, line, length, lineBytes.data());
-            if (bytes) bytes->insert(bytes->end(), lineBytes.begin(), lineBytes.end());
-        }
+        for (int line = 0; line < lines; ++line) pack(line);
     } else {
         const std::size_t hexEnd = 5 + 6 * perLine;
         const std::size_t pixelsAt = hexEnd + 6;
         const std::size_t lineLength = pixelsAt + std::size_t(length) + 6;
         const ByteTexts& texts = byteTexts();
         sink.emitLines(lines, lineLength, [&](int line, char* out) {
-            packLine(glyph, horizontal, line, length, lineBytes.data());
-            if (bytes) bytes->insert(bytes->end(), lineBytes.begin(), lineBytes.end());
+            pack(line);
             std::memcpy(out, "     ", 5);
             char* hex = out + 5;
             char* pixels = out + pixelsAt;
             // Eight characters a byte each time: the two past a byte's hex text are written over by
             // the next one or by the " //" after them.
             for (std::size_t b = 0; b < perLine; ++b, hex += 6)
-                std::memcpy(hex, texts.hex[lineBytes[b]].data(), 8);
+                std::memcpy(hex, texts.hex[written[b]].data(), 8);
             const std::size_t full = std::size_t(length) / 8;
             for (std::size_t b = 0; b < full; ++b, pixels += 8)
                 std::memcpy(pixels, texts.pixels[lineBytes[b]].data(), 8);
@@ -313,19 +340,27 @@ void putLe16(std::vector<std::uint8_t>& out, unsigned value) {
 
 } // namespace
 
-FontNameParts makeNameParts(std::string_view fontName, std::string_view sizeText, FontStyle style) {
+FontNameParts makeNameParts(std::string_view fontName, std::string_view sizeText, FontStyle style, bool pixels) {
     FontNameParts n;
     for (char c : fontName) {
         if (c == ' ') continue;
         n.baseName += (c == '-') ? '_' : c;
     }
     n.fontSizeText = std::string(sizeText);
+    n.unit = pixels ? "px" : "pt";
+    std::string sizeName = n.fontSizeText;
+    for (char& c : sizeName)
+        if (c == '.' || c == ',') c = '_';
     n.styleSuffix = styleIndexText(kStyleSuffix, style);
     n.styleLetter = styleIndexText(kStyleLetter, style);
-    n.infoId = n.baseName + n.fontSizeText + "pt";
+    n.infoId = n.baseName + sizeName + n.unit;
     n.fontId = n.infoId + n.styleSuffix;
-    n.description = std::string(fontName) + " " + n.fontSizeText + "pt" + n.styleSuffix;
+    n.description = std::string(fontName) + " " + n.fontSizeText + n.unit + n.styleSuffix;
     return n;
+}
+
+void setSymbolName(FontNameParts& names, std::string_view name) {
+    names.fontId = names.infoId = std::string(name);
 }
 
 std::string binFileName(std::string_view fontName, std::string_view sizeText, FontStyle style) {
@@ -360,7 +395,15 @@ std::string removeProgmem(std::string_view declaration) {
 
 int bitOrientationValue(GlyphPacking packing, int bitsPerPixel) {
     if (bitsPerPixel > 1) return (bitsPerPixel << 4) | 1;
-    return packing == GlyphPacking::Horizontal ? 1 : 2;
+    switch (packing) {
+    case GlyphPacking::Horizontal:
+        return 1;
+    case GlyphPacking::Vertical:
+        return 2;
+    case GlyphPacking::VerticalPages:
+        return 0;
+    }
+    return 1;
 }
 
 PackedGlyph packGlyphBytes(const Picture& picture, GlyphPacking packing) {
@@ -399,7 +442,7 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
     // The head.
     const std::string head =
         expandIncludeBlock(includeBlock + "\r\n" + "#include <avr/io.h>\r\n" +
-                               "#include <avr/pgmspace.h>\r\n" + "\r\n" + "#include \"lx_fonts.h\"\r\n",
+                               "#include <avr/pgmspace.h>\r\n" + "\r\n" + includeLine(in.headerName) + "\r\n",
                            "//" + n.fontId + ".c" + "\r\n", dataLine);
     if (in.binaryMode) {
         appendLines(src, head);
@@ -450,8 +493,7 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
         src.push_back("};");
         src.push_back(" ");
         src.push_back("// Character descriptors for " + n.description + " ");
-        src.push_back("// { [Char width in bits], [Offset into " + n.baseName + n.fontSizeText +
-                      "ptCharBitmaps in bytes] } ");
+        src.push_back("// { [Char width in bits], [Offset into " + n.infoId + "CharBitmaps in bytes] } ");
         src.push_back(fillNamePlaceholder(profile.charInfoDecl, n.fontId) + " =");
         src.push_back("{");
     }
@@ -493,7 +535,7 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
         src.push_back(" ");
     } else {
         src.push_back(" ");
-        appendLines(companion, expandIncludeBlock(includeBlock + "\r\n" + "#include \"lx_fonts.h\"\r\n",
+        appendLines(companion, expandIncludeBlock(includeBlock + "\r\n" + includeLine(in.headerName) + "\r\n",
                                                       "lx_fonts.c", in.timestamp) +
                                        "\r\n");
         companion.push_back("#include \"../LX_SSD1963.h\"");
@@ -513,7 +555,7 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
     src.push_back("{");
     src.push_back("    " + in.downSpaceText + ",  // Down Space in pixels ");
     src.push_back("    " + std::to_string(in.glyphHeight) + ",  // Character height ");
-    src.push_back("    '" + charLiteralBody(char(first)) + "',  //  Start character ");
+    src.push_back("    " + startCharText(char(first)) + ",  //  Start character ");
     src.push_back("    " + std::to_string(profile.interspacePixels) +
                   ",  //  number of pixels of interspace between characters ");
     src.push_back("    " + std::to_string(profile.spacePixels) +
@@ -534,8 +576,10 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
     src.push_back("};");
 
     // The header.
-    std::string headerText = expandIncludeBlock(includeBlock + "\r\n", "//  lx_fonts.h\r\n", dataLine);
-    auto tmpl = headerTemplate();
+    const std::string headerFile = in.headerName.substr(in.headerName.find_last_of('/') + 1);
+    const std::string guard = fontHeaderGuard(headerFile, n.fontId);
+    std::string headerText = expandIncludeBlock(includeBlock + "\r\n", "//  " + headerFile + "\r\n", dataLine);
+    auto tmpl = headerTemplate(guard, fontTypesGuard(headerFile, profile.type8, profile.type16));
     if (in.bitsPerPixel > 1)
         for (auto& line : tmpl)
             if (line.find("uint8_t bitOrientation;") != std::string::npos) line += kGreyOrientations;
@@ -558,7 +602,7 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
         hdr.push_back("    _" + n.fontId + ",");
         hdr.push_back("};");
     }
-    hdr.push_back("#endif /* LX_FONTX_H_ */");
+    hdr.push_back("#endif /* " + guard + " */");
 
     if (in.binaryMode) {
         auto& file = binaryFile;
@@ -616,14 +660,85 @@ std::string flashCostText(const FontFlashCost& cost) {
            std::to_string(cost.descriptors) + ", record " + std::to_string(cost.record) + ")";
 }
 
+namespace {
+
+// The glyphs cut to their ink, for the layouts that crop.
+InkFont inkFontOf(const FontCodeInput& in) {
+    if (in.widths.size() != in.charList.size()) throw DotwerkError("Glyph widths do not match the character list");
+    if (!in.glyphBits && (!in.strip || in.strip->size() < in.charList.size()))
+        throw DotwerkError("List index out of bounds (" + std::to_string(in.strip ? in.strip->size() : 0) + ")");
+    InkFont font;
+    font.lineHeight = in.glyphHeight;
+    font.baseline = in.baseline;
+    font.downSpace = parseInt32Or(in.downSpaceText, 0);
+    font.interspace = in.profile.interspacePixels;
+    font.space = in.profile.spacePixels;
+    font.bitsPerPixel = in.bitsPerPixel;
+    const int maxLevel = maxInkLevel(in.bitsPerPixel);
+    for (std::size_t i = 0; i < in.charList.size(); ++i) {
+        const auto code = std::uint8_t(in.charList[i]);
+        auto crop = [&](const auto& ink) {
+            return cropToInk(code, in.widths[i], ink.width(), ink.height(), [&](int x, int y) {
+                return maxLevel > 1 ? std::min(maxLevel, ink.level(x, y, maxLevel)) : int(ink.ink(x, y));
+            });
+        };
+        font.glyphs.push_back(in.glyphBits ? crop(BitsInk{in.glyphBits(i)}) : crop(PictureInk{(*in.strip)[i].picture}));
+    }
+    return font;
+}
+
+FontCodeTexts croppedLayoutTexts(const FontCodeInput& in) {
+    if (in.charList.empty()) throw DotwerkError("No characters to generate");
+    if (in.binaryMode) throw DotwerkError("The SD-card variant writes the FONT_INFO layout: choose the table layout");
+    const InkFont font = inkFontOf(in);
+    const std::string dataLine = makeDataLine(in.timestamp);
+    FontCodeTexts out;
+    if (in.layout == FontLayout::Compact) {
+        const CompactFont compact = buildCompactFont(font, in.rle);
+        CompactTexts texts = compactFontTexts(
+            font, compact, {in.names.infoId, in.names.description, in.headerName, includeText(in.profile), dataLine});
+        out.source = std::move(texts.source);
+        out.header = std::move(texts.header);
+    } else {
+        // The GFX header includes avr/pgmspace.h itself on the AVR only: the profile's AVR includes
+        // would stop it compiling for the library's other boards.
+        OutputProfile profile = in.profile;
+        std::erase_if(profile.includeBlock,
+                      [](const std::string& line) { return trimBlanks(line).starts_with("#include <avr/"); });
+        out.header = gfxFontHeader(font, {in.names.infoId, in.names.description, in.headerName,
+                                          includeText(profile), dataLine});
+    }
+    return out;
+}
+
+void encodeTexts(FontCodeTexts& texts, TextEncoding encoding) {
+    for (std::string* text : {&texts.source, &texts.header, &texts.companion})
+        *text = encodeText(std::move(*text), encoding);
+}
+
+} // namespace
+
 FontCodeOutput GenerujKodC(const FontCodeInput& in) {
     FontCodeOutput out;
+    if (in.layout != FontLayout::Table || in.textEncoding != TextEncoding::Cp1250) {
+        const FontCodeTexts texts = GenerujKodCTexts(in);
+        out.source = splitLines(texts.source);
+        out.header = splitLines(texts.header);
+        out.companion = splitLines(texts.companion);
+        out.binaryFile = texts.binaryFile;
+        return out;
+    }
     LineList src(out.source), hdr(out.header), companion(out.companion);
     generateFontCode(in, src, hdr, companion, out.binaryFile);
     return out;
 }
 
 FontCodeTexts GenerujKodCTexts(const FontCodeInput& in) {
+    if (in.layout != FontLayout::Table) {
+        FontCodeTexts out = croppedLayoutTexts(in);
+        encodeTexts(out, in.textEncoding);
+        return out;
+    }
     FontCodeTexts out;
     // The glyph lines are nearly all of the source: room for them up front saves growing (and
     // copying) megabytes step by step.
@@ -640,6 +755,7 @@ FontCodeTexts GenerujKodCTexts(const FontCodeInput& in) {
     }
     LineText src(out.source), hdr(out.header), companion(out.companion);
     generateFontCode(in, src, hdr, companion, out.binaryFile);
+    encodeTexts(out, in.textEncoding);
     return out;
 }
 

@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/fontgen/FontHeader.h"
+#include "core/fontgen/InkFont.h"
 #include "core/fontgen/OutputProfile.h"
 #include "core/fontgen/Rasteriser.h"
+#include "core/shell/Cp1250.h"
 #include "core/shell/Picture.h"
 
 #include <cstdint>
@@ -16,7 +20,11 @@ namespace dotwerk {
 enum class GlyphPacking {
     Horizontal, // rows top to bottom, pixels left to right
     Vertical,   // columns left to right, pixels top to bottom
+    // Columns as Vertical, but the top pixel of each group of 8 in bit 0, as display controllers'
+    // pages have it, so a glyph's bytes copy straight into a page buffer.
+    VerticalPages,
 };
+
 
 // The names a run derives from the font choice (texts as typed, Windows-1250).
 struct FontNameParts {
@@ -27,8 +35,14 @@ struct FontNameParts {
     std::string fontId;       // names the arrays
     std::string infoId;       // names the FONT_INFO record (no style)
     std::string description;  // "Times New Roman 12pt_bold"
+    std::string unit = "pt";  // "pt", or "px" for a size in pixels
 };
-FontNameParts makeNameParts(std::string_view fontName, std::string_view sizeText, FontStyle style);
+// A size in pixels gives "px" where a size in points gives "pt"; a fraction's point or comma stands
+// as '_' in the names ("10_5pt").
+FontNameParts makeNameParts(std::string_view fontName, std::string_view sizeText, FontStyle style,
+                            bool pixels = false);
+// The names of the font's symbols (arrays and record, header guard) given by the user instead.
+void setSymbolName(FontNameParts& names, std::string_view name);
 
 // The 8.3 name of the SD-card file: "Times12b.bin".
 std::string binFileName(std::string_view fontName, std::string_view sizeText, FontStyle style);
@@ -41,7 +55,7 @@ std::string expandIncludeBlock(std::string_view text, std::string_view fileLine,
 std::string removeProgmem(std::string_view declaration);
 
 // The FONT_INFO record's bitOrientation: 1 rows ("horizontal") and 2 columns ("vertical") of one bit a
-// pixel; grey glyphs of 2, 4 and 8 bits a pixel, always in rows, are 0x21, 0x41 and 0x81 (the bits a
+// pixel, 0 columns with the top pixel in bit 0 (the ZOR's T2B); grey glyphs of 2, 4 and 8 bits a pixel, always in rows, are 0x21, 0x41 and 0x81 (the bits a
 // pixel in the high nibble, rows in the low one), values that firmware knowing only 1 and 2 takes for
 // neither.
 int bitOrientationValue(GlyphPacking packing, int bitsPerPixel);
@@ -75,8 +89,17 @@ struct FontCodeInput {
     bool binaryMode = false; // the SD-card variant
     std::string binFileName; // for the SD-card variant's file name table
     std::string timestamp;   // local date and time as written
+    // The header as the source's #include names it (a path from the source's folder); its file
+    // name goes into the header's own comment and decides its guard.
+    std::string headerName = kDefaultFontHeader;
+    FontLayout layout = FontLayout::Table;
+    bool rle = false;  // compact layout: glyphs as run lengths where that is shorter
+    int baseline = 0;  // rows from the glyph box's top to the baseline (compact, GFX)
+    TextEncoding textEncoding = TextEncoding::Cp1250;
 };
 
+// Compact layout: the source holds the byte array and the header declares it. GFX: the header
+// holds everything and the source is empty.
 struct FontCodeOutput {
     std::vector<std::string> source;
     std::vector<std::string> header;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fontgen/FreeTypeRenderer.h"
 
 #include "core/fontgen/Rasteriser.h"
@@ -164,6 +165,7 @@ long multiplyFixed(long a, long b) {
 } // namespace
 
 int pixelSizeOf(const FontChoice& choice) {
+    if (choice.pixelSize > 0) return choice.pixelSize;
     return std::max(1, int(std::lround(double(choice.sizePoints) * 96.0 / 72.0)));
 }
 
@@ -365,7 +367,7 @@ const FontFace& FreeTypeRenderer::face() const {
 
 void FreeTypeRenderer::setFont(const FontChoice& choice) {
     // "odśwież" sets the same font again and again: keep the characters drawn for it.
-    if (haveChoice_ && face_ && choice.name == choice_.name && choice.sizePoints == choice_.sizePoints &&
+    if (haveChoice_ && face_ && choice.name == choice_.name && pixelSizeOf(choice) == pixelSizeOf(choice_) &&
         choice.style == choice_.style && choice.bitsPerPixel == choice_.bitsPerPixel)
         return;
     if (!isBitsPerPixel(choice.bitsPerPixel)) throw DotwerkError("Bits a pixel are 1, 2, 4 or 8");
@@ -504,6 +506,10 @@ int FreeTypeRenderer::textWidth(std::string_view text) {
 
 int FreeTypeRenderer::textHeight() {
     return ascent_ + descent_;
+}
+
+int FreeTypeRenderer::ascent() {
+    return ascent_;
 }
 
 std::optional<TextRenderer::CharacterInk> FreeTypeRenderer::characterInk(std::uint8_t code) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/fontgen/GlyphInk.h"
@@ -17,7 +18,8 @@ namespace dotwerk {
 // each once.
 std::vector<std::string> installedFontFamilies();
 
-// The pixel size of a choice: points at 96 dpi, rounded like the classic MulDiv(size, 96, 72).
+// The pixel size of a choice: its pixelSize, or points at 96 dpi rounded like the classic
+// MulDiv(size, 96, 72).
 int pixelSizeOf(const FontChoice& choice);
 
 // The face the system's font configuration picks for a choice, and how it asks for it to be drawn.
@@ -71,6 +73,7 @@ class FreeTypeRenderer : public TextRenderer {
     void renderInk(InkMap& map, int x, int y, std::string_view text) override;
     int textWidth(std::string_view text) override;
     int textHeight() override;
+    int ascent() override;
     std::optional<CharacterInk> characterInk(std::uint8_t code) override;
     int maxInkLevel() override { return (1 << choice_.bitsPerPixel) - 1; }
 

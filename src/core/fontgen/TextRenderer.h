@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/shell/Picture.h"
@@ -21,6 +22,9 @@ struct FontChoice {
     std::string name; // Windows-1250 bytes, as typed
     int sizePoints = 12;
     FontStyle style = FontStyle::Regular;
+    // The size in pixels when above 0 (a size in pixels, or points with a fraction); sizePoints
+    // at 96 dpi otherwise.
+    int pixelSize = 0;
     // 1: drawn without smoothing, a pixel is ink or not. 2, 4, 8: smoothed, each pixel's coverage
     // quantised linearly to 2^bits - 1 levels of ink.
     int bitsPerPixel = 1;
@@ -67,6 +71,9 @@ class TextRenderer {
     virtual int textWidth(std::string_view text) = 0;
     // Height of the character cell (ascent + descent), the same for every text.
     virtual int textHeight() = 0;
+    // Rows from the top of the character cell to the baseline; the cell's bottom unless the
+    // renderer knows better.
+    virtual int ascent() { return textHeight(); }
 
     // Columns, relative to the pen, between which all ink of the text lies ([left, right)), when the
     // renderer knows them; lets a glyph be rendered into a picture just big enough.

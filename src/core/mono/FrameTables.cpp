@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/mono/FrameTables.h"
 
+#include "core/shell/CSource.h"
 #include "core/shell/Error.h"
 
 namespace dotwerk {
@@ -7,8 +9,8 @@ namespace dotwerk {
 std::vector<std::string> buildFrameTables(const std::vector<BitImage>& frames, const MonoOutputSettings& settings) {
     if (frames.empty()) throw DotwerkError("There is no frame to write");
     const std::string name = tableNameOrDefault(settings.tableName);
-    // The head of the file: up to the empty line before the first declaration.
-    constexpr std::size_t kHeadLines = 7;
+    // The head of the file: up to the includes; each table from its extern declaration on.
+    constexpr std::size_t kHeadLines = 6;
     std::vector<std::string> lines;
     std::vector<std::string> pointers;
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -21,10 +23,14 @@ std::vector<std::string> buildFrameTables(const std::vector<BitImage>& frames, c
         if (i % 8 == 0) pointers.push_back("\t");
         pointers.back() += (i % 8 == 0 ? "" : " ") + frameSettings.tableName + ",";
     }
-    lines.push_back("const uint8_t* const " + name + "[] PROGMEM = {");
+    const std::string pointerHead = "const uint8_t* const " + name + "[] PROGMEM";
+    const std::string countHead = "const uint16_t " + name + "_count";
+    lines.push_back(externDeclaration(pointerHead));
+    lines.push_back(pointerHead + " = {");
     lines.insert(lines.end(), pointers.begin(), pointers.end());
     lines.push_back("};");
-    lines.push_back("const uint16_t " + name + "_count = " + std::to_string(frames.size()) + ";");
+    lines.push_back(externDeclaration(countHead));
+    lines.push_back(countHead + " = " + std::to_string(frames.size()) + ";");
     lines.push_back("");
     return lines;
 }

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/mono/MonoOutput.h"
 
+#include "core/shell/CSource.h"
 #include "core/shell/Error.h"
 #include "core/shell/Text.h"
 
@@ -79,7 +81,9 @@ std::vector<std::string> cTableLines(const MonoOutput& output, const MonoOutputS
         kRule,
         "#include <avr/io.h>",
         "#include <avr/pgmspace.h>",
-        "",
+        // In the blank line's place: linked from other files when compiled as C++ too, where a const
+        // table is local to its file.
+        externDeclaration(tableDeclaration(settings.tableName)),
         tableDeclaration(settings.tableName) + "{ ",
     };
     std::string res = "\t// res: " + settings.widthText + "x" + settings.heightText + "   - " +
@@ -118,10 +122,11 @@ std::vector<std::string> buildCTable(const MonoBitmap& picture, const MonoOutput
 }
 
 std::string cTableClipboardText(const std::vector<std::string>& lines) {
-    // Line 9 up to the last data line: everything before "};".
+    // From the line after the table's head up to the last data line: everything before "};".
+    constexpr std::size_t kFirst = 8;
     std::string text;
-    for (std::size_t i = 8; i < lines.size() && lines[i] != "};"; ++i) {
-        if (i > 8) text += "\r\n";
+    for (std::size_t i = kFirst; i < lines.size() && lines[i] != "};"; ++i) {
+        if (i > kFirst) text += "\r\n";
         text += lines[i];
     }
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/mono/Rle.h"
 
 #include "core/mono/Packing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rgb/RgbConverter.h"
 
 #include "core/shell/Error.h"
@@ -75,6 +76,13 @@ void RgbConverter::resizeLcd(int width, int height) {
     lcd_ = {width, height};
     preview_ = copyPictureRect(preview_, 0, 0, width, height);
     previewSize_ = {preview_.width(), preview_.height()};
+}
+
+void RgbConverter::restorePreview(RgbPicture preview, Size lcd) {
+    checkLcdSide(lcd.width, lcd.height);
+    lcd_ = lcd;
+    preview_ = std::move(preview);
+    previewSize_ = preview_.isEmpty() ? lcd : Size{preview_.width(), preview_.height()};
 }
 
 void RgbConverter::beginSelection(int x, int y) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/rgb/RgbFormat.h"
@@ -54,6 +55,8 @@ class RgbConverter {
     void takeViewAsIs();
     // New LCD size; the preview keeps its content at the top left, cut off or extended with white.
     void resizeLcd(int width, int height);
+    // Puts back a preview kept earlier (the crash store), with the LCD size it was made for.
+    void restorePreview(RgbPicture preview, Size lcd);
 
     // Mouse selection on the view: the rectangle drawn runs from the press point to LCD size + 2
     // (the border lies just outside the pixels taken).

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rgb/RgbFormat.h"
 
+#include "core/shell/CSource.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/Text.h"
@@ -245,9 +247,12 @@ std::vector<std::string> buildRgbHeaderText(const RgbPicture& picture, RgbFormat
     lines.push_back(" ");
     lines.push_back("// szerokosc=" + std::to_string(picture.width()) +
                     "   wysokosc=" + std::to_string(picture.height()));
-    lines.push_back(" ");
     // avr-gcc refuses a PROGMEM array that is not const, so the array is declared const.
-    lines.push_back("const uint8_t " + rgbArrayName(name) + "[] PROGMEM = {");
+    const std::string head = "const uint8_t " + rgbArrayName(name) + "[] PROGMEM";
+    // In the blank line's place: linked from other files when compiled as C++ too, where a const
+    // table is local to its file.
+    lines.push_back(externDeclaration(head));
+    lines.push_back(head + " = {");
 
     std::uint64_t count = 0;
     if (withHeader) {

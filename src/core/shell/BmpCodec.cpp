@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP and ICO read here (every bit depth, bit fields, RLE, OS/2 headers, top-down rows; an icon's
 // first picture), and the 24-bit BMP written.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/shell/Cp1250.h"
 
 namespace dotwerk {
@@ -100,6 +101,13 @@ std::string cp1250ToUtf8(std::string_view bytes) {
     out.reserve(bytes.size() * 2);
     for (const char b : bytes) appendUtf8(out, cp1250ToUnicode(static_cast<unsigned char>(b)));
     return out;
+}
+
+std::string encodeText(std::string text, TextEncoding encoding) {
+    if (encoding == TextEncoding::Cp1250) return text;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return cp1250ToUtf8(text);
+    return text; // plain ASCII is both
 }
 
 } // namespace dotwerk

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
@@ -20,5 +21,11 @@ void appendCp1250(std::string& out, char32_t codePoint, bool* ok);
 // is no UTF-8, becomes '?' and sets *ok to false (when given).
 std::string utf8ToCp1250(std::string_view utf8, bool* ok = nullptr);
 std::string cp1250ToUtf8(std::string_view bytes);
+
+// The encoding of generated C text: Windows-1250 as always, or UTF-8 for editors and tools that
+// read nothing else. Only comments and strings can differ.
+enum class TextEncoding { Cp1250, Utf8 };
+// The text, made in Windows-1250, in the encoding.
+std::string encodeText(std::string text, TextEncoding encoding);
 
 } // namespace dotwerk

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/shell/FormPlacement.h"
 
 #include "core/shell/IniFile.h"
@@ -20,50 +21,97 @@ std::optional<std::int32_t> wholeNumber(const std::optional<std::string>& text) 
 
 } // namespace
 
-bool touchesAnyScreen(const WindowRect& rect, const std::vector<WindowRect>& screens) {
-    return std::any_of(screens.begin(), screens.end(), [&](const WindowRect& s) {
-        // 64-bit sums: stored values may be anything a 32-bit number holds.
-        const long long l = std::max<long long>(rect.left, s.left);
-        const long long t = std::max<long long>(rect.top, s.top);
-        const long long r = std::min<long long>(0LL + rect.left + rect.width, 0LL + s.left + s.width);
-        const long long b = std::min<long long>(0LL + rect.top + rect.height, 0LL + s.top + s.height);
-        return l < r && t < b;
-    });
+namespace {
+
+long long overlap(const WindowRect& a, const WindowRect& b) {
+    // 64-bit sums: stored values may be anything a 32-bit number holds.
+    const long long l = std::max<long long>(a.left, b.left);
+    const long long t = std::max<long long>(a.top, b.top);
+    const long long r = std::min<long long>(0LL + a.left + a.width, 0LL + b.left + b.width);
+    const long long bottom = std::min<long long>(0LL + a.top + a.height, 0LL + b.top + b.height);
+    return l < r && t < bottom ? (r - l) * (bottom - t) : 0;
 }
 
-WindowRect restoredPlacement(const StoredPlacement& stored, int currentWidth, int currentHeight,
-                             const WindowRect& primaryScreen, const std::vector<WindowRect>& screens) {
-    // A stored size is kept within reach of the desktop: a window may be larger than a small screen
-    // (its minimum size can be), but not larger than twice the box around all screens. A size that
-    // is no size gives the window's own.
-    long long deskWidth = primaryScreen.width, deskHeight = primaryScreen.height;
-    if (!screens.empty()) {
-        long long l = screens[0].left, t = screens[0].top, r = l, b = t;
-        for (const auto& s : screens) {
-            l = std::min<long long>(l, s.left);
-            t = std::min<long long>(t, s.top);
-            r = std::max<long long>(r, 0LL + s.left + s.width);
-            b = std::max<long long>(b, 0LL + s.top + s.height);
-        }
-        deskWidth = r - l;
-        deskHeight = b - t;
-    }
-    const auto size = [](std::optional<std::int32_t> value, int current, long long desk) {
-        if (!value || *value <= 0) return current;
-        return int(std::min<long long>(*value, std::max(1LL, 2 * desk)));
+// Moved (never resized) so that it lies wholly on the screen; one larger than the screen keeps its
+// top-left corner on it, so that the title bar and the first controls stay reachable.
+WindowRect movedOnto(WindowRect rect, const WindowRect& screen) {
+    const auto place = [](int at, int size, int from, int length) {
+        if (size >= length) return from;
+        return int(std::clamp<long long>(at, from, 0LL + from + length - size));
     };
-    WindowRect rect;
-    rect.width = size(stored.width, currentWidth, deskWidth);
-    rect.height = size(stored.height, currentHeight, deskHeight);
-    const int centredTop = primaryScreen.top + (primaryScreen.height - rect.height) / 2;
-    const int centredLeft = primaryScreen.left + (primaryScreen.width - rect.width) / 2;
-    rect.top = stored.top.value_or(centredTop);
-    rect.left = stored.left.value_or(centredLeft);
-    if (!screens.empty() && !touchesAnyScreen(rect, screens)) {
-        rect.top = centredTop;
-        rect.left = centredLeft;
-    }
+    rect.left = place(rect.left, rect.width, screen.left, screen.width);
+    rect.top = place(rect.top, rect.height, screen.top, screen.height);
     return rect;
+}
+
+// The screen the rectangle lies on most; nothing when it touches none.
+const WindowRect* mostlyOn(const WindowRect& rect, const std::vector<WindowRect>& screens) {
+    const WindowRect* best = nullptr;
+    long long bestArea = 0;
+    for (const auto& s : screens)
+        if (const long long area = overlap(rect, s); area > bestArea) {
+            bestArea = area;
+            best = &s;
+        }
+    return best;
+}
+
+} // namespace
+
+WindowRect besideField(int outerWidth, int outerHeight, const WindowRect& field, const WindowRect& screen) {
+    const WindowRect candidates[] = {
+        {field.left + field.width, field.top, outerWidth, outerHeight},  // right
+        {field.left, field.top + field.height, outerWidth, outerHeight}, // below
+        {field.left - outerWidth, field.top, outerWidth, outerHeight},   // left
+        {field.left, field.top - outerHeight, outerWidth, outerHeight},  // above
+    };
+    WindowRect best{};
+    long long bestCover = -1;
+    for (const auto& candidate : candidates) {
+        const WindowRect placed = movedOnto(candidate, screen);
+        const long long cover = overlap(placed, field);
+        if (bestCover < 0 || cover < bestCover) {
+            best = placed;
+            bestCover = cover;
+        }
+    }
+    return best;
+}
+
+WindowRect placeWindow(const PlacementRequest& request) {
+    const FrameMargins& f = request.frame;
+    const int frameWidth = f.left + f.right, frameHeight = f.top + f.bottom;
+    const auto outer = [&](int left, int top, int width, int height) {
+        return WindowRect{left - f.left, top - f.top, width + frameWidth, height + frameHeight};
+    };
+    const StoredPlacement& stored = request.stored;
+    int width = stored.width && *stored.width > 0 ? *stored.width : request.currentWidth;
+    int height = stored.height && *stored.height > 0 ? *stored.height : request.currentHeight;
+
+    // The screen that will show the window: where its stored place mostly lies, else the home screen.
+    const bool storedPlace = stored.left && stored.top;
+    const WindowRect* screen = &request.home;
+    if (storedPlace)
+        if (const WindowRect* on = mostlyOn(outer(*stored.left, *stored.top, width, height), request.screens))
+            screen = on;
+    width = std::min(width, std::max(request.minWidth, screen->width - frameWidth));
+    height = std::min(height, std::max(request.minHeight, screen->height - frameHeight));
+
+    WindowRect placed;
+    const WindowRect* on =
+        storedPlace ? mostlyOn(outer(*stored.left, *stored.top, width, height), request.screens) : nullptr;
+    if (on) {
+        placed = movedOnto(outer(*stored.left, *stored.top, width, height), *on);
+    } else if (request.field) {
+        placed = besideField(width + frameWidth, height + frameHeight, *request.field, request.home);
+    } else {
+        const WindowRect& home = request.home;
+        placed = movedOnto({home.left + (home.width - width - frameWidth) / 2,
+                            home.top + (home.height - height - frameHeight) / 2, width + frameWidth,
+                            height + frameHeight},
+                           home);
+    }
+    return {placed.left + f.left, placed.top + f.top, width, height};
 }
 
 FormPlacement::FormPlacement(std::string windowName, std::filesystem::path programFile,

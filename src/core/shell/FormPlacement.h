@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -26,14 +27,40 @@ struct StoredPlacement {
     std::optional<std::int32_t> left;
 };
 
-// Where a window goes when it is shown: the stored size, or its current size; the stored position,
-// or centred on the primary screen. A stored position that would leave the window wholly off every
-// screen (a monitor that has gone) keeps the size but centres the window on the primary screen.
-WindowRect restoredPlacement(const StoredPlacement& stored, int currentWidth, int currentHeight,
-                             const WindowRect& primaryScreen, const std::vector<WindowRect>& screens);
+// The frame the window manager draws around a window, in pixels on each side.
+struct FrameMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
 
-// Whether the rectangle shares at least one pixel with one of the screens.
-bool touchesAnyScreen(const WindowRect& rect, const std::vector<WindowRect>& screens);
+// What decides where a window goes when it is shown.
+struct PlacementRequest {
+    StoredPlacement stored;
+    int currentWidth = 0; // the window's own size, without its frame
+    int currentHeight = 0;
+    int minWidth = 0; // a window is never made smaller than this, even on a smaller screen
+    int minHeight = 0;
+    FrameMargins frame;
+    std::vector<WindowRect> screens; // the usable area of each screen
+    WindowRect home;                 // the usable area of the screen that holds the window's owner
+    // The area of the owner the window serves (a text box, a grid), in screen pixels: a window
+    // without a stored place goes beside it rather than over it.
+    std::optional<WindowRect> field;
+};
+
+// Where a window goes when it is shown (its own rectangle, without the frame). The stored size, or
+// its current size, never larger than the screen that shows it (frame included); the stored
+// position moved wholly onto the screen it mostly lies on. Without a stored position, or with one
+// off every screen (a monitor that has gone), the window goes beside the field on the home screen,
+// where it covers least of it, or, without a field, to the middle of the home screen.
+WindowRect placeWindow(const PlacementRequest& request);
+
+// The position on the screen (frame included) at which a window of that outer size covers least of
+// the field: right of it, below, left or above, each moved wholly onto the screen, in that order of
+// preference when they cover the same.
+WindowRect besideField(int outerWidth, int outerHeight, const WindowRect& field, const WindowRect& screen);
 
 // The placement settings of one window and the two stores they may live in.
 //

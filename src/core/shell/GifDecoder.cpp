@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF through giflib: every frame drawn onto the canvas as a viewer shows it, with each frame's
 // disposal and transparent colour. The canvas starts transparent, which shows as black.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG through libjpeg-turbo, with its default (accurate) decoding, row by row.
 
 #include "core/shell/PictureDecoders.h"

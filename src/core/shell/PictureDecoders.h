@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The decoders behind PictureFile.h, one per format; only PictureFile.cpp calls them.

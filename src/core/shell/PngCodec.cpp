@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG through libspng: decoded row by row into the picture (or its stretched rows), written as
 // 8-bit RGB with the settings that give the same bytes as the PNG files written so far.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/shell/SettingsStore.h"
 
 #include "core/shell/FileIo.h"
@@ -60,11 +61,44 @@ std::vector<Entry> parse(const std::string& text) {
     return entries;
 }
 
-// Text that no version of this program wrote: binary bytes, or lines of which none is a value.
-bool isForeign(const std::string& text) {
-    if (text.find('\0') != std::string::npos) return true;
+// A line no version of this program wrote: values keep their NUL bytes escaped.
+bool isDamaged(const std::string& line) { return line.find('\0') != std::string::npos; }
+
+// The file's lines split into those in use and the damaged ones (with their numbers from 1).
+struct SortedLines {
+    std::string good;
+    std::string bad;
+    std::vector<int> badNumbers;
+};
+SortedLines sortLines(const std::string& text) {
+    SortedLines sorted;
+    int number = 0;
+    for (const auto& line : splitLines(text)) {
+        ++number;
+        if (isDamaged(line)) {
+            sorted.bad += line + "\n";
+            sorted.badNumbers.push_back(number);
+        } else {
+            sorted.good += line + "\n";
+        }
+    }
+    return sorted;
+}
+
+bool holdsAValue(const std::string& text) {
     const auto entries = parse(text);
-    return !entries.empty() && std::none_of(entries.begin(), entries.end(), [](const Entry& e) { return e.kind != 0; });
+    return std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return e.kind != 0; });
+}
+
+// Text that no version of this program wrote: lines of which none is a value.
+bool isForeign(const std::string& text) { return !parse(text).empty() && !holdsAValue(text); }
+
+std::string numberList(const std::vector<int>& numbers) {
+    std::string out;
+    for (std::size_t i = 0; i < numbers.size() && i < 10; ++i)
+        out += (i ? ", " : "") + std::to_string(numbers[i]);
+    if (numbers.size() > 10) out += ", ...";
+    return out;
 }
 
 struct SetAsideNotices {
@@ -94,19 +128,26 @@ void reportSetAside(const SettingsStore::SetAside& setAside) {
     listener(setAside);
 }
 
-// Moves the file to the first free "<name>.bad", "<name>.bad2"...; the new path, or nothing.
-std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file) {
+// The first of "<name>.bad", "<name>.bad2"... where nothing is; nothing when all are taken.
+std::optional<std::filesystem::path> freeAsidePath(const std::filesystem::path& file) {
     for (int n = 1; n < 1000; ++n) {
         auto target = file;
         target += n == 1 ? std::string(".bad") : ".bad" + std::to_string(n);
         std::error_code ec;
         // Anything there, or a path whose state is unknown, may be an earlier copy: never replace it.
-        if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found) continue;
-        std::filesystem::rename(file, target, ec);
-        if (!ec) return target;
-        return std::nullopt;
+        if (std::filesystem::symlink_status(target, ec).type() == std::filesystem::file_type::not_found) return target;
     }
     return std::nullopt;
+}
+
+// Moves the file to the first free "<name>.bad", "<name>.bad2"...; the new path, or nothing.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file) {
+    const auto target = freeAsidePath(file);
+    if (!target) return std::nullopt;
+    std::error_code ec;
+    std::filesystem::rename(file, *target, ec);
+    if (ec) return std::nullopt;
+    return target;
 }
 
 bool validName(std::string_view name) {
@@ -135,7 +176,10 @@ std::optional<std::string> SettingsStore::load() const {
     if (status.type() == fs::file_type::not_found) return std::string();
     std::string why;
     if (auto text = readFileText(file_, kMaxFileBytes)) {
-        if (!isForeign(*text)) return text;
+        const SortedLines lines = sortLines(*text);
+        if (lines.badNumbers.empty() && !isForeign(*text)) return text;
+        if (!lines.badNumbers.empty() && holdsAValue(lines.good))
+            return setAsideLines(lines.good, lines.bad, lines.badNumbers);
         why = "it holds no settings";
     } else if (ec || status.type() != fs::file_type::regular) {
         why = "it is not a readable file";
@@ -154,6 +198,26 @@ std::optional<std::string> SettingsStore::load() const {
                     "Dotwerk: the settings file " + file_.string() + " could not be used (" + why +
                         "); it was moved to " + target->string() + " and the default settings are used."});
     return std::string();
+}
+
+std::string SettingsStore::setAsideLines(const std::string& good, const std::string& bad,
+                                        const std::vector<int>& numbers) const {
+    // The damaged lines go to a file of their own first, so that nothing is lost when the store
+    // cannot be rewritten; until it is, the good lines are read from the file as it is.
+    const auto target = freeAsidePath(file_);
+    try {
+        if (!target) return good;
+        writeFileAtomically(*target, bad);
+        writeFileAtomically(file_, good);
+    } catch (...) {
+        return good;
+    }
+    const std::string count = numbers.size() == 1 ? "line " : "lines ";
+    reportSetAside({file_, *target, "damaged " + count + numberList(numbers),
+                    "Dotwerk: the settings file " + file_.string() + " had damaged " + count + numberList(numbers) +
+                        (numbers.size() == 1 ? "; it was" : "; they were") + " moved to " + target->string() + " and the other settings are in use.",
+                    numbers});
+    return good;
 }
 
 bool SettingsStore::read(std::string_view name, Kind kind, std::string& value) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dotwerk {
 
@@ -23,6 +25,8 @@ namespace dotwerk {
 // it aside to "<name>.bad" (".bad2", ".bad3"... when that is taken), reports one line on stderr and to
 // the set-aside listener, and goes on as if there were no file. When it cannot be moved, reads give
 // the defaults and writes give false. Lines of the file that are no value are kept as they are.
+// A file of which only some lines are damaged (binary bytes) keeps its good lines in use: the damaged
+// lines alone are written to the "<name>.bad" file and taken out of the store, and reported the same way.
 class SettingsStore {
 public:
     explicit SettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -49,6 +53,7 @@ public:
         std::filesystem::path movedTo;
         std::string reason;
         std::string line;
+        std::vector<int> badLines; // numbers (from 1) of the lines set aside; empty: the whole file
     };
     // Receives each store file moved aside, in the thread that met it. Those reported before a
     // listener was set are handed to it at once. An empty function clears it.
@@ -62,6 +67,8 @@ private:
     // The file's text; empty when there is no file (or it was just moved aside); nothing when a file
     // is there that can be neither read nor moved.
     std::optional<std::string> load() const;
+    // Writes the damaged lines aside and the good ones back; gives the good ones.
+    std::string setAsideLines(const std::string& good, const std::string& bad, const std::vector<int>& numbers) const;
 
     std::filesystem::path file_;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WebP through libwebp: a still picture straight into the picture's pixels, an animation frame by
 // frame through its canvas.
 

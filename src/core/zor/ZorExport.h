@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/fontgen/InkFont.h"
 #include "core/shell/ByteOrientation.h"
+#include "core/shell/Cp1250.h"
 #include "core/zor/ZorFont.h"
 
 #include <optional>
@@ -23,6 +26,17 @@ struct ZorExportOptions {
     bool includeWidth = false; // single-file source: each character begins with its width byte
     bool dollarHex = false;    // T2B only: full bytes written "$XX"
     int downSpace = 0;
+    // The symbols' name instead of name + W + "x" + H, when given.
+    std::string name;
+    // The paired header as the paired source's #include names it; its file name decides the
+    // header's guard.
+    std::string headerName = "lx_fonts.h";
+    // The paired texts' layout: FONT_INFO tables, the compact byte array (source and header) or an
+    // Adafruit GFX header (the paired header; the paired source is then empty). The single-file
+    // source is always the one table.
+    FontLayout layout = FontLayout::Table;
+    bool rle = false; // compact: glyphs as run lengths where that is shorter
+    TextEncoding textEncoding = TextEncoding::Cp1250;
 };
 
 enum class ExportLayout { SingleFile, Paired };
@@ -44,6 +58,8 @@ std::string commentChar(int code);
 
 // The identifier of all three texts: name + cell width + "x" + cell height, used as typed.
 std::string exportId(const ZorFont& font);
+// The same, or the name the options give.
+std::string exportId(const ZorFont& font, const ZorExportOptions& options);
 
 // The export window's font name field: name + "Proportional" (after a tool-bar export) or "Prop" (after a
 // name change or a one-character column tool) for a proportional font, else name + W + "x" + H.
@@ -54,6 +70,9 @@ std::string exportSizeText(const ZorFont& font);
 // One character's bytes as C text, eight bytes a line, the first line commented with the character.
 CharBlock emitCharBytes(const ZorFont& font, const ZorChar& c, int code, ExportLayout layout,
                         ByteOrientation orientation, const ZorExportOptions& options);
+
+// The defined characters of fromCode..toCode cut to their ink, the baseline at the cell's bottom.
+InkFont zorInkFont(const ZorFont& font, const ZorExportOptions& options, int fromCode, int toCode);
 
 // The single-file source, the paired source and the paired header for the codes fromCode..toCode;
 // remembers the orientation in `options`. Throws DotwerkError for a range outside the font or upside down.

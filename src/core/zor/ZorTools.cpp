@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing tools: moves and turns of the editing image, the clipboard actions, the column and row
 // tools that reshape the whole font, and the pixel operations of the mouse.
 #include "core/zor/FlipReverseRotateLibrary.h"

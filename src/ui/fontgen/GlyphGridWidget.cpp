@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/fontgen/GlyphGridWidget.h"
+
+#include "core/shell/LinePoints.h"
 
 #include "core/fontgen/GlyphEditing.h"
 #include "core/fontgen/Rasteriser.h"
@@ -87,17 +90,29 @@ void GlyphGridWidget::paintEvent(QPaintEvent* event) {
             painter.fillRect(x * p + 1, y * p + 1, cell_, cell_, QColor(QRgb(cells_.pixel(x, y))));
 }
 
-void GlyphGridWidget::paintCell(int gridX, int gridY, bool ink) {
-    // A press on a grid line counts for the cell right of it or below it.
-    const int cx = gridX / pitch(), cy = gridY / pitch();
-    if (silverOnly_ || !cells_.contains(cx, cy)) return;
+void GlyphGridWidget::setCell(int cx, int cy, bool ink) {
     cells_.setPixel(cx, cy, ink ? inkLevelColour(paintLevel_, maxLevel_) : kWhite);
     update(cx * pitch() + 1, cy * pitch() + 1, cell_, cell_);
     if (!editTimer_.isActive()) editTimer_.start();
 }
 
+void GlyphGridWidget::paintCell(int gridX, int gridY, bool ink) {
+    // A press on a grid line counts for the cell right of it or below it.
+    const int cx = gridX / pitch(), cy = gridY / pitch();
+    if (silverOnly_ || !cells_.contains(cx, cy)) return;
+    // Every cell on the way from the last one, however far the mouse went between two reports.
+    const QPoint from = cells_.contains(lastCell_.x(), lastCell_.y()) ? lastCell_ : QPoint(cx, cy);
+    lastCell_ = QPoint(cx, cy);
+    forEachLinePoint(from.x(), from.y(), cx, cy, [&](int x, int y) { setCell(x, y, ink); });
+}
+
+void GlyphGridWidget::flush() {
+    if (editTimer_.isActive()) timerFired();
+}
+
 void GlyphGridWidget::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
+    lastCell_ = QPoint(-1, -1);
     if (p.x() < 0 || p.y() < 0) return;
     if (event->button() == Qt::LeftButton)
         paintCell(p.x(), p.y(), true);
@@ -116,6 +131,8 @@ void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void GlyphGridWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+    lastCell_ = QPoint(-1, -1);
+    flush();
     emit strokeEnded();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/shell/Picture.h"
@@ -27,6 +28,8 @@ class GlyphGridWidget : public QWidget {
     void clear();
     // The glyph as the grid shows it: black ink, white background.
     Picture glyph() const;
+    // Hands a change still waiting for the edit timer over at once.
+    void flush();
 
     // The cell size in screen pixels (10 at the start); the line between cells stays one pixel.
     int cellSize() const { return cell_; }
@@ -51,6 +54,7 @@ class GlyphGridWidget : public QWidget {
 
   private:
     void paintCell(int gridX, int gridY, bool ink);
+    void setCell(int cx, int cy, bool ink);
     Rgb cellColour(Rgb glyphPixel) const;
     void timerFired();
 
@@ -60,6 +64,7 @@ class GlyphGridWidget : public QWidget {
     bool silverOnly_ = true;
     int cell_ = 10;
     QTimer editTimer_;
+    QPoint lastCell_{-1, -1}; // the cell the stroke reached last
 };
 
 } // namespace dotwerk

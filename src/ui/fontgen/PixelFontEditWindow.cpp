@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/fontgen/PixelFontEditWindow.h"
 
 #include "core/shell/PictureOps.h"
@@ -158,8 +159,8 @@ void PixelFontEditWindow::buildWidgets() {
         connect(action, &QAction::triggered, this, h.slot);
     }
     // The stroke becomes one undo step once the edit timer has handed the grid back.
-    connect(grid_, &GlyphGridWidget::strokeEnded, this,
-            [this] { QTimer::singleShot(20, this, &PixelFontEditWindow::checkpoint); });
+    // The grid has handed the stroke over by now: the whole stroke is one step.
+    connect(grid_, &GlyphGridWidget::strokeEnded, this, &PixelFontEditWindow::checkpoint);
 
     auto move = [this](GlyphMove m) { changeWorkingGlyph(moveGlyph(working_, m)); };
     connect(up, &QPushButton::clicked, this, [move] { move(GlyphMove::Up); });
@@ -217,12 +218,15 @@ void PixelFontEditWindow::beginStrip(int glyphHeight, const QString& description
     histories_.clear();
     selectedIndex_ = -1;
     dirty_ = false;
+    corrections_ = generatedCorrections_ = savedCorrections_ = 0;
+    glyphHeight_ = glyphHeight;
     highlight_->hide();
     nextX_ = 5;
     stripArea_->setFixedHeight(glyphHeight + 30);
     stripRow_->resize(nextX_, glyphHeight + 10);
     topBar_->setText(description);
     growForContent();
+    emit corrected();
 }
 
 void PixelFontEditWindow::addGlyph(Picture glyph, std::uint8_t code) {
@@ -302,7 +306,10 @@ void PixelFontEditWindow::growForContent() {
 void PixelFontEditWindow::checkpoint() {
     if (selectedIndex_ < 0) return;
     // 200 steps or 8 MB a glyph: a 72-point glyph inverted whole costs about 70 KB a step.
-    histories_.try_emplace(selectedIndex_, 200, std::size_t(8) << 20).first->second.record(base_, working_);
+    if (histories_.try_emplace(selectedIndex_, 200, std::size_t(8) << 20).first->second.record(base_, working_)) {
+        ++corrections_;
+        emit corrected();
+    }
     base_ = working_;
 }
 
@@ -314,6 +321,8 @@ void PixelFontEditWindow::undo() {
     showWorkingGlyph(working_);
     dirty_ = true;
     saveButton_->show();
+    ++corrections_;
+    emit corrected();
 }
 
 void PixelFontEditWindow::redo() {
@@ -324,6 +333,8 @@ void PixelFontEditWindow::redo() {
     showWorkingGlyph(working_);
     dirty_ = true;
     saveButton_->show();
+    ++corrections_;
+    emit corrected();
 }
 
 void PixelFontEditWindow::showWorkingGlyph(const Picture& picture) {
@@ -357,6 +368,8 @@ void PixelFontEditWindow::save() {
             strip_[i].picture = working_;
             entries_[i]->setPicture(working_);
             dirty_ = false;
+            ++corrections_;
+            emit corrected();
             return;
         }
 }
@@ -378,6 +391,7 @@ void PixelFontEditWindow::pasteOnto(int entry) {
     if (entry >= 0) {
         strip_[std::size_t(entry)].picture = result;
         entries_[std::size_t(entry)]->setPicture(result);
+        ++corrections_;
     }
     changeWorkingGlyph(result);
 }

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/fontgen/GlyphEditing.h"
 #include "core/fontgen/Rasteriser.h"
 #include "core/shell/PictureHistory.h"
+#include "core/shell/Snapshot.h"
 
 #include <QFont>
 #include <QWidget>
@@ -42,6 +44,21 @@ class PixelFontEditWindow : public QWidget {
     void undo();
     void redo();
     bool hasUnsavedEdit() const { return dirty_; }
+    // "Save": the working glyph into the strip.
+    void saveWorkingGlyph() { save(); }
+
+    // The corrections as work of the user: each change of the strip or the working glyph counts;
+    // the generator notes how many its source holds, and saving that source notes them kept.
+    int correctionCount() const { return corrections_; }
+    void markGenerated() { generatedCorrections_ = corrections_; }
+    void markSourceSaved() { savedCorrections_ = generatedCorrections_; }
+    // Corrections that no saved source file holds yet (the working glyph's unsaved change too).
+    bool holdsUnsavedCorrections() const { return dirty_ || corrections_ != savedCorrections_; }
+    QString description() const;
+
+    // Everything the strip holds, for the crash store, and back.
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snapshot);
     int selectedIndex() const { return selectedIndex_; }
     // The font the character label draws in (the generator's font at 12 points).
     void setCharacterFont(const QFont& font) { characterFont_ = font; }
@@ -53,6 +70,11 @@ class PixelFontEditWindow : public QWidget {
     int selectedCode() const { return selectedCode_; }
     const Picture& workingGlyph() const { return working_; }
     bool isStripRowShown() const;
+
+  signals:
+    // A step of the corrections (an undo step, "Save", a paste, a new strip): the crash store
+    // keeps the new state.
+    void corrected();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,6 +98,10 @@ class PixelFontEditWindow : public QWidget {
     int selectedCode_ = 0;
     int selectedIndex_ = -1;
     bool dirty_ = false;               // the working glyph has changes not saved into the strip
+    int corrections_ = 0;
+    int generatedCorrections_ = 0;
+    int savedCorrections_ = 0;
+    int glyphHeight_ = 0;
     Picture base_;                     // the working glyph at the last undo step
     std::map<int, PictureHistory> histories_; // per strip entry
     Picture working_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/fontgen/TextTabController.h"
 
 #include "core/fontgen/CharList.h"
@@ -12,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "ui/fontgen/PixelFontEditWindow.h"
+#include "ui/shell/FormStorage.h"
 #include "ui/shell/Dialogs.h"
 #include "ui/shell/Utilities.h"
 
@@ -80,6 +82,8 @@ TextTabController::TextTabController(const TextTabWidgets& widgets, OutputProfil
                                      QObject* parent)
     : QObject(parent), w_(widgets), profile_(activeProfile),
       fontEdit_(std::make_unique<PixelFontEditWindow>()), renderer_(std::make_unique<FreeTypeRenderer>()) {
+    // The glyphs are corrected beside the characters they come from, not over them.
+    if (auto* storage = FormStorage::of(fontEdit_.get())) storage->setField(w_.memo);
     flashTimer_ = new QTimer(this);
     flashTimer_->setSingleShot(true);
     flashTimer_->setInterval(5);
@@ -233,6 +237,11 @@ void TextTabController::measureBand() {
 void TextTabController::rasterise() {
     // A second run started while one runs (events are handled once during a run) is ignored.
     if (rasterising_ || isBlankText(memoText())) return;
+    // New glyphs replace the strip: corrections that no saved source holds are not dropped unasked.
+    if (fontEdit_->holdsUnsavedCorrections() &&
+        !askQuestion(QStringLiteral("\"Pixel Font Edit\" holds corrected glyphs that no saved source file has yet.\n\n"
+                                    "Draw the glyphs anew and give the corrections up?")))
+        return;
     rasterising_ = true;
     std::string error;
     fontEdit_->hideStripRow();
@@ -267,7 +276,6 @@ void TextTabController::rasterise() {
     } catch (const std::exception& e) {
         error = e.what();
     }
-    fontEdit_->move(10, 10);
     if (w_.showBitmap && w_.showBitmap->isChecked() && fontEdit_->isHidden()) fontEdit_->show();
     if (fontEdit_->isVisible()) fontEdit_->showStripRow();
     QFont characterFont(fromCp1250(labelFont.name));
@@ -327,24 +335,28 @@ void TextTabController::zorGo() {
     }
 }
 
-void TextTabController::generate() {
-    if (fontEdit_->strip().empty()) return;
+bool TextTabController::generate() {
+    if (fontEdit_->strip().empty()) return false;
     w_.memo->setFocus();
     for (QsciScintilla* pane : {w_.sourcePane, w_.headerPane})
         if (pane) pane->setText(QStringLiteral(" \n       czekaj..."));
     BusyCursor busy;
     if (w_.sourcePane) w_.sourcePane->setUpdatesEnabled(false);
+    bool done = false;
     try {
-        runGenerator();
+        done = runGenerator();
     } catch (const std::exception& e) {
         showError(generatorErrorText(e.what()));
     }
     if (w_.sourcePane) w_.sourcePane->setUpdatesEnabled(true);
+    // The source now holds the strip's corrections.
+    if (done) fontEdit_->markGenerated();
+    return done;
 }
 
-void TextTabController::runGenerator() {
+bool TextTabController::runGenerator() {
     const std::string text = memoText();
-    if (isBlankText(text)) return;
+    if (isBlankText(text)) return false;
 
     const std::string fontName = toCp1250(w_.fontCombo->currentText());
     const std::string sizeText = toCp1250(w_.fontSize->currentText());
@@ -399,6 +411,8 @@ void TextTabController::runGenerator() {
     }
     if (w_.companionArea) w_.companionArea->setVisible(input.binaryMode);
     if (input.binaryMode) writeFileAtomically(toPath(binaryPath), out.binaryFile);
+    if (generated_) generated_(input);
+    return true;
 }
 
 void showFontInstalled(QComboBox* fontCombo) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/fontgen/OutputProfile.h"
@@ -23,6 +24,7 @@ class QWidget;
 class QsciScintilla;
 
 namespace dotwerk {
+struct FontCodeInput;
 class PixelFontEditWindow;
 class FreeTypeRenderer;
 } // namespace dotwerk
@@ -83,7 +85,7 @@ class TextTabController : public QObject {
     void zorGo();           // "ZOR Go !"
     // The generate sequence from the point where the profile holds the quick settings: stops when
     // nothing was rasterised, else runs the generator into the panes.
-    void generate();
+    bool generate(); // false when nothing was generated
 
     PixelFontEditWindow* fontEditWindow() const { return fontEdit_.get(); }
     // The flash the font takes with the current settings, shown beside "Generuj"; every change of
@@ -104,6 +106,10 @@ class TextTabController : public QObject {
         bool extRange = false;
     };
     void setZorOpener(std::function<void(const ZorHandOver&)> opener) { openZor_ = std::move(opener); }
+    // Told of every generation's input, for the display preview.
+    void setGeneratedHandler(std::function<void(const FontCodeInput&)> handler) {
+        generated_ = std::move(handler);
+    }
 
   private:
     struct FontInputs;
@@ -112,7 +118,7 @@ class TextTabController : public QObject {
     RasterOptions rasterOptions() const;
     int bitsPerPixel() const;
     bool measureBandOrThrow(); // false when the text is blank
-    void runGenerator();
+    bool runGenerator(); // false when there was nothing to generate
 
     TextTabWidgets w_;
     OutputProfile& profile_;
@@ -123,6 +129,7 @@ class TextTabController : public QObject {
     int stripBits_ = 1; // bits a pixel of the glyphs in the strip
     QTimer* flashTimer_ = nullptr;
     std::function<void(const ZorHandOver&)> openZor_;
+    std::function<void(const FontCodeInput&)> generated_;
 };
 
 // Shows on the font box whether its text names an installed family. One that is not shows red,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/mono/DesktopCaptureWindow.h"
 
 #include "platform/QtPicture.h"
@@ -11,6 +12,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <QApplication>
+
+#include <QKeyEvent>
 
 namespace dotwerk {
 
@@ -63,6 +68,7 @@ DesktopCaptureWindow::DesktopCaptureWindow(int width, int height, QWidget* paren
       layout_(CaptureLayout::forHole(width, height)) {
     setObjectName(QStringLiteral("frmGetDesktop"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
     paint(this, kKey);
 
     frame_ = panel(this, "Panel3");
@@ -153,6 +159,9 @@ void DesktopCaptureWindow::start() {
     aim_->show();
     show();
     raise();
+    // Escape reaches the window without a click on it first.
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
     // The window may be closed (and deleted) while the blink lets events run.
     const QPointer<DesktopCaptureWindow> alive(this);
     for (int i = 0; i < 11; ++i) {
@@ -239,6 +248,14 @@ void DesktopCaptureWindow::closeCapture() {
     close();
 }
 
+void DesktopCaptureWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        closeCapture();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool DesktopCaptureWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool movable = watched == frame_ || watched == grip_;
     switch (event->type()) {
@@ -254,15 +271,14 @@ bool DesktopCaptureWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (!movable) return false;
-        // The window system's own drag; where there is none (no window manager), our own.
-        if (!(windowHandle() && windowHandle()->startSystemMove())) {
-            dragging_ = true;
-            dragOffset_ = mouse->globalPosition().toPoint() - pos();
-        }
+        movePending_ = true;
+        pressedAt_ = mouse->globalPosition().toPoint();
+        dragOffset_ = pressedAt_ - pos();
         return true;
     }
     case QEvent::MouseButtonRelease:
         dragging_ = false;
+        movePending_ = false;
         return false;
     case QEvent::MouseButtonDblClick:
         if (watched == grip_) {
@@ -284,8 +300,14 @@ bool DesktopCaptureWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         grip_->setCursor(Qt::OpenHandCursor);
+        if (movePending_ && (mouse->buttons() & Qt::LeftButton) &&
+            (global - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+            movePending_ = false;
+            // The window system's own drag; where there is none (no window manager), our own.
+            if (!(windowHandle() && windowHandle()->startSystemMove())) dragging_ = true;
+        }
         if (dragging_ && (mouse->buttons() & Qt::LeftButton)) move(global - dragOffset_);
-        return dragging_;
+        return dragging_ || movePending_;
     }
     default:
         return false;

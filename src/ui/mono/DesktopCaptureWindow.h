@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/mono/CaptureLayout.h"
@@ -38,6 +39,7 @@ class DesktopCaptureWindow : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override; // Escape closes, as "X" does
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -54,6 +56,10 @@ class DesktopCaptureWindow : public QWidget {
     CaptureLayout layout_;
     bool holeOpen_ = false;
     bool dragging_ = false;
+    // A press on the frame or the grip becomes a move only once the mouse has moved a little, so
+    // that a double-click on the grip reaches the window instead of the window manager's move.
+    bool movePending_ = false;
+    QPoint pressedAt_;
     QPoint dragOffset_;
     QWidget* frame_ = nullptr;
     QLabel* area_ = nullptr;

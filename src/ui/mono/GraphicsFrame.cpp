@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics tab's widgets and their wiring; what the controls do is in GraphicsFrameActions.cpp.
 
 #include "ui/mono/GraphicsFrame.h"
+#include "ui/shell/DisplayPreview.h"
 
 #include "core/shell/StoredValue.h"
 #include "platform/Paths.h"
@@ -117,6 +119,9 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     previewBox_->setContextMenuPolicy(Qt::ActionsContextMenu);
     previewArea_->setWidget(previewBox_);
     pictureLayout->addWidget(previewArea_, 1);
+    // The packed bytes as the firmware draws them: the firmware library is compiled in.
+    displayPreview_ = new DisplayPreview(false, picturePanel_);
+    pictureLayout->addWidget(displayPreview_);
     rightSplitter_->addWidget(picturePanel_);
     // The lower panel scrolls, so the picture box can take any height the user gives it.
     lowerArea_ = new QScrollArea(rightSplitter_);
@@ -125,6 +130,10 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     lowerArea_->setFrameShape(QFrame::NoFrame);
     lowerArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lowerArea_->setWidget(buildLowerPanel());
+    // Another orientation, inversion, header or compression: the display preview decodes afresh.
+    connect(orientationButtons_, &QButtonGroup::idToggled, this, [this] { updateDisplayPreview(); });
+    for (QCheckBox* box : {rle_, inverted_, includeSize_})
+        connect(box, &QCheckBox::toggled, this, [this] { updateDisplayPreview(); });
     rightSplitter_->addWidget(lowerArea_);
     rightLayout->addWidget(rightSplitter_);
     mainSplitter_->addWidget(rightPanel_);
@@ -139,6 +148,7 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     connectControls();
     outputFormatChanged();
     updateDisplayControls();
+    buildDocument();
 }
 
 GraphicsFrame::~GraphicsFrame() {
@@ -481,6 +491,7 @@ void GraphicsFrame::connectControls() {
     connect(scaleSlider_, &QSlider::valueChanged, this, &GraphicsFrame::scaleChanged);
     connect(grid_, &PixelGridView::pressed, this, &GraphicsFrame::gridPressed);
     connect(grid_, &PixelGridView::dragged, this, &GraphicsFrame::gridDragged);
+    connect(grid_, &PixelGridView::released, this, &GraphicsFrame::gridReleased);
     connect(grid_, &PixelGridView::hovered, this, &GraphicsFrame::showPosition);
     connect(refreshTimer_, &QTimer::timeout, this, &GraphicsFrame::refreshAfterDrawing);
     connect(rebuildTimer_, &QTimer::timeout, this, &GraphicsFrame::rebuildGrid);

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/mono/HexReader.h"
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
+#include "core/shell/Snapshot.h"
 #include "ui/shell/Dialogs.h"
 
 #include <QPointer>
@@ -27,11 +29,12 @@ class QTimer;
 
 namespace dotwerk {
 
+class DisplayPreview;
 class HexReaderWindow;
 class MonoPreviewWindow;
 class PixelGridView;
 
-// The content of the "Grafika" tab: created when the tab is shown, destroyed when another is.
+// The content of the "Grafika" tab: created when the tab is first shown, kept for the whole run.
 class GraphicsFrame : public QWidget {
     Q_OBJECT
   public:
@@ -79,6 +82,7 @@ class GraphicsFrame : public QWidget {
 
     void redrawGrid();
     void updatePreviewBox();
+    void updateDisplayPreview();
     void showPosition(QPoint pixel);
 
     // The size fields: checked as the user types; a new size is taken when typing rests, on Enter
@@ -91,14 +95,25 @@ class GraphicsFrame : public QWidget {
     void rebuildGrid();
     void gridPressed(QPoint pixel, QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void gridDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void gridReleased();
     void paintAt(QPoint pixel, bool ink);
     void refreshAfterDrawing();
     // Ends an action on the picture: repaints and records an undo step.
     void finishAction();
+    // Records what changed since the last step as one undo step; a step is unsaved work.
+    void recordStep();
+    void markSaved();
+    // The crash store's view of the tab (GraphicsFrameDocument.cpp).
+    void buildDocument();
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snapshot);
+    QString documentTitle() const;
     void updateUndoButtons();
   public:
     void undo();
     void redo();
+    // The picture holds changes that no saved file keeps.
+    bool unsavedWork() const { return unsaved_; }
 
   private:
     void previewText();
@@ -117,12 +132,16 @@ class GraphicsFrame : public QWidget {
     std::optional<std::vector<std::string>> buildCTableAndClipboard();
     void showStatistics(const MonoOutput& output);
     void previewCSource();
-    void saveToFile();
+    bool saveToFile(); // false when nothing was written
     int brushSize() const;
 
     WorkingPicture picture_;
+    bool unsaved_ = false;
+    class Document* document_ = nullptr;
     // The grid shows the picture, or the committed copy while a text preview is on it.
     bool gridShowsCommitted_ = false;
+    // A mouse stroke is under way: its pixels become one undo step when the button is let go.
+    bool stroking_ = false;
     int scale_ = 5;
     int pendingPanelWidth_ = -1;
     int pendingPictureHeight_ = -1;
@@ -154,6 +173,7 @@ class GraphicsFrame : public QWidget {
     QScrollArea* previewArea_ = nullptr;
     QScrollArea* lowerArea_ = nullptr;
     QLabel* previewBox_ = nullptr;
+    DisplayPreview* displayPreview_ = nullptr;
     QCheckBox* twoColour_ = nullptr;
     QCheckBox* whiteBackground_ = nullptr;
     QRadioButton* blue_ = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the graphics tab's controls do: drawing, display modes, sizes, text stamp, copy/paste and
 // the writers. The picture rules themselves live in core (WorkingPicture, packing, RLE, C text).
 
@@ -10,9 +11,12 @@
 #include "platform/TextCodec.h"
 #include "ui/mono/CSourceView.h"
 #include "ui/mono/GraphicsFrame.h"
+#include "ui/shell/DisplayPreview.h"
 #include "ui/mono/HexReaderWindow.h"
 #include "ui/mono/PixelGridView.h"
 #include "ui/mono/TextStamp.h"
+#include "ui/shell/Documents.h"
+#include "ui/shell/FormStorage.h"
 #include "ui/shell/Utilities.h"
 
 #include <QButtonGroup>
@@ -77,6 +81,18 @@ void GraphicsFrame::updatePreviewBox() {
     const QImage image = toQImage(gridShowsCommitted_ ? picture_.committed() : picture_.picture());
     previewBox_->setPixmap(QPixmap::fromImage(image));
     previewBox_->resize(image.size());
+    updateDisplayPreview();
+}
+
+void GraphicsFrame::updateDisplayPreview() {
+    if (!displayPreview_) return;
+    try {
+        const MonoOutputSettings settings = outputSettings();
+        const BitImage bits = toMonoBitmap(picture_.picture());
+        displayPreview_->showPicture(buildMonoOutput(bits.view(), settings), settings, bits.width(), bits.height());
+    } catch (const DotwerkError&) {
+        // A size field that is no number: the statistics say so when the user packs.
+    }
 }
 
 void GraphicsFrame::showPosition(QPoint pixel) {
@@ -87,7 +103,7 @@ void GraphicsFrame::showPosition(QPoint pixel) {
 }
 
 void GraphicsFrame::setPicture(const Picture& picture) {
-    picture_.checkpoint();
+    recordStep();
     picture_.setPicture(picture);
     gridShowsCommitted_ = false;
     finishAction();
@@ -101,11 +117,11 @@ void GraphicsFrame::recolourPicture() {
 
 HexReadResult GraphicsFrame::drawHexTable(const std::string& text, int width, HexOrientation orientation) {
     const auto colours = picture_.colours();
-    picture_.checkpoint();
+    recordStep();
     auto result =
         readHexTable(text, width, orientation, picture_.pictureForEditing(), colours.ink, colours.background);
     recolourPicture();
-    picture_.checkpoint();
+    recordStep();
     updateUndoButtons();
     return result;
 }
@@ -165,7 +181,7 @@ void GraphicsFrame::applySize() {
     // The same size keeps the drawing; another one starts a new picture, which undo takes back.
     if (*size == QSize(picture_.width(), picture_.height())) return;
     if (refreshTimer_->isActive()) refreshAfterDrawing();
-    picture_.checkpoint();
+    recordStep();
     picture_.reset(size->width(), size->height());
     gridShowsCommitted_ = false;
     finishAction();
@@ -217,16 +233,26 @@ void GraphicsFrame::gridPressed(QPoint pixel, QPoint position, Qt::MouseButton b
         textMouse_ = position;
         textTimer_->start();
     } else if (button == Qt::LeftButton) {
+        stroking_ = true;
         paintAt(pixel, true);
         updatePreviewBox();
         refreshTimer_->start(); // commits the click, as a stroke is committed
     } else if (button == Qt::RightButton) {
+        stroking_ = true;
         paintAt(pixel, false);
         refreshTimer_->start();
     }
 }
 
+void GraphicsFrame::gridReleased() {
+    if (!stroking_) return;
+    stroking_ = false;
+    // The whole stroke, press to release, is one step, however long it took.
+    refreshAfterDrawing();
+}
+
 void GraphicsFrame::gridDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers /*modifiers*/) {
+    stroking_ = true;
     if (buttons & Qt::LeftButton)
         paintAt(pixel, true);
     else if (buttons & Qt::RightButton)
@@ -240,27 +266,34 @@ void GraphicsFrame::refreshAfterDrawing() {
     if (!picture_.settings().whiteBackground) picture_.recolour();
     gridShowsCommitted_ = false;
     redrawGrid();
-    picture_.checkpoint();
+    if (stroking_) return; // the release records the stroke
+    recordStep();
     updateUndoButtons();
 }
 
 void GraphicsFrame::finishAction() {
     redrawGrid();
-    picture_.checkpoint();
+    recordStep();
     updateUndoButtons();
 }
 
 void GraphicsFrame::undo() {
+    stroking_ = false;
     refreshTimer_->stop();
     if (!picture_.undo()) return;
+    unsaved_ = true;
+    if (document_) document_->touched();
     gridShowsCommitted_ = false;
     syncSizeFields();
     finishAction();
 }
 
 void GraphicsFrame::redo() {
+    stroking_ = false;
     refreshTimer_->stop();
     if (!picture_.redo()) return;
+    unsaved_ = true;
+    if (document_) document_->touched();
     gridShowsCommitted_ = false;
     syncSizeFields();
     finishAction();
@@ -428,7 +461,10 @@ std::optional<std::vector<std::string>> GraphicsFrame::buildCTableAndClipboard()
 void GraphicsFrame::previewCSource() {
     if (!avrGcc_->isChecked()) return;
     const auto lines = buildCTableAndClipboard();
-    if (lines) CSourceView::instance().showText(fromCp1250(joinCrlf(*lines)));
+    if (lines) {
+        if (auto* storage = FormStorage::of(&CSourceView::instance())) storage->setField(gridArea_);
+        CSourceView::instance().showText(fromCp1250(joinCrlf(*lines)));
+    }
 }
 
 FileRequest GraphicsFrame::saveRequest(const QString& startFolder) const {
@@ -449,19 +485,19 @@ FileRequest GraphicsFrame::saveRequest(const QString& startFolder) const {
     return request;
 }
 
-void GraphicsFrame::saveToFile() {
+bool GraphicsFrame::saveToFile() {
     const auto store = appSettings();
     const QString folder =
         QString::fromStdString(store.readText("frmGrafikaSaveDLG", startFolder().toStdString()));
     std::optional<std::vector<std::string>> lines;
     std::optional<MonoOutput> output;
     if (avrGcc_->isChecked()) {
-        if (!(lines = buildCTableAndClipboard())) return;
+        if (!(lines = buildCTableAndClipboard())) return false;
     } else if (binFile_->isChecked()) {
-        if (!(output = packForOutput())) return;
+        if (!(output = packForOutput())) return false;
     }
     const QString path = chooseFile(this, saveRequest(folder));
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     store.writeText("frmGrafikaSaveDLG", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     try {
         if (lines)
@@ -472,7 +508,10 @@ void GraphicsFrame::saveToFile() {
             savePictureBmp(picture_.picture(), path);
     } catch (const DotwerkError& e) {
         showError(QString::fromStdString(e.what()));
+        return false;
     }
+    markSaved();
+    return true;
 }
 
 // ---- HEX reader
@@ -481,6 +520,7 @@ void GraphicsFrame::openHexReader() {
     delete hexReader_.data();
     hexReader_ = new HexReaderWindow(this, width_->currentText(), height_->currentText());
     hexReader_->setAttribute(Qt::WA_DeleteOnClose);
+    FormStorage::placeBeside(hexReader_, gridArea_);
     hexReader_->show();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics tab's way in for pictures: "Open" and dropped files lead to the "Picture preview"
 // window, whose "OK" hands the result back through setPicture.
 
@@ -7,6 +8,9 @@
 #include "ui/mono/GraphicsFrame.h"
 #include "ui/mono/MonoPreviewWindow.h"
 #include "ui/shell/DroppedFile.h"
+#include "ui/shell/FormStorage.h"
+
+#include <QScrollArea>
 #include "ui/shell/Utilities.h"
 
 #include <QComboBox>
@@ -44,6 +48,7 @@ MonoPreviewWindow* GraphicsFrame::openPicturePreview(const QString& file) {
         height_->setEditText(QString::number(height));
     };
     connect(window, &QDialog::finished, window, &QObject::deleteLater);
+    FormStorage::placeBeside(window, gridArea_);
     window->show();
     if (!file.isEmpty()) window->openFile(file);
     return window;

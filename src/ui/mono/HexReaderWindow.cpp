@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/shell/FormStorage.h"
 #include "ui/mono/HexReaderWindow.h"
 
 #include "core/mono/HexReader.h"
@@ -198,6 +200,7 @@ void HexReaderWindow::guess() {
         if (c.orientation == ByteOrientation::R2L) horizontal_->setChecked(true);
     });
     panel->setWindowFlag(Qt::Window);
+    FormStorage::placeBeside(panel, this);
     panel->show();
 }
 

@@ -1,4 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/mono/PixelGridView.h"
+
+#include "core/shell/LinePoints.h"
+
+#include <utility>
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -92,10 +97,23 @@ void PixelGridView::mouseMoveEvent(QMouseEvent* event) {
     if (!hasGrid()) return;
     const QPoint pixel = pixelAt(event->position().toPoint());
     if (pixel == lastPixel_) return;
+    const QPoint from = lastPixel_;
     lastPixel_ = pixel;
     emit hovered(pixel);
-    if (event->buttons() & (Qt::LeftButton | Qt::RightButton))
+    if (!(event->buttons() & (Qt::LeftButton | Qt::RightButton))) return;
+    if (from.x() < 0 && from.y() < 0) {
         emit dragged(pixel, event->buttons(), event->modifiers());
+        return;
+    }
+    bool first = true;
+    forEachLinePoint(from.x(), from.y(), pixel.x(), pixel.y(), [&](int x, int y) {
+        if (!std::exchange(first, false)) emit dragged(QPoint(x, y), event->buttons(), event->modifiers());
+    });
+}
+
+void PixelGridView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!hasGrid()) return;
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) emit released(event->button());
 }
 
 } // namespace dotwerk

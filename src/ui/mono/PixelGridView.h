@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/mono/WorkingPicture.h"
@@ -30,7 +31,11 @@ class PixelGridView : public QWidget {
 
   signals:
     void pressed(QPoint pixel, QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // Each pixel a held button passes over, in order: those between two reported mouse positions
+    // too, so that a fast stroke is unbroken.
     void dragged(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    // A button was let go: the stroke is complete.
+    void released(Qt::MouseButton button);
     // Every move to a new pixel, with or without a button.
     void hovered(QPoint pixel);
 
@@ -38,6 +43,7 @@ class PixelGridView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     const Picture* picture_ = nullptr;

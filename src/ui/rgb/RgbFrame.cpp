@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/rgb/RgbFrame.h"
 
 #include "core/shell/Error.h"
@@ -8,6 +9,8 @@
 #include "platform/TextCodec.h"
 #include "platform/rgb/RgbSource.h"
 #include "ui/rgb/RgbHeaderWindow.h"
+#include "ui/shell/Documents.h"
+#include "ui/shell/FormStorage.h"
 #include "ui/rgb/RgbPictureView.h"
 #include "ui/shell/DroppedFile.h"
 #include "ui/shell/Utilities.h"
@@ -93,6 +96,7 @@ RgbFrame::RgbFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("framekonwersjaRGB"));
     setAcceptDrops(true);
     buildWidgets();
+    buildDocument();
 }
 
 void RgbFrame::dragEnterEvent(QDragEnterEvent* event) {
@@ -400,7 +404,10 @@ void RgbFrame::originalSizeClicked() {
 }
 
 void RgbFrame::fitClicked() {
-    if (reportFailure([&] { converter_.fitToLcd(); })) showPreview();
+    if (reportFailure([&] { converter_.fitToLcd(); })) {
+        showPreview();
+        previewChanged();
+    }
 }
 
 void RgbFrame::asOriginalToggled(bool ticked) {
@@ -409,6 +416,7 @@ void RgbFrame::asOriginalToggled(bool ticked) {
     if (ticked) {
         converter_.takeViewAsIs();
         showPreview();
+        previewChanged();
         return;
     }
     reportFailure([&] {
@@ -417,6 +425,7 @@ void RgbFrame::asOriginalToggled(bool ticked) {
         converter_.fitToLcd();
     });
     showPreview();
+    previewChanged();
 }
 
 void RgbFrame::lcdSizeChanged() {
@@ -428,6 +437,7 @@ void RgbFrame::lcdSizeChanged() {
         }))
         return;
     showPreview();
+    previewChanged();
     const SettingsStore settings = appSettings();
     settings.writeText("lcd_kw", widthText);
     settings.writeText("lcd_kh", heightText);
@@ -455,6 +465,7 @@ void RgbFrame::selectionDragged(QPoint at) {
     const auto rect = converter_.selectionRect();
     view_->setSelectionRect(QRect(rect->x, rect->y, rect->width, rect->height));
     showPreview();
+    previewChanged();
 }
 
 void RgbFrame::selectionReleased() {
@@ -462,7 +473,7 @@ void RgbFrame::selectionReleased() {
     view_->setSelectionRect(std::nullopt);
 }
 
-template <typename Work> void RgbFrame::convert(Work&& work) {
+template <typename Work> bool RgbFrame::convert(Work&& work) {
     previewLabel_->setText(waitText());
     setLabelColour(previewLabel_, Qt::red);
     std::exception_ptr failure;
@@ -479,6 +490,7 @@ template <typename Work> void RgbFrame::convert(Work&& work) {
     setLabelColour(previewLabel_, Qt::gray);
     // The error box comes once the label and the cursor are back to normal.
     if (failure) reportFailure([&] { std::rethrow_exception(failure); });
+    return !failure;
 }
 
 void RgbFrame::saveClicked() {
@@ -497,10 +509,16 @@ void RgbFrame::saveClicked() {
         convert([&] {
             const auto lines =
                 buildRgbHeaderText(converter_.preview(), format, order, comment, withHeader, "empty");
+            if (auto* storage = FormStorage::of(&RgbHeaderWindow::instance())) storage->setField(viewArea_);
             RgbHeaderWindow::instance().showLines(lines);
         });
         return;
     }
+    saveWithDialog();
+}
+
+bool RgbFrame::saveWithDialog() {
+    if (converter_.preview().isEmpty()) return false;
     // The proposed name is the opened picture's name without its ending.
     QString proposed = QFileInfo(lastPath()).fileName();
     proposed.chop(proposed.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive) ? 5 : 4);
@@ -513,17 +531,20 @@ void RgbFrame::saveClicked() {
     if (!proposed.isEmpty())
         request.proposedName = proposed + QLatin1Char('.') + filterSuffix(request.filters.value(request.filterIndex));
     const QString path = chooseFile(this, request);
-    if (path.isEmpty()) return;
-    saveRgbFile(path);
+    if (path.isEmpty()) return false;
+    return saveRgbFile(path);
 }
 
-void RgbFrame::saveRgbFile(const QString& path) {
-    if (converter_.preview().isEmpty()) return;
+bool RgbFrame::saveRgbFile(const QString& path) {
+    if (converter_.preview().isEmpty()) return false;
     storeFolderOf("frmRGBsv1", path);
     const RgbFormat format = RgbFormat(format_->currentIndex());
     const RgbByteOrder order = bigEndian_->isChecked() ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
     const std::string comment = trimRgbComment(toCp1250(comment_->text()));
-    convert([&] { writeRgbFile(toPath(path), converter_.preview(), format, order, comment); });
+    if (!convert([&] { writeRgbFile(toPath(path), converter_.preview(), format, order, comment); })) return false;
+    unsaved_ = false;
+    if (document_) document_->touched();
+    return true;
 }
 
 } // namespace dotwerk

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/rgb/RgbConverter.h"
+#include "core/shell/Snapshot.h"
 
 #include <QWidget>
 
@@ -19,7 +21,7 @@ namespace dotwerk {
 
 class RgbPictureView;
 
-// The content of the "Konwersja RGB" tab: created when the tab is shown, destroyed when another is.
+// The content of the "Konwersja RGB" tab: created when the tab is first shown, kept for the whole run.
 class RgbFrame : public QWidget {
     Q_OBJECT
   public:
@@ -34,7 +36,11 @@ class RgbFrame : public QWidget {
 
     // What "Open" and "Save as RGB" do once their dialogs gave a path.
     void openPicture(const QString& path);
-    void saveRgbFile(const QString& path);
+    bool saveRgbFile(const QString& path); // false when nothing was written
+    // "Save as RGB" to a file, with its dialog; false when nothing was written.
+    bool saveWithDialog();
+    // The LCD preview was made from a picture and no saved file holds it yet.
+    bool unsavedWork() const { return unsaved_; }
 
     const RgbConverter& converter() const { return converter_; }
     // The path of the last picture opened on this tab, kept for the whole run.
@@ -64,10 +70,18 @@ class RgbFrame : public QWidget {
 
     void showView();
     void showPreview();
-    // Runs one conversion with the "busy" label and cursor; reports a failure.
-    template <typename Work> void convert(Work&& work);
+    // Runs one conversion with the "busy" label and cursor; reports a failure (false).
+    template <typename Work> bool convert(Work&& work);
+    // The LCD preview changed: with a picture behind it, that is work to keep.
+    void previewChanged();
+    // The crash store's view of the tab (RgbFrameDocument.cpp).
+    void buildDocument();
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snapshot);
 
     RgbConverter converter_;
+    bool unsaved_ = false;
+    class Document* document_ = nullptr;
     int storedRightWidth_ = 300;
     int storedPreviewHeight_ = 177;
     bool firstShow_ = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/shell/FormStorage.h"
 
 #include "platform/Paths.h"
@@ -8,12 +9,67 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace dotwerk {
 
 namespace {
 
 WindowRect toRect(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
+
+// The frame of the last window the window manager framed: a window about to be shown for the first
+// time has no frame yet, and the frames of one program's windows are alike.
+FrameMargins& lastFrame() {
+    static FrameMargins frame = [] {
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return FrameMargins{};
+        return FrameMargins{1, 24, 1, 1}; // a plain title bar and a thin border
+    }();
+    return frame;
+}
+
+FrameMargins frameOf(const QWidget* window) {
+    // The platform knows the frame once the window manager has drawn it (some platforms at once).
+    if (const QWindow* handle = window->windowHandle()) {
+        const QMargins m = handle->frameMargins();
+        if (!m.isNull()) lastFrame() = {m.left(), m.top(), m.right(), m.bottom()};
+    }
+    return lastFrame();
+}
+
+// The screens' usable areas, and that of the screen holding the point (the primary one when none does).
+PlacementRequest screensAround(QPoint at) {
+    PlacementRequest request;
+    for (const QScreen* screen : QGuiApplication::screens())
+        request.screens.push_back(toRect(screen->availableGeometry()));
+    const QScreen* home = QGuiApplication::screenAt(at);
+    if (!home) home = QGuiApplication::primaryScreen();
+    request.home = home ? toRect(home->availableGeometry()) : WindowRect{0, 0, 1024, 768};
+    return request;
+}
+
+QRect globalRect(const QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// The point whose screen is the owner's: the field's middle, else the owner's, else the window's.
+QPoint homePoint(const QWidget* window, const QWidget* field) {
+    if (field && field->isVisible()) return globalRect(field).center();
+    if (const QWidget* owner = window->parentWidget(); owner && owner->window()->isVisible())
+        return owner->window()->frameGeometry().center();
+    return window->frameGeometry().center();
+}
+
+void applyPlacement(QWidget* window, PlacementRequest request, const QWidget* field) {
+    request.currentWidth = window->width();
+    request.currentHeight = window->height();
+    request.minWidth = window->minimumWidth();
+    request.minHeight = window->minimumHeight();
+    request.frame = frameOf(window);
+    if (field && field->isVisible()) request.field = toRect(globalRect(field));
+    const WindowRect rect = placeWindow(request);
+    window->setGeometry(rect.left, rect.top, rect.width, rect.height);
+}
 
 std::filesystem::path programFile() {
     const QString path = QCoreApplication::applicationFilePath();
@@ -66,17 +122,40 @@ void FormStorage::setIniFileName(const QString& name) { placement_.setIniFileNam
 // the frame's size at every start.
 void FormStorage::restore() {
     if (!window_) return;
-    std::vector<WindowRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens.push_back(toRect(screen->geometry()));
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const WindowRect screen = primary ? toRect(primary->geometry()) : WindowRect{0, 0, 1024, 768};
-    const StoredPlacement stored = placement_.read();
-    const WindowRect rect = restoredPlacement(stored, window_->width(), window_->height(), screen, screens);
-    // A window its owner placed before showing it (the "Char import TOOL" over the editing area)
-    // keeps that place until it has one stored.
-    if (!stored.left && !stored.top && window_->testAttribute(Qt::WA_Moved)) window_->resize(rect.width, rect.height);
-    else window_->setGeometry(rect.left, rect.top, rect.width, rect.height);
+    PlacementRequest request = screensAround(homePoint(window_, field_));
+    request.stored = placement_.read();
+    // A window its owner placed before showing it keeps that place until it has one stored; like a
+    // stored place, it is moved wholly onto a screen. The place this storage gave it last time is
+    // no owner's choice.
+    if (!request.stored.left && !request.stored.top && window_->testAttribute(Qt::WA_Moved) &&
+        window_->geometry() != placedByUs_) {
+        const QRect placed = window_->geometry();
+        request.stored.left = placed.left();
+        request.stored.top = placed.top();
+        request.currentWidth = window_->width();
+        request.currentHeight = window_->height();
+        request.minWidth = window_->minimumWidth();
+        request.minHeight = window_->minimumHeight();
+        request.frame = frameOf(window_);
+        const WindowRect rect = placeWindow(request);
+        // Where it fits, the owner's move() stands as Qt keeps it (frame and all).
+        if (rect.left == placed.left() && rect.top == placed.top()) {
+            window_->resize(rect.width, rect.height);
+            return;
+        }
+    }
+    applyPlacement(window_, std::move(request), field_);
+    placedByUs_ = window_->geometry();
+}
+
+void FormStorage::placeBeside(QWidget* window, QWidget* field) {
+    if (!window) return;
+    applyPlacement(window, screensAround(homePoint(window, field)), field);
+}
+
+FormStorage* FormStorage::of(QWidget* window) {
+    return window ? window->findChild<FormStorage*>(QStringLiteral("FormStorage"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
 }
 
 void FormStorage::save() {
@@ -110,6 +189,9 @@ bool FormStorage::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    case QEvent::Move:
+        frameOf(window_); // learns the window manager's frame once there is one
+        break;
     case QEvent::Hide:
         if (saveWhenHidden_ && !event->spontaneous() && active()) {
             try {

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/shell/FormPlacement.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -37,6 +39,15 @@ public:
     void setTypeIniName(FormPlacement::IniNameType type) { placement_.setTypeIniName(type); }
     // Also save whenever the window is hidden (the "Pixel Font Edit" window wants that).
     void setSaveWhenHidden(bool on) { saveWhenHidden_ = on; }
+    // The control of the owner that the window serves: without a stored place the window opens
+    // beside it rather than over it, on the owner's screen.
+    void setField(QWidget* field) { field_ = field; }
+
+    // Places a window that keeps no placement of its own beside the field it serves, wholly on the
+    // field's screen; for a tool window shown by its owner.
+    static void placeBeside(QWidget* window, QWidget* field);
+    // The storage attached to a window, or none.
+    static FormStorage* of(QWidget* window);
 
     void restore();
     void save();
@@ -49,6 +60,8 @@ protected:
 
 private:
     QPointer<QWidget> window_;
+    QPointer<QWidget> field_;
+    QRect placedByUs_; // where restore() put the window last
     FormPlacement placement_;
     bool shown_ = false;
     bool saveWhenHidden_ = false;

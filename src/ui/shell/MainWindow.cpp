@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/shell/MainWindow.h"
 #include "ui/zor/ZorLauncher.h"
 
@@ -26,6 +27,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGridLayout>
+#include "ui/shell/DisplayPreview.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -150,10 +153,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     textTab_ = new TextTabController(w_, profile_, this);
     textTab_->setZorOpener([this](const ZorHandOver& handOver) { openZorWindow(this, handOver); });
+    textTab_->setGeneratedHandler([this](const FontCodeInput& input) {
+        if (auto* preview = findChild<DisplayPreview*>(QStringLiteral("TextDisplayPreview"))) preview->showFont(input);
+    });
     creationStep();
 
     about_ = new AboutWindow(this);
     profileDialog_ = new ProfileDialog(profile_, [this](const QString& name) { loadProfileByName(name); }, this);
+    buildGlyphDocument();
 }
 
 MainWindow::~MainWindow() { SettingsStore::setSetAsideListener({}); }
@@ -321,6 +328,10 @@ QWidget* MainWindow::buildTextTab() {
     w_.showBitmap->setChecked(true);
     bottom->addWidget(w_.showBitmap);
     layout->addLayout(bottom);
+    // The generated font as the firmware draws it: the firmware library is compiled in.
+    auto* preview = new DisplayPreview(true, page);
+    preview->setObjectName(QStringLiteral("TextDisplayPreview"));
+    layout->addWidget(preview);
 
     // Font files dropped anywhere on the tab, the text included, are added as fonts, not as text.
     page->setAcceptDrops(true);
@@ -579,8 +590,11 @@ void MainWindow::buildStatusBar() {
     statusBar()->addWidget(notice, 1);
     const QPointer<QLabel> target(notice);
     SettingsStore::setSetAsideListener([target](const SettingsStore::SetAside& setAside) {
-        const QString text = QStringLiteral("Settings reset to defaults: the unusable file was kept as ") +
-                             fromPath(setAside.movedTo);
+        const QString text =
+            setAside.badLines.empty()
+                ? QStringLiteral("Settings reset to defaults: the unusable file was kept as ") + fromPath(setAside.movedTo)
+                : QStringLiteral("Settings: %1 kept aside in %2; the other settings are in use")
+                      .arg(QString::fromStdString(setAside.reason), fromPath(setAside.movedTo));
         const QString tip = QString::fromStdString(setAside.line);
         QMetaObject::invokeMethod(qApp, [target, text, tip] {
             if (!target) return;

@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/fontgen/OutputProfile.h"
+#include "core/shell/Snapshot.h"
 #include "ui/fontgen/TextTabController.h"
 
 #include <QMainWindow>
 #include <QPointer>
+
+#include <QStringList>
 
 #include <functional>
 
@@ -35,6 +39,14 @@ public:
     AboutWindow* aboutWindow() const { return about_; }
     GraphicsFrame* graphicsFrame() const;
     RgbFrame* rgbFrame() const;
+    // The tabs' content, made on first use; it stays for the whole run, as the work in it does.
+    GraphicsFrame* ensureGraphicsFrame();
+    RgbFrame* ensureRgbFrame();
+
+    // Puts work kept by the crash store back into the document of its kind (opening the
+    // pixel-font editor or a tab's content as needed). Throws DotwerkError for a snapshot that
+    // fits no document.
+    void restoreDocument(const Snapshot& snapshot);
 
     // Loads the profile of that file name from the profile folder into the active profile and puts
     // its spacing values and width mode into the quick settings. An empty name loads nothing real:
@@ -62,6 +74,8 @@ public:
     void setPixelFontOpener(std::function<void(const QString&)> opener) { openPixelFont_ = std::move(opener); }
     // Another start asked this copy to come forward: restore it from the task bar and show it.
     void comeForward();
+    // What a later start hands over: come forward, then open each file.
+    void takeHandOver(const QStringList& files);
 
 signals:
     // The window has closed: the program ends.
@@ -81,10 +95,10 @@ private:
     void creationStep();
     void storeSettings();
     void tabChanged(int index);
-    void saveSourcePane();
+    bool saveSourcePane();
     void saveHeaderPane();
     bool savePaneTo(const QsciScintilla* pane, const QString& path);
-    void savePaneWithDialog(const QsciScintilla* pane, int filterIndex, const QString& proposedName);
+    bool savePaneWithDialog(const QsciScintilla* pane, int filterIndex, const QString& proposedName);
     void fillFontList();
     void quickSettingsClicked(bool checked);
     void showBitmapClicked(bool checked);
@@ -92,6 +106,9 @@ private:
     void bitsPerPixelChosen(int index);
     void pasteIntoSourcePane();
     void copyFromSourcePane();
+    void buildGlyphDocument();
+    bool glyphsUnsaved() const;
+    bool saveGlyphs();
 
     OutputProfile profile_;
     TextTabWidgets w_;
@@ -113,6 +130,9 @@ private:
     QWidget* rgbPage_ = nullptr;
     QPointer<GraphicsFrame> graphicsFrame_;
     QPointer<RgbFrame> rgbFrame_;
+    // How many glyph corrections the generated source holds, and the saved source file.
+    int glyphEditsGenerated_ = 0;
+    int glyphEditsSaved_ = 0;
     void openPixelFontInZor(const QString& path);
     std::function<void(const QString&)> openPixelFont_ = [this](const QString& path) { openPixelFontInZor(path); };
 };

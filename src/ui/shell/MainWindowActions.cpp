@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window does: its creation and closing steps, tab switching, saving the panes,
 // the generate sequence and the settings dialog.
 
@@ -11,10 +12,12 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "ui/fontgen/ProfileDialog.h"
+#include "ui/fontgen/PixelFontEditWindow.h"
 #include "ui/mono/GraphicsFrame.h"
 #include "ui/rgb/RgbFrame.h"
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/CodePane.h"
+#include "ui/shell/Documents.h"
 #include "ui/shell/Dialogs.h"
 #include "ui/shell/Utilities.h"
 
@@ -144,8 +147,12 @@ void MainWindow::storeSettings() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Ending the program must not drop an unsaved ZOR font: the ZOR window asks first, and when the
-    // user keeps it open the program goes on.
+    // Ending the program must not drop unsaved work: one question for all of it; Cancel, or a save
+    // that did not happen, keeps the program and the work as they are.
+    if (!confirmQuit()) {
+        event->ignore();
+        return;
+    }
     if (ZorWindow* zor = currentZorWindow(); zor && !zor->close()) {
         event->ignore();
         return;
@@ -155,9 +162,27 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
+GraphicsFrame* MainWindow::ensureGraphicsFrame() {
+    if (!graphicsFrame_) {
+        graphicsFrame_ = new GraphicsFrame(graphicsPage_);
+        graphicsPage_->layout()->addWidget(graphicsFrame_);
+        graphicsFrame_->initialise();
+    }
+    return graphicsFrame_;
+}
+
+RgbFrame* MainWindow::ensureRgbFrame() {
+    if (!rgbFrame_) {
+        rgbFrame_ = new RgbFrame(rgbPage_);
+        rgbPage_->layout()->addWidget(rgbFrame_);
+        rgbFrame_->initialise();
+    }
+    return rgbFrame_;
+}
+
+// A tab's content is made when the tab is first shown and then kept: leaving a tab must not throw
+// away the picture, its undo steps and its settings.
 void MainWindow::tabChanged(int index) {
-    if (index != 1 && graphicsFrame_) delete graphicsFrame_.data(); // takes its HEX reader window along
-    if (index != 2 && rgbFrame_) delete rgbFrame_.data();
     // The graphics and RGB tabs fill the whole window: their content covers the output panel.
     outputPanel_->setVisible(index == 0);
     inputHeaderLabel_->setText(QString());
@@ -167,21 +192,13 @@ void MainWindow::tabChanged(int index) {
         setHeaderColours(inputHeader_, inputHeaderLabel_, QStringLiteral("Grafika rastrowa monochromatyczna"),
                          QColor(128, 255, 0), QColor(0, 128, 0));
         if (handle) handle->setVisible(false);
-        if (!graphicsFrame_) {
-            graphicsFrame_ = new GraphicsFrame(graphicsPage_);
-            graphicsPage_->layout()->addWidget(graphicsFrame_);
-            graphicsFrame_->initialise();
-        }
+        ensureGraphicsFrame();
         break;
     case 2:
         setHeaderColours(inputHeader_, inputHeaderLabel_, QStringLiteral("Konwersja RGB plików graficznych"),
                          QColor(255, 128, 0), Qt::white);
         if (handle) handle->setVisible(false);
-        if (!rgbFrame_) {
-            rgbFrame_ = new RgbFrame(rgbPage_);
-            rgbPage_->layout()->addWidget(rgbFrame_);
-            rgbFrame_->initialise();
-        }
+        ensureRgbFrame();
         break;
     default:
         setHeaderColours(inputHeader_, inputHeaderLabel_, QStringLiteral("Input"), QColor(0, 128, 64), Qt::white);
@@ -199,26 +216,31 @@ bool MainWindow::savePaneTo(const QsciScintilla* pane, const QString& path) {
         return false;
     }
     appSettings().writeText("SaveInitDir", QFileInfo(path).absolutePath().toStdString());
+    if (pane == w_.sourcePane) {
+        // The glyph corrections the generated source holds are kept in a file now.
+        textTab_->fontEditWindow()->markSourceSaved();
+        if (Document* glyphs = Document::ofKind("glyphs")) glyphs->touched();
+    }
     return true;
 }
 
 bool MainWindow::saveSourcePaneTo(const QString& path) { return savePaneTo(w_.sourcePane, path); }
 bool MainWindow::saveHeaderPaneTo(const QString& path) { return savePaneTo(w_.headerPane, path); }
 
-void MainWindow::savePaneWithDialog(const QsciScintilla* pane, int filterIndex, const QString& proposedName) {
+bool MainWindow::savePaneWithDialog(const QsciScintilla* pane, int filterIndex, const QString& proposedName) {
     FileRequest request;
     request.folder = QString::fromStdString(appSettings().readText("SaveInitDir", startFolder().toStdString()));
     request.filters = {QStringLiteral("Pliki źródłowe (*.c)"), QStringLiteral("Pliki nagłówkowe (*.h)")};
     request.filterIndex = filterIndex;
     request.proposedName = proposedName;
     const QString path = chooseFile(this, request);
-    if (!path.isEmpty()) savePaneTo(pane, path);
+    return !path.isEmpty() && savePaneTo(pane, path);
 }
 
-void MainWindow::saveSourcePane() {
+bool MainWindow::saveSourcePane() {
     // The pane's label names the font once a source was generated; before that it shows "*.c".
     const QString label = w_.sourceFontName->text();
-    savePaneWithDialog(w_.sourcePane, 0, label.startsWith(QLatin1Char('*')) ? QString() : label);
+    return savePaneWithDialog(w_.sourcePane, 0, label.startsWith(QLatin1Char('*')) ? QString() : label);
 }
 void MainWindow::saveHeaderPane() { savePaneWithDialog(w_.headerPane, 1, QStringLiteral("lx_fonts.h")); }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QLoggingCategory>
@@ -20,7 +21,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcInstance)
 // when the running copy answers with the same name it sends the request to come forward (with the
 // files it was given) and ends. Both live in a folder of the user's own (mode 0700), and the
 // running copy answers nobody but its own user, so another user's copy is never found or reached.
-// A lock left by a copy that crashed is taken over.
+// A lock whose owner does not run (left by a crash, empty, damaged, or written on another host) is
+// taken over. Where the user's runtime folder is too deep for a socket path, the socket lives in a
+// short private folder of its own. Each client gets one answer and a bounded share of the copy's time.
 class OneInstance : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +38,11 @@ public:
     // takes the lock of that name; whether it was held by a running copy tells existedAlready().
     void setInstanceName(const QString& name);
     bool existedAlready() const { return existed_; }
+    // Whether the lock is held (by this copy, or by the running one this copy found): false when
+    // no private folder could be had and later starts cannot be kept to one copy.
+    bool guarding() const { return bool(lock_); }
+    // The process that holds the lock this copy found taken; 0 when not known.
+    qint64 ownerPid() const;
 
     // In a copy that found the lock taken: asks the running copy to come forward, handing it the
     // files. True when a copy of the same name took the request: this copy should then end.
@@ -44,6 +52,9 @@ public:
 
     // The private folder of the lock and the socket; empty when no safe folder can be had.
     static QString runtimeFolder();
+    // Where the running copy answers: in the runtime folder, or, when that path would be too long for
+    // a local socket, in a short private folder; empty when none can be had.
+    QString socketPath() const;
 
 signals:
     // A later start asked this copy to come forward (OnCanShow), with the files it was given.
@@ -53,7 +64,8 @@ signals:
 
 private:
     void connectionArrived();
-    QString socketPath() const;
+    // The lock found taken belongs to no running copy of the program.
+    bool lockOwnerGone() const;
 
     QString name_;
     bool existed_ = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/zor/CharImportWindow.h"
 
 #include "platform/Paths.h"
@@ -35,7 +36,7 @@ class InstalledFontList : public QComboBox {
 } // namespace
 
 CharImportWindow::CharImportWindow(zor::ZorImportState& state, QWidget* zorWindow)
-    : QWidget(zorWindow, Qt::Tool | Qt::WindowStaysOnTopHint), state_(state) {
+    : QWidget(zorWindow, Qt::Window), state_(state) {
     setObjectName(QStringLiteral("CharImport"));
     FormStorage::attach(this, objectName());
     setWindowTitle(QStringLiteral("Char import TOOL"));

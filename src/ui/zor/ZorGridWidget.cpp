@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/zor/ZorGridWidget.h"
+
+#include "core/shell/LinePoints.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -37,6 +40,10 @@ void paintCellPicture(QPainter& painter, const BitImage& image, int g, QPoint or
 ZorGridWidget::ZorGridWidget(zor::ZorModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("imgEdit"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Alt + click is taken by many window managers for moving windows: Shift does the same here.
+    setToolTip(QStringLiteral("Left click: set pixel, Right click: clear pixel\n"
+                              "Ctrl + click: set or clear the full column\n"
+                              "Alt + click or Shift + click: set or clear the full row"));
     refresh();
 }
 
@@ -93,6 +100,7 @@ void ZorGridWidget::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     const int c = p.x() / g, r = p.y() / g;
     pressInsideCell_ = p.x() % g + 1 > 1 && p.y() % g + 1 > 1;
+    lastCell_ = QPoint(c, r);
     emit strokeStarting();
     const bool left = event->button() == Qt::LeftButton;
     const bool right = event->button() == Qt::RightButton;
@@ -101,7 +109,7 @@ void ZorGridWidget::mousePressEvent(QMouseEvent* event) {
     if ((left || right) && (mods & Qt::ControlModifier)) {
         model_.setColumn(c, left);
         update(QRect(c * g, 0, g + 1, zor::gridExtent(h, g)));
-    } else if ((left || right) && (mods & Qt::AltModifier)) {
+    } else if ((left || right) && (mods & (Qt::AltModifier | Qt::ShiftModifier))) {
         model_.setRow(r, left);
         update(QRect(0, r * g, zor::gridExtent(w, g), g + 1));
     } else if (left || right) {
@@ -120,18 +128,20 @@ void ZorGridWidget::mouseMoveEvent(QMouseEvent* event) {
     const int c = p.x() / cellSize_, r = p.y() / cellSize_;
     if (!model_.editImage().contains(c, r)) return;
     const auto buttons = event->buttons();
-    if (buttons & Qt::LeftButton) {
-        if (!pressInsideCell_) return;
-        if (model_.editImage().pixel(c, r)) return;
-        model_.setPixel(c, r, true);
-        updateCell(c, r);
-        if (model_.editImage().height() <= kLivePreviewMaxHeight) emit edited(false);
-    } else if (buttons & Qt::RightButton) {
-        if (!model_.editImage().pixel(c, r)) return;
-        model_.setPixel(c, r, false);
-        updateCell(c, r);
-        emit edited(false);
-    }
+    const bool ink = buttons & Qt::LeftButton;
+    if (!ink && !(buttons & Qt::RightButton)) return;
+    if (ink && !pressInsideCell_) return;
+    // Every cell on the way from the last one, however far the mouse went between two reports.
+    const QPoint from = model_.editImage().contains(lastCell_.x(), lastCell_.y()) ? lastCell_ : QPoint(c, r);
+    lastCell_ = QPoint(c, r);
+    bool changed = false;
+    forEachLinePoint(from.x(), from.y(), c, r, [&](int x, int y) {
+        if (model_.editImage().pixel(x, y) == ink) return;
+        model_.setPixel(x, y, ink);
+        updateCell(x, y);
+        changed = true;
+    });
+    if (changed && (!ink || model_.editImage().height() <= kLivePreviewMaxHeight)) emit edited(false);
 }
 
 void ZorGridWidget::mouseReleaseEvent(QMouseEvent*) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/zor/ZorFont.h"
@@ -47,6 +48,7 @@ class ZorGridWidget : public QWidget {
     BitImage sign_;
     Rgb signFrame_ = kBlack, signBackground_ = kWhite, signInk_ = kBlack;
     bool pressInsideCell_ = false; // the press was not on a grid line
+    QPoint lastCell_{-1, -1};      // the cell the stroke reached last
 };
 
 // The small picture of the editing image at the preview's scale, centred on its backdrop.

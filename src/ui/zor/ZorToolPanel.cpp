@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ZOR window's tool panel and its " User colors " group.
 #include "ui/shell/Utilities.h"
 #include "ui/zor/ZorCharList.h"
@@ -129,6 +130,8 @@ QWidget* ZorWindow::buildToolPanel() {
     for (const Single& s : singles) {
         auto* button = toolButton(panel, QString::fromUtf8(s.caption), QString::fromLatin1(s.hint), s.name);
         connectTool(button, s.operation, s.refresh);
+        // A character added or deleted changes the range the export window offers.
+        if (s.refresh & FontShape) connect(button, &QPushButton::clicked, this, [this] { fontShapeChangedForExport(false); });
         singleGrid->addWidget(button, index / 2, (index % 2) * 2);
         singleGrid->addWidget(new QLabel(QString::fromLatin1(s.label), panel), index / 2, (index % 2) * 2 + 1);
         ++index;

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ZOR window: building its controls. The actions live in ZorWindowActions.cpp, the tool panel and
 // the colour lists in ZorToolPanel.cpp.
 #include "ui/zor/ZorWindow.h"
+#include "ui/shell/Documents.h"
 
 #include "core/zor/ZorImport.h"
 #include "platform/Paths.h"
@@ -150,10 +152,11 @@ ZorWindow::ZorWindow(QWidget* mainWindow, const ZorHandOver& handOver)
     splitter->setSizes({185, width() - 185 - 200});
 
     connect(grid_, &ZorGridWidget::strokeStarting, this, [this] { history_.record(model_); });
-    connect(grid_, &ZorGridWidget::edited, this, [this](bool) {
+    connect(grid_, &ZorGridWidget::edited, this, [this](bool final) {
         preview_->update();
         refreshStatusBar();
         updateUndoActions();
+        if (final && document_) document_->touched();
     });
 
     // Creation: the font generator's glyph window steps aside, the tools wait for a font.
@@ -164,6 +167,7 @@ ZorWindow::ZorWindow(QWidget* mainWindow, const ZorHandOver& handOver)
     const bool hideMain = settings.readBool("hidedotwerkonstart", false);
     actHideMain_->setChecked(hideMain);
     if (mainWindow_) mainWindow_->setVisible(!hideMain);
+    buildDocument();
 
     if (handOver_.extRange) {
         settingFields_ = true;
@@ -390,11 +394,14 @@ QWidget* ZorWindow::buildMouseHelp() {
                                     {"Ctrl + Left click", ": Set full column"},
                                     {"Ctrl + Right click", ": Clear full column"},
                                     {"Alt + Left click", ": Set full row"},
-                                    {"Alt + Right click", ": Clear full row"}};
+                                    {"Alt + Right click", ": Clear full row"},
+                                    // where the window manager keeps Alt + click for itself
+                                    {"Shift + Left click", ": Set full row"},
+                                    {"Shift + Right click", ": Clear full row"}};
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(0);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < int(std::size(items)); ++i) {
         auto* key = new QLabel(QString::fromLatin1(items[i][0]), bar);
         QFont bold = key->font();
         bold.setBold(true);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/zor/ZorExport.h"
@@ -5,6 +6,7 @@
 #include "core/zor/ZorHistory.h"
 #include "core/zor/ZorImport.h"
 #include "core/zor/ZorView.h"
+#include "core/shell/Snapshot.h"
 #include "ui/fontgen/TextTabController.h"
 #include "ui/zor/CharImportWindow.h"
 #include "ui/zor/FontExportWindow.h"
@@ -65,7 +67,11 @@ class ZorWindow : public QMainWindow {
     void newFont();
     void openFont();
     bool openFontFile(const QString& path); // the read after the dialog; false after the error box
-    void saveFont();
+    // Writes the character on the grid into the font first, so that the file holds what is shown;
+    // false when nothing was written.
+    bool saveFont();
+    // Work that no file keeps: a changed font, or a character drawn but not written.
+    bool unsavedWork() const { return model_.editor().fontUnsaved || model_.editor().charDirty; }
     void selectChar(int row); // a mouse press on a row of the character list
     void exportC(zor::ByteOrientation orientation);
     void importChar();        // "import"
@@ -111,6 +117,10 @@ class ZorWindow : public QMainWindow {
     void afterHistoryStep();
     bool askToLoseFont(); // the question of New font and Open Font; true to go on
     std::string fieldName() const;
+    // The crash store's view of the editor (ZorWindowDocument.cpp).
+    void buildDocument();
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snapshot);
 
     QWidget* mainWindow_;
     ZorHandOver handOver_;
@@ -126,6 +136,8 @@ class ZorWindow : public QMainWindow {
     int patternWidth_ = 8;
     int waitSignMs_ = 600;
     bool firstShow_ = true;
+    bool discarded_ = false; // quitting gave the unsaved work up: closing asks nothing
+    class Document* document_ = nullptr;
 
     QPointer<FontExportWindow> export_;
     QPointer<CharImportWindow> import_;

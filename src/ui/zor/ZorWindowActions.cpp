@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ZOR window's actions: fonts and files, the character list, export, import, history and the
 // window options.
 #include "core/shell/Error.h"
@@ -5,7 +6,9 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "core/fontgen/FreeTypeRenderer.h"
+#include "ui/shell/Documents.h"
 #include "ui/shell/Dialogs.h"
+#include "ui/shell/FormStorage.h"
 #include "ui/shell/Utilities.h"
 #include "ui/zor/CharImportWindow.h"
 #include "ui/zor/FontExportWindow.h"
@@ -96,6 +99,7 @@ void ZorWindow::refreshAll(int refresh) {
     if (model_.hasFont()) list_->selectRow(model_.editor().current);
     refreshStatusBar();
     updateUndoActions();
+    if (document_) document_->touched();
 }
 
 void ZorWindow::refreshStatusBar() {
@@ -249,8 +253,8 @@ bool ZorWindow::openFontFile(const QString& path) {
     return true;
 }
 
-void ZorWindow::saveFont() {
-    if (!model_.hasFont()) return;
+bool ZorWindow::saveFont() {
+    if (!model_.hasFont()) return false;
     const QString start = storedFolder("savefontdialog");
     const QString proposed = fromCp1250(zor::proposedFileName(model_.font()));
     FileRequest request;
@@ -259,15 +263,22 @@ void ZorWindow::saveFont() {
     request.proposedName = proposed;
     request.filters = {QStringLiteral("( lxFont file *.LXF ) (*.lxf)")};
     QString path = chooseFile(this, request);
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".lxf");
     appSettings().writeText("savefontdialog", toCp1250(folderOf(path)));
+    // The character on the grid is part of what the user saves: written first, as "write" does
+    // (and undone the same way).
+    if (model_.editor().charDirty) edit([this] { model_.write(); });
+    bool saved = true;
     try {
         zor::writeFontFile(model_, toPath(path));
     } catch (const DotwerkError& e) {
         showError(fromCp1250(e.what()));
+        saved = false;
     }
     refreshStatusBar();
+    if (document_) document_->touched();
+    return saved;
 }
 
 void ZorWindow::selectChar(int row) {
@@ -302,6 +313,7 @@ void ZorWindow::exportC(zor::ByteOrientation orientation) {
     }
     if (!export_) {
         export_ = new FontExportWindow(model_, exportOptions_, this);
+        if (auto* storage = FormStorage::of(export_)) storage->setField(editArea_);
         export_->refreshLabels();
         export_->setTexts(texts);
         export_->setNameText(fromCp1250(zor::exportNameText(font, true)));
@@ -333,9 +345,8 @@ void ZorWindow::importChar() {
     import_ = new CharImportWindow(importState_, this);
     connect(import_, &CharImportWindow::renderRequested, this, [this] { renderCurrentChar(); });
     connect(import_, &CharImportWindow::importAllRequested, this, [this] { importAll(); });
-    // Over the lower right of the editing area, where it hides neither the fields nor the tools.
-    const QRect frame = frameGeometry();
-    import_->move(frame.right() - 210 - import_->width(), frame.bottom() - 60 - import_->height());
+    // Beside the editing area it draws into, where it hides neither the grid nor the tools.
+    if (auto* storage = FormStorage::of(import_)) storage->setField(editArea_);
     import_->show();
     import_->activateWindow();
 }
@@ -430,7 +441,8 @@ void ZorWindow::showEvent(QShowEvent* event) {
 }
 
 void ZorWindow::closeEvent(QCloseEvent* event) {
-    if (model_.editor().fontUnsaved &&
+    // A character drawn but not written is unsaved work as much as a written one.
+    if (unsavedWork() && !discarded_ &&
         !askQuestion(QStringLiteral("There is unsaved data, would you like to EXIT without save ?   "))) {
         event->ignore();
         return;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fontgen/CharList.h"
 #include "core/shell/Error.h"
 #include "support/TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font renderer draws every installed font: the face the font configuration picks, at any size,
 // with the styles it makes up, and the characters the layout treats specially.
 

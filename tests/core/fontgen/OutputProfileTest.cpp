@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fontgen/OutputProfile.h"
 #include "core/shell/Error.h"
 #include "core/shell/IniFile.h"

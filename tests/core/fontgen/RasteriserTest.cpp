@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fontgen/Rasteriser.h"
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/FakeRenderer.h"

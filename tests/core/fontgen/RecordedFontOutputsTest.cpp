@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glyphs of every installed font that the command line once drew with FreeType in place of Qt
 // (outline fonts up to 64 pixels, every style, both width modes) must stay what they were, byte for
 // byte: tests/data/fontgen/recorded_font_outputs.txt holds a hash of each, recorded from that

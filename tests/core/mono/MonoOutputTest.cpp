@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/mono/MonoOutput.h"
 #include "core/shell/Error.h"
 #include "core/shell/Text.h"
@@ -48,7 +49,8 @@ TEST(CTable, Uncompressed128x64WithHeaderLineByLine) {
     EXPECT_EQ(lines[3], lines[0]);
     EXPECT_EQ(lines[4], "#include <avr/io.h>");
     EXPECT_EQ(lines[5], "#include <avr/pgmspace.h>");
-    EXPECT_EQ(lines[6], "");
+    // Declared extern first, so that the table links from other files when compiled as C++ too.
+    EXPECT_EQ(lines[6], "extern const uint8_t picture[] PROGMEM;");
     EXPECT_EQ(lines[7], "const uint8_t picture[] PROGMEM = { ");
     EXPECT_EQ(lines[8], "\t// res: 128x64   - 1029 bytes");
     EXPECT_EQ(lines[9], "\t0x00,0x40,0x00,0x80,0x00,  // header included");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rgb/RgbFormat.h"
 #include "core/shell/Error.h"
 #include "core/shell/Text.h"
@@ -216,7 +217,7 @@ TEST(RgbHeaderText, ThreeByThreePictureWithHeader) {
     EXPECT_EQ(lines[2], "#include <avr/pgmspace.h>");
     EXPECT_EQ(lines[3], " ");
     EXPECT_EQ(lines[4], "// szerokosc=3   wysokosc=3");
-    EXPECT_EQ(lines[5], " ");
+    EXPECT_EQ(lines[5], "extern const uint8_t empty[] PROGMEM;");
     EXPECT_EQ(lines[6], "const uint8_t empty[] PROGMEM = {");
     EXPECT_EQ(lines[7], "0x03,0x00,0x03,0x00,0x61,0x62,0x00, // width ; height ; comment");
     // Eight pixels on the first line run over the end of the first and second rows.

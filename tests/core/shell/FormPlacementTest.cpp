@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/shell/FormPlacement.h"
 #include "core/shell/IniFile.h"
 #include "core/shell/SettingsStore.h"
@@ -12,35 +13,87 @@ namespace {
 const WindowRect kPrimary{0, 0, 1280, 1024};
 const std::vector<WindowRect> kScreens{kPrimary, {1280, 0, 1920, 1080}};
 
-struct RestoreCase {
+struct PlaceCase {
     const char* what;
     StoredPlacement stored;
     WindowRect expected;
 };
 
+PlacementRequest request(const StoredPlacement& stored) {
+    PlacementRequest r;
+    r.stored = stored;
+    r.currentWidth = 600;
+    r.currentHeight = 400;
+    r.screens = kScreens;
+    r.home = kPrimary;
+    return r;
+}
+
 } // namespace
 
-TEST(FormPlacement, RestoreTakesStoredValuesOrCentres) {
-    const RestoreCase cases[] = {
+TEST(FormPlacement, StoredPlacesAreKeptWhollyOnAScreen) {
+    const PlaceCase cases[] = {
         {"nothing stored: designed size, centred", {}, {340, 312, 600, 400}},
         {"all four stored", {700, 500, 20, 30}, {30, 20, 700, 500}},
         {"stored size, centred with it", {1000, 800, {}, {}}, {140, 112, 1000, 800}},
-        {"partly off the edge stays", {600, 400, 900, -200}, {-200, 900, 600, 400}},
         {"on the second monitor", {600, 400, 100, 2000}, {2000, 100, 600, 400}},
-        // The monitor it was on has gone: same size, centred on the primary screen.
+        // Partly off the edge: moved wholly onto the screen it mostly lies on.
+        {"partly off the left and bottom", {600, 400, 900, -200}, {0, 624, 600, 400}},
+        {"straddling two screens, mostly on the second", {600, 400, 10, 1000}, {1280, 10, 600, 400}},
+        // The monitor it was on has gone: the stored size, centred on the home screen.
         {"wholly off every screen", {600, 400, 100, -5000}, {340, 312, 600, 400}},
         {"below every screen", {600, 400, 1100, 10}, {340, 312, 600, 400}},
-        // Sizes no desktop shows: at most twice the box around the screens, none at all gives the
-        // window's own.
-        {"highest numbers", {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, {-2560, -568, 6400, 2160}},
-        {"larger than the screens", {3500, 1200, 10, 10}, {10, 10, 3500, 1200}},
+        // Never larger than the screen that shows it; a size that is no size gives the window's own.
+        {"highest numbers", {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, {0, 0, 1280, 1024}},
+        {"larger than the second screen", {3500, 1200, 10, 1400}, {1280, 0, 1920, 1080}},
         {"lowest numbers", {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}, {340, 312, 600, 400}},
         {"zero size", {0, -1, 20, 30}, {30, 20, 600, 400}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(restoredPlacement(c.stored, 600, 400, kPrimary, kScreens), c.expected);
+        EXPECT_EQ(placeWindow(request(c.stored)), c.expected);
     }
+}
+
+TEST(FormPlacement, TheFrameStaysOnTheScreenAndTheMinimumSizeWins) {
+    PlacementRequest r = request({INT32_MAX, INT32_MAX, -50, -50});
+    r.screens = {kPrimary};
+    r.frame = {4, 30, 4, 4};
+    EXPECT_EQ(placeWindow(r), (WindowRect{4, 30, 1272, 990}));
+    // A window that cannot be smaller than the screen keeps its minimum and its top-left corner.
+    r.minWidth = 1400;
+    r.minHeight = 900;
+    EXPECT_EQ(placeWindow(r), (WindowRect{4, 30, 1400, 990}));
+}
+
+TEST(FormPlacement, AToolWindowGoesBesideItsFieldWhereItCoversLeast) {
+    struct Case {
+        const char* what;
+        WindowRect field;
+        WindowRect expected; // for a 300 x 200 window without a frame
+    };
+    const Case cases[] = {
+        {"room on the right", {100, 100, 400, 300}, {500, 100, 300, 200}},
+        {"no room on the right: below", {900, 100, 380, 300}, {900, 400, 300, 200}},
+        {"room only on the left", {700, 100, 580, 900}, {400, 100, 300, 200}},
+        {"room only above", {0, 300, 1280, 724}, {0, 100, 300, 200}},
+        // Nowhere free: where it covers least (here the top strip of 100 rows).
+        {"no room anywhere", {0, 100, 1280, 924}, {0, 0, 300, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlacementRequest r = request({});
+        r.currentWidth = 300;
+        r.currentHeight = 200;
+        r.field = c.field;
+        EXPECT_EQ(placeWindow(r), c.expected);
+    }
+    // A stored place on a screen wins over the field; one off every screen does not.
+    PlacementRequest r = request({200, 300, 50, 60});
+    r.field = WindowRect{100, 100, 400, 300};
+    EXPECT_EQ(placeWindow(r), (WindowRect{60, 50, 200, 300}));
+    r.stored.left = -9000;
+    EXPECT_EQ(placeWindow(r), (WindowRect{500, 100, 200, 300}));
 }
 
 TEST(FormPlacement, PerUserStoreKeysAndBadValues) {

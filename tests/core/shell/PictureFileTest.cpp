@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture readers of core on what the table of kinds (tests/cli/PictureReadersTest.cpp) does not
 // cover: stretching on the way, damaged and foreign bytes, sizes refused before decoding, GIF
 // disposal, BMP layouts no other tool writes, and the writers' bytes.

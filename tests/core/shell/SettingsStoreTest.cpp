@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/shell/SettingsStore.h"
 #include "support/TestSupport.h"
 
@@ -142,7 +143,7 @@ TEST(SettingsStore, UnusableStoreIsMovedAsideAndNeverOverwritten) {
     };
     const Case cases[] = {
         {"larger than the limit", oversizedStore()},
-        {"binary bytes", std::string("t:fontsize=12\n\0\x01\x02", 17)},
+        {"binary bytes only", std::string("\0\x01\x02\nt\0:fontsize=12\n", 19)},
         {"no value line at all", "[Settings]\nfontsize = 12\n"},
     };
     for (const auto& c : cases) {
@@ -165,6 +166,32 @@ TEST(SettingsStore, UnusableStoreIsMovedAsideAndNeverOverwritten) {
         EXPECT_EQ(test::readBytes(dir.file("settings.conf.bad")), c.bytes);
         EXPECT_EQ(reported.lines.size(), 1u);
     }
+}
+
+// Five good lines and a damaged one: the good ones stay in use, the damaged one is kept aside and
+// named, and nothing is reported again at the next read.
+TEST(SettingsStore, DamagedLinesAreSetAsideAndTheGoodOnesKept) {
+    test::TempFolder dir;
+    const auto file = dir.file("settings.conf");
+    const std::string damaged("t:kw=1\0\x7f\x01garbage", 21);
+    test::writeBytes(file, "t:fontsize=14\nt:kw=96\nt:kh=48\nn:ShowBitMap=0\n" + damaged +
+                               "\nt:SaveInitDir=/home/u\n");
+    SetAsideLines reported;
+    SettingsStore store(file);
+
+    EXPECT_EQ(store.readText("fontsize", "12"), "14");
+    EXPECT_EQ(store.readText("kw", "64"), "96");
+    EXPECT_FALSE(store.readBool("ShowBitMap", true));
+    EXPECT_EQ(store.readText("SaveInitDir", ""), "/home/u");
+    EXPECT_EQ(test::readBytes(dir.file("settings.conf.bad")), damaged + "\n");
+    EXPECT_EQ(test::readBytes(file).find('\0'), std::string::npos);
+    ASSERT_EQ(reported.lines.size(), 1u);
+    EXPECT_NE(reported.lines[0].find("line 5"), std::string::npos) << reported.lines[0];
+    EXPECT_NE(reported.lines[0].find("settings.conf.bad"), std::string::npos);
+
+    EXPECT_TRUE(store.writeInt("kh", 32));
+    EXPECT_EQ(store.readText("kw", "64"), "96");
+    EXPECT_EQ(reported.lines.size(), 1u);
 }
 
 TEST(SettingsStore, EarlierSetAsideCopiesAreKept) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated C compiled as a user would, and read back into pixels by a small C program.
 #include "core/zor/ZorExport.h"
 #include "support/TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/zor/ZorExport.h"
 #include "core/shell/Error.h"
 #include "core/shell/Text.h"
@@ -289,7 +290,9 @@ TEST(ZorExport, RangesStartCharacterAndEmptyFont) {
 TEST(ZorExport, StartCharacterIsAlwaysAValidLiteral) {
     const std::vector<std::pair<int, std::string>> cases = {
         {39, "\t'\\'',"},    {92, "\t'\\\\',"}, {10, "\t'\\012',"},  {0, "\t'\\000',"},
-        {127, "\t'\\177',"}, {65, "\t'A',"},    {0xB9, "\t'\xB9',"},
+        {127, "\t'\\177',"}, {65, "\t'A',"},
+        // Above 127 the number: a char literal would narrow in C++.
+        {0xB9, "\t185,"},
     };
     for (const auto& [code, expected] : cases) {
         const ZorFont font = fontWith(code, code, 2, 2, {{code, filled(2, 2)}}, "F");

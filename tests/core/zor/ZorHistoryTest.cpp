@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of the ZOR editor: whole steps back and forth, shared characters, bounded memory.
 #include "core/zor/ZorFile.h"
 #include "core/zor/ZorHistory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Characters rendered from an installed font (DejaVu Sans) into the ZOR's cells.
 #include "core/zor/ZorImport.h"
 #include "core/fontgen/FreeTypeRenderer.h"

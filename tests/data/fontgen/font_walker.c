@@ -16,6 +16,7 @@ static int pixel(const FONT_INFO *font, const FONT_CHAR_INFO *d, int x, int y) {
     } else {
         byte = pgm_read_byte(data + x * ((h + 7) / 8) + y / 8);
         bit = y % 8;
+        if (font->bitOrientation == 0) return (byte >> bit) & 1; /* pages: the top pixel in bit 0 */
     }
     return (byte & (0x80 >> bit)) != 0;
 }

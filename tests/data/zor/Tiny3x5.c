@@ -7,7 +7,7 @@
  */
 #include <avr/io.h>
 #include <avr/pgmspace.h>
-
+extern const uint8_t Tiny3x5[] PROGMEM;
 const uint8_t Tiny3x5[] PROGMEM = {
 	0x1E,0x05,0x1E,                               // char A  (65)
 	0x00,0x00,0x00,                               // char B  (66)

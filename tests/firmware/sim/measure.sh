@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Flash and cycle figures of the firmware library for docs/benchmarks.md (run by hand):
 #   tests/firmware/sim/measure.sh BUILD_DIR
 # needs avr-gcc and the simulator harness BUILD_DIR/dotwerk_ssd1306_sim (libsimavr-dev).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/shell/PictureOps.h"
 #include "ui/UiTestSupport.h"
 #include "ui/fontgen/GlyphGridWidget.h"
@@ -46,10 +47,10 @@ TEST_F(PixelFontEdit, PressOnAGridLineFillsTheCellRightOfItAfterTheEditTimer) {
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->size(), QSize(3 * 11 + 1, 2 * 11 + 1));
     QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(11, 5));
-    QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(11, 5));
     EXPECT_EQ(window.workingGlyph().pixel(1, 0),
-              kWhite); // the glyph follows the grid only when the timer fires
-    QTRY_COMPARE(window.workingGlyph().pixel(1, 0), kBlack);
+              kWhite); // the glyph follows the grid when the timer fires, or at the release
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(11, 5));
+    EXPECT_EQ(window.workingGlyph().pixel(1, 0), kBlack);
     EXPECT_EQ(window.workingGlyph().pixel(0, 0), kWhite);
     EXPECT_TRUE(saveShown());
     // The right button paints background; the strip keeps its glyph until "Save".
@@ -60,6 +61,36 @@ TEST_F(PixelFontEdit, PressOnAGridLineFillsTheCellRightOfItAfterTheEditTimer) {
     EXPECT_EQ(window.strip()[0].picture.pixel(2, 1), kWhite);
     click("btnSave");
     EXPECT_EQ(window.strip()[0].picture.pixel(2, 1), kBlack);
+}
+
+// A fast drag reported once: every cell of the line between press and release is painted, and
+// the stroke undoes in one step.
+TEST_F(PixelFontEdit, AFastStrokeIsUnbrokenAndUndoesInOneStep) {
+    window.addGlyph(Picture(10, 6), 'a');
+    window.selectGlyph(0);
+    auto* grid = test::child<GlyphGridWidget>(window, "imgGrid");
+    grid->setCellSize(10); // the hidden window's area would fit smaller cells
+    const auto at = [grid](int x, int y) { return QPoint(x * grid->pitch() + 5, y * grid->pitch() + 5); };
+    QTest::mousePress(grid, Qt::LeftButton, {}, at(0, 0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at(9, 5)), grid->mapToGlobal(QPointF(at(9, 5))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &move);
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, at(9, 5));
+    int inked = 0, previousRow = 0;
+    for (int x = 0; x < 10; ++x) {
+        int row = -1;
+        for (int y = 0; y < 6; ++y)
+            if (window.workingGlyph().pixel(x, y) == kBlack) {
+                row = y;
+                ++inked;
+            }
+        ASSERT_GE(row, 0) << "column " << x << " is empty";
+        EXPECT_LE(std::abs(row - previousRow), 1) << "column " << x;
+        previousRow = row;
+    }
+    EXPECT_EQ(inked, 10);
+    window.undo();
+    EXPECT_EQ(window.workingGlyph(), Picture(10, 6));
 }
 
 TEST_F(PixelFontEdit, MovesRotateAndUndoEachOther) {

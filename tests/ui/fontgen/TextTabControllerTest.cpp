@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/fontgen/TextTabController.h"
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/OutputProfile.h"
@@ -177,12 +178,12 @@ TEST_F(TextTabTest, GenerateInTheWindowEqualsTheCommandLine) {
                                          "--out-c",
                                          folder.file("f.c").string(),
                                          "--out-h",
-                                         folder.file("f.h").string()};
+                                         folder.file("lx_fonts.h").string()};
         args.insert(args.end(), run.cliArgs.begin(), run.cliArgs.end());
         const auto cli = test::runCli(args);
         ASSERT_EQ(cli.exitCode, 0) << cli.err;
         EXPECT_EQ(tab.source(), test::readBytes(folder.file("f.c")));
-        EXPECT_EQ(tab.header(), test::readBytes(folder.file("f.h")));
+        EXPECT_EQ(tab.header(), test::readBytes(folder.file("lx_fonts.h")));
     }
 }
 
@@ -343,10 +344,10 @@ TEST_F(TextTabTest, FullRangeKeepsTheNoBreakSpace) {
     test::TempFolder folder;
     const auto cli = test::runCli({"font", "--font", "DejaVu Sans", "--size", "12", "--range", "8", "--orientation",
                                    "horizontal", "--width", "fixed", "--out-c", folder.file("f.c").string(),
-                                   "--out-h", folder.file("f.h").string()});
+                                   "--out-h", folder.file("lx_fonts.h").string()});
     ASSERT_EQ(cli.exitCode, 0) << cli.err;
     EXPECT_EQ(tab.source(), test::readBytes(folder.file("f.c")));
-    EXPECT_EQ(tab.header(), test::readBytes(folder.file("f.h")));
+    EXPECT_EQ(tab.header(), test::readBytes(folder.file("lx_fonts.h")));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/mono/DisplayPresetBox.h"
 #include "platform/Paths.h"
 #include "ui/mono/GraphicsFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/mono/GraphicsFrame.h"
 #include "core/mono/Packing.h"
 #include "core/shell/PictureOps.h"
@@ -99,6 +100,42 @@ TEST_F(GraphicsTab, DragPaintsEveryPixelOnTheWayAndTheRefreshRecolours) {
     EXPECT_EQ(picture().pixel(2, 16), kCyan);
     EXPECT_EQ(inked(), 4);
     EXPECT_TRUE(test::waitFor("the stroke to be committed", [&] { return frame->workingPicture().committed() == picture(); }));
+}
+
+// A slow stroke (the refresh runs between its moves) ending in one fast jump: every pixel on the
+// way is painted, and the whole stroke, press to release, goes back with one undo.
+TEST_F(GraphicsTab, AStrokeIsUnbrokenAndUndoesInOneStep) {
+    open("64", "32");
+    frame->findChild<QPushButton*>(QStringLiteral("btnClear"))->click();
+    const auto moveTo = [&](QPoint pixel) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell(pixel.x(), pixel.y())),
+                         grid()->mapToGlobal(QPointF(cell(pixel.x(), pixel.y()))), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(grid(), &move);
+    };
+    QTest::mousePress(grid(), Qt::LeftButton, {}, cell(0, 20));
+    for (int x = 1; x <= 10; ++x) {
+        moveTo({x, 20});
+        QTest::qWait(70); // a slow hand: the 50 ms refresh runs during the stroke
+    }
+    moveTo({40, 30}); // one report for 30 pixels
+    QTest::mouseRelease(grid(), Qt::LeftButton, {}, cell(40, 30));
+    EXPECT_EQ(inked(), 11 + 30);
+    // One pixel in each column, each touching the one before: a line, not dots.
+    int previousRow = 20;
+    for (int x = 0; x <= 40; ++x) {
+        int row = -1;
+        for (int y = 0; y < 32; ++y)
+            if (picture().pixel(x, y) != kBlack) row = y;
+        ASSERT_GE(row, 0) << "column " << x << " is empty";
+        EXPECT_LE(std::abs(row - previousRow), 1) << "column " << x;
+        previousRow = row;
+    }
+    EXPECT_EQ(previousRow, 30);
+    frame->undo();
+    EXPECT_EQ(inked(), 0);
+    frame->redo();
+    EXPECT_EQ(inked(), 41);
 }
 
 TEST_F(GraphicsTab, MoveDownCarriesRow15IntoTheLowerInk) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/rgb/RgbFrame.h"
 #include "core/rgb/RgbFormat.h"
 #include "platform/Paths.h"

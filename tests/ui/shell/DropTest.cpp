@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the windows: a font on the text tab, a C file on the HEX reader.
 
 #include "ui/UiTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/shell/SettingsStore.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
@@ -53,12 +54,23 @@ protected:
 
 } // namespace
 
+// The window manager's frame around a shown window (the offscreen platform draws one too).
+QMargins frameOf(const QWidget* window) {
+    const QRect inner = window->geometry(), outer = window->frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+QRect availableScreen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
 // The program's windows carry their placement under their own names: a first show centres the
-// designed size, and a window closed after a move and resize comes back there when shown again.
+// designed size (made smaller where the screen is smaller), and a window closed after a move and
+// resize comes back there when shown again.
 TEST_F(FormStorageTest, ProgramWindowsComeBackWhereTheyWereLeft) {
     MainWindow main;
     std::vector<QWidget*> windows{&main, main.textTab()->fontEditWindow(), &CSourceView::instance(),
                                   &RgbHeaderWindow::instance()};
+    const QRect screen = availableScreen();
     int shift = 0;
     for (QWidget* window : windows) {
         const std::string name = window->objectName().toStdString();
@@ -66,15 +78,20 @@ TEST_F(FormStorageTest, ProgramWindowsComeBackWhereTheyWereLeft) {
         const QSize designed = window->size();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        EXPECT_EQ(window->size(), designed);
-        // The test screen is 800 pixels wide; it moves wider windows its own way.
-        if (designed.width() < QGuiApplication::primaryScreen()->geometry().width()) {
-            EXPECT_EQ(window->geometry().topLeft(), centred(designed.width(), designed.height()).topLeft());
+        const QMargins frame = frameOf(window);
+        const QSize room = screen.size().shrunkBy(frame);
+        EXPECT_EQ(window->size(), designed.boundedTo(room).expandedTo(window->minimumSize()));
+        // The test screen is 800 x 600: the main window cannot be made that small, the others fit.
+        if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height()) {
+            EXPECT_TRUE(screen.contains(window->frameGeometry().topLeft())); // the title bar in reach
+            window->hide();
+            continue;
         }
+        EXPECT_TRUE(screen.contains(window->frameGeometry()));
+        EXPECT_LE((window->frameGeometry().center() - screen.center()).manhattanLength(), 2); // halves round
 
         shift += 10;
-        window->resize(designed.width() + shift, designed.height() + 5);
-        window->setGeometry(20 + shift, 30 + shift, window->width(), window->height());
+        window->setGeometry(20 + shift, 30 + shift, 300 + shift, 200 + 5);
         const QRect left = window->geometry();
         ASSERT_TRUE(window->close());
         EXPECT_EQ(placementStore().readInt(name + "\\Left", 0), left.left());
@@ -93,7 +110,7 @@ TEST_F(FormStorageTest, ProgramWindowsComeBackWhereTheyWereLeft) {
 }
 
 TEST_F(FormStorageTest, BadStoredValuesGiveTheDefaults) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = availableScreen();
     placementStore().writeText("frmTool\\Width", "abc");
     placementStore().writeText("frmTool\\Height", "150");
     // A monitor that has gone: the position would be wholly off every screen.
@@ -103,13 +120,24 @@ TEST_F(FormStorageTest, BadStoredValuesGiveTheDefaults) {
     FormStorage::attach(&window, window.objectName());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.geometry(), centred(300, 150));
+    EXPECT_EQ(window.size(), QSize(300, 150));
+    EXPECT_LE((window.frameGeometry().center() - screen.center()).manhattanLength(), 2); // halves round
+    const QMargins frame = frameOf(&window);
 
-    // Partly off the edge is the user's choice and stays.
+    // Partly off the edge: moved wholly onto the screen, so that no control is out of reach.
     placementStore().writeText("frmTool\\Left", "-100");
     window.hide();
     window.show();
-    EXPECT_EQ(window.geometry(), QRect(-100, 10, 300, 150));
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(screen.left(), 10 - frame.top()));
+    EXPECT_EQ(window.size(), QSize(300, 150));
+
+    // Never larger than the screen, whatever was stored.
+    placementStore().writeText("frmTool\\Width", "2147483647");
+    placementStore().writeText("frmTool\\Left", "-2147483648");
+    window.hide();
+    window.show();
+    EXPECT_EQ(window.frameGeometry().width(), screen.width());
+    EXPECT_EQ(window.frameGeometry().left(), screen.left());
 }
 
 TEST_F(FormStorageTest, InactiveOrRefusedCloseSavesNothing) {
@@ -199,10 +227,13 @@ TEST_F(FormStorageTest, ZorWindowComesBackWhereItWasLeft) {
     MainWindow main;
     QPointer<ZorWindow> zor = openZorWindow(&main);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(zor.data()));
-    zor->setGeometry(33, 44, zor->width() + 20, zor->height() + 10);
+    // The test screen is smaller than the editor can be: its top-left corner is where it may go.
+    const QMargins frame = frameOf(zor);
+    zor->setGeometry(availableScreen().left() + frame.left(), availableScreen().top() + frame.top(), zor->width(),
+                     zor->height());
     const QRect left = zor->geometry();
     ASSERT_TRUE(zor->close());
-    EXPECT_EQ(placementStore().readInt("UserSmallFontGen\\Left", 0), 33);
+    EXPECT_EQ(placementStore().readInt("UserSmallFontGen\\Left", 0), left.left());
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(zor.isNull());

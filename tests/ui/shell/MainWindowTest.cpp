@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fontgen/OutputProfile.h"
 #include "platform/Paths.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
 #include "ui/fontgen/ProfileDialog.h"
+#include "ui/mono/GraphicsFrame.h"
+#include "ui/rgb/RgbFrame.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/Utilities.h"
 
@@ -162,7 +165,9 @@ TEST_F(MainWindowTest, HostileStoredValuesAreClampedToTheirControls) {
     }
 }
 
-TEST_F(MainWindowTest, AnUnusableSettingsFileIsKeptAndToldInTheStatusBar) {
+// A settings file with a damaged line: the good lines stay in use, the damaged one is kept aside
+// and the status bar names it and where it went.
+TEST_F(MainWindowTest, ADamagedSettingsLineIsKeptAsideAndToldInTheStatusBar) {
     const auto file = appSettings().file();
     const std::string damaged("t:fontstyle=2\n\0\0\xff", 17);
     std::filesystem::create_directories(file.parent_path());
@@ -175,11 +180,12 @@ TEST_F(MainWindowTest, AnUnusableSettingsFileIsKeptAndToldInTheStatusBar) {
         auto* notice = find<QLabel>(window, "lbSettingsNotice");
         EXPECT_FALSE(notice->isHidden());
         EXPECT_TRUE(notice->text().contains(QString::fromStdString(badFile.string()))) << notice->text().toStdString();
-        EXPECT_EQ(find<QComboBox>(window, "cboxFontStyle")->currentIndex(), 0);
+        EXPECT_TRUE(notice->text().contains(QStringLiteral("line 2"))) << notice->text().toStdString();
+        EXPECT_EQ(find<QComboBox>(window, "cboxFontStyle")->currentIndex(), 2);
         window.close();
     }
-    EXPECT_EQ(test::readBytes(badFile), damaged);
-    EXPECT_EQ(appSettings().readInt("fontstyle", -7), 0); // the close wrote a new file
+    EXPECT_EQ(test::readBytes(badFile), std::string("\0\0\xff\n", 4));
+    EXPECT_EQ(appSettings().readInt("fontstyle", -7), 2);
     EXPECT_TRUE(messages().empty());
 }
 
@@ -297,27 +303,28 @@ TEST_F(MainWindowTest, ClearAllEmptiesThePanes) {
     EXPECT_TRUE(find<QsciScintilla>(window, "SynEdit2")->text().isEmpty());
 }
 
-TEST_F(MainWindowTest, TabsCreateAndDestroyTheirContentAndColourTheHeader) {
+// A tab's content is made when the tab is first shown and then kept with the work in it.
+TEST_F(MainWindowTest, TabsKeepTheirContentAndColourTheHeader) {
     MainWindow window;
     auto* tabs = find<QTabWidget>(window, "PageControl1");
     auto* header = find<QLabel>(window, "lbInputHeader");
+    EXPECT_EQ(window.graphicsFrame(), nullptr);
     tabs->setCurrentIndex(1);
     EXPECT_EQ(header->text(), QStringLiteral("Grafika rastrowa monochromatyczna"));
     ASSERT_NE(window.graphicsFrame(), nullptr);
     EXPECT_FALSE(find<QWidget>(window, "pnlOutput")->isVisibleTo(&window)); // the tab fills the window
-    // Leaving and coming back gives a fresh content.
     const QPointer<QWidget> first = window.graphicsFrame();
     tabs->setCurrentIndex(0);
-    EXPECT_TRUE(first.isNull());
     tabs->setCurrentIndex(1);
-    EXPECT_NE(window.graphicsFrame(), nullptr);
+    EXPECT_EQ(window.graphicsFrame(), first.data());
     tabs->setCurrentIndex(2);
-    EXPECT_EQ(window.graphicsFrame(), nullptr);
+    EXPECT_EQ(window.graphicsFrame(), first.data());
     ASSERT_NE(window.rgbFrame(), nullptr);
+    const QPointer<QWidget> rgb = window.rgbFrame();
     EXPECT_EQ(header->text(), QStringLiteral("Konwersja RGB plików graficznych"));
     EXPECT_FALSE(find<QWidget>(window, "pnlOutput")->isVisibleTo(&window));
     tabs->setCurrentIndex(0);
-    EXPECT_EQ(window.rgbFrame(), nullptr);
+    EXPECT_EQ(window.rgbFrame(), rgb.data());
     EXPECT_EQ(header->text(), QStringLiteral("Input"));
     EXPECT_TRUE(find<QWidget>(window, "pnlOutput")->isVisibleTo(&window));
 }

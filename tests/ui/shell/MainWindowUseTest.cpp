@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a user meets it: the keyboard, the save dialogs, the profile list, the caption.
 
 #include "core/fontgen/OutputProfile.h"

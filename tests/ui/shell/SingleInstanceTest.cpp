@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
 #include "ui/shell/OneInstance.h"
@@ -5,7 +6,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QSysInfo>
+#include <QDateTime>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -20,9 +24,11 @@ namespace {
 // One real copy of the desktop program on the offscreen platform, its messages collected.
 class Copy {
 public:
-    Copy(const QString& folder, const QStringList& arguments = {}, const QStringList& runAs = {}) {
+    Copy(const QString& folder, const QStringList& arguments = {}, const QStringList& runAs = {},
+         const QString& runtimeFolder = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (!runtimeFolder.isEmpty()) env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
         env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
         env.insert(QStringLiteral("HOME"), folder + QStringLiteral("/home"));
@@ -152,4 +158,115 @@ TEST(SingleInstance, AnEmptyNameIsReportedAndReplacedByANewOne) {
     EXPECT_NE(guard.instanceName(), dotwerk::OneInstance::programInstanceName());
     EXPECT_FALSE(guard.existedAlready());
     EXPECT_FALSE(guard.listen()); // no lock was taken, so nothing to answer with
+}
+
+// A runtime folder of 100 characters makes the socket path too long for a local socket: the guard
+// moves its socket to a short private folder, and a second start still hands over and ends.
+TEST(SingleInstance, ALongRuntimeFolderStillKeepsOneCopy) {
+    dotwerk::test::TempFolder folder;
+    const QString root = QString::fromStdString(folder.path().string());
+    QDir().mkpath(root + QStringLiteral("/home"));
+    QString runtime = root + QStringLiteral("/run");
+    runtime += QLatin1Char('/') + QString(100 - runtime.size() - 1, QLatin1Char('r'));
+    ASSERT_EQ(runtime.size(), 100);
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+
+    Copy first(root, {}, {}, runtime);
+    ASSERT_TRUE(first.said(kReady)) << first.log().toStdString();
+    Copy second(root, {root + QStringLiteral("/a.png")}, {}, runtime);
+    ASSERT_TRUE(second.process().waitForFinished(5000)) << second.log().toStdString();
+    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_FALSE(second.log().contains(kReady));
+    EXPECT_TRUE(first.said(kAsked, 5000)) << first.log().toStdString();
+}
+
+namespace {
+
+// A guard in a private runtime folder of the test's own, under a name no other test uses.
+class GuardFolder {
+public:
+    GuardFolder() {
+        previous_ = qgetenv("XDG_RUNTIME_DIR");
+        runtime_ = QString::fromStdString(folder_.path().string());
+        ::chmod(QFile::encodeName(runtime_).constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_));
+    }
+    ~GuardFolder() {
+        if (previous_.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+        else qputenv("XDG_RUNTIME_DIR", previous_);
+    }
+    QString lockFile(const QString& name) const { return dotwerk::OneInstance::runtimeFolder() + QLatin1Char('/') + name + QStringLiteral(".lock"); }
+
+private:
+    dotwerk::test::TempFolder folder_;
+    QString runtime_;
+    QByteArray previous_;
+};
+
+void writeOld(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    // Written a minute ago: no copy is still busy writing it.
+    const QDateTime past = QDateTime::currentDateTime().addSecs(-60);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.setFileTime(past, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+// A lock whose owner does not run is taken over at once, whatever it holds; a living copy's is not.
+TEST(SingleInstance, ALockWithoutARunningOwnerIsTakenOver) {
+    GuardFolder folder;
+    const QString name = QStringLiteral("{00000000-0000-4000-8000-0000000000A1}");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"damaged", "\x01\x02 not a lock\n"},
+        {"another host's", "1\ndotwerk\nsome-other-host.example\n"},
+        {"a process that has ended", "2147480000\ndotwerk\n" + QSysInfo::machineHostName().toUtf8() + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeOld(folder.lockFile(name), c.bytes);
+        QElapsedTimer clock;
+        clock.start();
+        dotwerk::OneInstance guard;
+        guard.setInstanceName(name);
+        EXPECT_FALSE(guard.existedAlready());
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
+
+    dotwerk::OneInstance living;
+    living.setInstanceName(name);
+    ASSERT_FALSE(living.existedAlready());
+    dotwerk::OneInstance second;
+    second.setInstanceName(name);
+    EXPECT_TRUE(second.existedAlready());
+    EXPECT_EQ(second.ownerPid(), QCoreApplication::applicationPid());
+}
+
+// A client that asks again and again and never reads gets one answer and is cut off once it has
+// sent more than any copy would: nothing piles up in the running copy.
+TEST(SingleInstance, AClientThatNeverReadsGetsOneAnswerAndIsCutOff) {
+    GuardFolder folder;
+    dotwerk::OneInstance guard;
+    guard.setInstanceName(QStringLiteral("{00000000-0000-4000-8000-0000000000A2}"));
+    ASSERT_TRUE(guard.listen());
+
+    QLocalSocket client;
+    client.connectToServer(guard.socketPath());
+    ASSERT_TRUE(client.waitForConnected(3000));
+    const QByteArray queries = QByteArrayLiteral("LX_OneInstanceQuest\n").repeated(100000); // 2 MB
+    client.write(queries);
+    // The copy drops a client at the latest 10 s after it came; on a busy machine reading 2 MB may take
+    // about as long, so the wait goes well beyond that.
+    ASSERT_TRUE(dotwerk::test::waitFor("the running copy to drop the client", [&] { return client.state() == QLocalSocket::UnconnectedState; }, 30000))
+        << "the running copy did not cut the client off";
+    const QByteArray answers = client.readAll();
+    EXPECT_EQ(answers.count('\n'), 1) << answers.left(200).toStdString();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's start from a shell: --help and --version answer with or without a display,
 // and a start that cannot open a window says so in one line instead of aborting.
 

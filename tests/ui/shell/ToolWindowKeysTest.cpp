@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Escape in the tool windows, from wherever the focus is, and the width of "C source view".
 
 #include "ui/UiTestSupport.h"

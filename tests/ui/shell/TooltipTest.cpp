@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Short captions and disabled controls explain themselves in their hints.
 
 #include "ui/UiTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Font Export " window of the ZOR, driven through the ZOR's tool bar and its own controls.
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
@@ -118,6 +119,25 @@ TEST_F(FontExportWindowTest, RangeFieldsNarrowTheNextRefreshAndNeverCross) {
     const std::string paired = pane("SynEdit2");
     EXPECT_EQ(countOf(paired, "\t{ "), 6);
     EXPECT_NE(paired.find("\t'A',\t// Start character"), std::string::npos);
+}
+
+// "Add char" and "Del char" change the font's last code: the range fields follow, so that the next
+// "Refresh" exports the new range instead of refusing the old one.
+TEST_F(FontExportWindowTest, RangeFieldsFollowAddedAndDeletedCharacters) {
+    toolbarExport("actT2B");
+    QWidget* tools = zorWindow;
+    child<QPushButton>(*tools, "btnAddChar")->click();
+    EXPECT_EQ(find<QSpinBox>("seRangeTo")->maximum(), 129);
+    EXPECT_EQ(find<QSpinBox>("seRangeTo")->value(), 129);
+    find<QPushButton>("btnRefresh")->click();
+    EXPECT_EQ(countOf(pane("SynEdit2"), "\t{ "), 97);
+    child<QPushButton>(*tools, "btnDelChar")->click();
+    child<QPushButton>(*tools, "btnDelChar")->click();
+    EXPECT_EQ(find<QSpinBox>("seRangeTo")->value(), 127);
+    find<QPushButton>("btnRefresh")->click();
+    EXPECT_EQ(countOf(pane("SynEdit2"), "\t{ "), 95);
+    for (const auto& message : recorder.messages)
+        EXPECT_EQ(message.form, MessageForm::Question) << message.text.toStdString();
 }
 
 TEST_F(FontExportWindowTest, OptionsRegenerateAsEachOneSays) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ZOR window driven through its real controls on the offscreen platform.
 #include "core/zor/ZorFile.h"
 #include "platform/Paths.h"
@@ -157,6 +158,29 @@ TEST_F(ZorWindowTest, MouseEditingFollowsTheGridLineRule) {
     mouse(grid, QEvent::MouseButtonPress, QPoint(5, 2 * g + 5), Qt::RightButton, Qt::RightButton, Qt::AltModifier);
     EXPECT_EQ(rowsOf(window->model().editImage())[2], "........");
     EXPECT_TRUE(window->model().editor().charDirty);
+    // Shift does what Alt does, for window managers that keep Alt + click for themselves.
+    mouse(grid, QEvent::MouseButtonPress, QPoint(5, 5 * g + 5), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    mouse(grid, QEvent::MouseButtonRelease, QPoint(5, 5 * g + 5), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(rowsOf(window->model().editImage())[5], "########");
+    EXPECT_TRUE(grid->toolTip().contains(QStringLiteral("Shift + click")));
+}
+
+// A fast diagonal drag reported once: all eight cells, and one undo takes the stroke back.
+TEST_F(ZorWindowTest, AFastStrokeIsUnbrokenAndUndoesInOneStep) {
+    newFont(65, 70, 8, 8);
+    ZorGridWidget* grid = window->grid();
+    const int g = grid->gridSize();
+    const zor::ZorModel before = window->model();
+    const std::size_t steps = window->history().undoSteps();
+    mouse(grid, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    mouse(grid, QEvent::MouseMove, QPoint(7 * g + 5, 7 * g + 5), Qt::NoButton, Qt::LeftButton);
+    mouse(grid, QEvent::MouseButtonRelease, QPoint(7 * g + 5, 7 * g + 5), Qt::LeftButton, Qt::NoButton);
+    const auto rows = rowsOf(window->model().editImage());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(rows[std::size_t(i)], std::string(std::size_t(i), '.') + "#" + std::string(std::size_t(7 - i), '.'));
+    EXPECT_EQ(window->history().undoSteps(), steps + 1);
+    window->undo();
+    EXPECT_TRUE(window->model().editImage() == before.editImage());
 }
 
 TEST_F(ZorWindowTest, LeavingAChangedCharacterAsksAndWritesOnYes) {
@@ -317,7 +341,8 @@ TEST_F(ZorWindowTest, ImportRendersPlacesAndShifts) {
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->windowTitle(), QStringLiteral("Char import TOOL"));
     EXPECT_EQ(tool->size(), QSize(280, 200));
-    EXPECT_TRUE(tool->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Not above every other window: it would hide the controls of the export window.
+    EXPECT_FALSE(tool->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(window->model().editor().charDirty);
     const auto placed = rowsOf(window->model().editImage());
     EXPECT_NE(placed[0], "........");
@@ -574,14 +599,18 @@ TEST(ZorHandOver, ClosingTheMainWindowAsksForAnUnsavedZorFont) {
     zorWindow->newFont();
     child<QAction>(*zorWindow, "actWrite")->trigger();
 
-    recorder.questionAnswer = QMessageBox::No;
+    // One question for all unsaved work: Cancel keeps the program and the font, Discard ends both
+    // without a second question from the ZOR window.
+    recorder.questionAnswer = QMessageBox::Cancel;
     EXPECT_FALSE(main.close());
     EXPECT_FALSE(ended);
     EXPECT_EQ(currentZorWindow(), zorWindow);
 
-    recorder.questionAnswer = QMessageBox::Yes;
+    recorder.messages.clear();
+    recorder.questionAnswer = QMessageBox::Discard;
     EXPECT_TRUE(main.close());
     EXPECT_TRUE(ended);
+    EXPECT_EQ(recorder.messages.size(), 1u);
     QApplication::processEvents();
 }
 
