@@ -27,8 +27,11 @@ configure: deps $(BUILD_DIR)/build.ninja
 	@# A folder configured by `make run`, before GoogleTest was installed, has no tests yet.
 	@[ -f $(BUILD_DIR)/tests/CTestTestfile.cmake ] || cmake -S . -B $(BUILD_DIR) >/dev/null
 
+# Everything the tests run, the fuzz targets of their short run included (built with clang in a folder of
+# their own; skipped without clang).
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+	@bash scripts/fuzz.sh --build-dir $(BUILD_DIR)/fuzz --jobs $(JOBS) --build-only
 
 programs: deps-build $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAMS)

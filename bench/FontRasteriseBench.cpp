@@ -12,8 +12,8 @@ namespace {
 // With a fresh renderer each time: finding the face, drawing every character, cutting the glyphs.
 void rasteriseRange8(benchmark::State& state) {
     const int size = int(state.range(0));
-    const std::string text = dotwerk::rangeCharacters(8);
-    const std::string list = dotwerk::normaliseChars(text);
+    const std::u32string text = dotwerk::rangeCharacters(8, dotwerk::cp1250Set());
+    const dotwerk::CodeList list = dotwerk::textCodes(text, dotwerk::cp1250Set());
     for (auto _ : state) {
         dotwerk::FreeTypeRenderer renderer;
         renderer.setFont({"DejaVu Sans", size, dotwerk::FontStyle::Regular});
@@ -32,7 +32,7 @@ namespace {
 
 // The band alone: one rendering of the whole list in a picture as wide as the list.
 void measureBandRange8(benchmark::State& state) {
-    const std::string list = dotwerk::normaliseChars(dotwerk::rangeCharacters(8));
+    const dotwerk::CodeList list = dotwerk::textCodes(dotwerk::rangeCharacters(8, dotwerk::cp1250Set()), dotwerk::cp1250Set());
     dotwerk::FreeTypeRenderer renderer;
     renderer.setFont({"DejaVu Sans", int(state.range(0)), dotwerk::FontStyle::Regular});
     for (auto _ : state)
@@ -50,8 +50,8 @@ namespace {
 void rasteriseAndWriteRange8Bits(benchmark::State& state) {
     const int size = int(state.range(0));
     const int bits = int(state.range(1));
-    const std::string text = dotwerk::rangeCharacters(8);
-    const std::string list = dotwerk::normaliseChars(text);
+    const std::u32string text = dotwerk::rangeCharacters(8, dotwerk::cp1250Set());
+    const dotwerk::CodeList list = dotwerk::textCodes(text, dotwerk::cp1250Set());
     for (auto _ : state) {
         dotwerk::FreeTypeRenderer renderer;
         dotwerk::FontChoice choice{"DejaVu Sans", size, dotwerk::FontStyle::Regular};
@@ -62,9 +62,9 @@ void rasteriseAndWriteRange8Bits(benchmark::State& state) {
         dotwerk::GlyphMeasurer measurer(renderer, text, list, options);
         dotwerk::FontCodeInput input;
         input.names = dotwerk::makeNameParts("DejaVu Sans", std::to_string(size), dotwerk::FontStyle::Regular);
-        input.charList = list;
-        for (const char c : list) input.widths.push_back(measurer.box(std::uint8_t(c)).width());
-        input.glyphBits = [&](std::size_t i) { return measurer.glyphBits(std::uint8_t(list[i]), band); };
+        input.codes = list;
+        for (const dotwerk::CharCode c : list) input.widths.push_back(measurer.box(c).width());
+        input.glyphBits = [&](std::size_t i) { return measurer.glyphBits(list[i], band); };
         input.glyphHeight = band.glyphHeight();
         input.downSpaceText.assign(1, '1'); // (a plain "1" trips a false warning of GCC 12)
         input.bitsPerPixel = bits;

@@ -13,8 +13,8 @@ namespace {
 void fontSourceRange8(benchmark::State& state) {
     const int size = int(state.range(0));
     const auto packing = state.range(1) ? dotwerk::GlyphPacking::Vertical : dotwerk::GlyphPacking::Horizontal;
-    const std::string text = dotwerk::rangeCharacters(8);
-    const std::string list = dotwerk::normaliseChars(text);
+    const std::u32string text = dotwerk::rangeCharacters(8, dotwerk::cp1250Set());
+    const dotwerk::CodeList list = dotwerk::textCodes(text, dotwerk::cp1250Set());
     dotwerk::FreeTypeRenderer renderer;
     renderer.setFont({"DejaVu Sans", size, dotwerk::FontStyle::Regular});
     const dotwerk::RasterOptions options; // "Fixed"
@@ -28,10 +28,10 @@ void fontSourceRange8(benchmark::State& state) {
     std::vector<Glyph> glyphs;
     dotwerk::FontCodeInput input;
     input.names = dotwerk::makeNameParts("DejaVu Sans", std::to_string(size), dotwerk::FontStyle::Regular);
-    input.charList = list;
-    for (const char c : list) {
-        input.widths.push_back(std::max(0, measurer.box(std::uint8_t(c)).width()));
-        const dotwerk::MonoBitmap bits = measurer.glyphBits(std::uint8_t(c), band);
+    input.codes = list;
+    for (const dotwerk::CharCode c : list) {
+        input.widths.push_back(std::max(0, measurer.box(c).width()));
+        const dotwerk::MonoBitmap bits = measurer.glyphBits(c, band);
         const std::uint8_t* first = bits.height() > 0 ? bits.row(0) : nullptr;
         glyphs.push_back({bits.width(), bits.height(),
                           std::vector<std::uint8_t>(first, first + std::size_t(bits.width()) * std::size_t(bits.height()))});
@@ -42,6 +42,7 @@ void fontSourceRange8(benchmark::State& state) {
     input.glyphHeight = band.glyphHeight();
     input.downSpaceText = "1";
     input.profile = dotwerk::OutputProfile::startValues();
+    input.profile.type16 = "uint32_t"; // at 72 pt the glyphs' offsets pass 65535
     input.packing = packing;
     input.timestamp = "2026-12-16 12:00:00";
     for (auto _ : state) {

@@ -4,7 +4,9 @@
 # in turn for a while on a copy of its seeds (tests/fuzz/corpus/<target>/), replaying the inputs that
 # once crashed it (tests/fuzz/regressions/<target>/). Prints per target the executions and the
 # result; exits 1 when a target crashed (the input is kept in BUILD_DIR/crashes/<target>/).
-#   scripts/fuzz.sh [--build-dir DIR] [--seconds N] [--jobs N] [--skip-code N] [TARGET...]
+#   scripts/fuzz.sh [--build-dir DIR] [--seconds N] [--jobs N] [--skip-code N] [--build-only] [TARGET...]
+# --build-only builds the targets and stops: `make build` does that, so that the short run in the test
+# suite finds them built and only runs them, however busy the machine is.
 # Without clang and libFuzzer it prints that it skipped and exits with the skip code (default 0).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,6 +14,7 @@ build=$root/build-fuzz
 seconds=60
 jobs=2
 skip_code=0
+build_only=0
 targets=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -19,6 +22,7 @@ while [ $# -gt 0 ]; do
     --seconds) seconds=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --skip-code) skip_code=$2; shift 2 ;;
+    --build-only) build_only=1; shift ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -36,11 +40,14 @@ fi
 
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Built at the caller's priority: a build at a lower one starves beside busy processors. The runs
+# below are bounded by their time and give way to other work.
 if [ ! -f "$build/build.ninja" ]; then
-  nice -n 10 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOTWERK_FUZZ=ON \
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOTWERK_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
 fi
-nice -n 10 cmake --build "$build" -j "$jobs" --target fuzz_targets
+cmake --build "$build" -j "$jobs" --target fuzz_targets
+if [ "$build_only" -eq 1 ]; then exit 0; fi
 
 if [ ${#targets[@]} -eq 0 ]; then
   for source in "$root"/tests/fuzz/fuzz_*.cpp; do

@@ -11,7 +11,7 @@ build=(g++ cmake ninja-build make pkg-config qt6-base-dev libqscintilla2-qt6-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev libgl-dev fonts-dejavu-core fonts-liberation2
   libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev libcli11-dev)
 package=(dpkg-dev file)
-test=(libgtest-dev libbenchmark-dev gcc-avr avr-libc xvfb xauth openbox xdotool desktop-file-utils appstream
+test=(libgtest-dev libbenchmark-dev gcc-avr avr-libc xvfb xauth openbox x11-utils xdotool desktop-file-utils appstream
   clang libclang-rt-14-dev simavr libsimavr-dev imagemagick)
 peers=(ffmpeg hyperfine imagemagick)
 case "${1:-test}" in

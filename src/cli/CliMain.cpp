@@ -2,6 +2,7 @@
 #include "cli/CliMain.h"
 
 #include "cli/CliSupport.h"
+#include "core/fontgen/GenerationTime.h"
 #include "core/shell/MemoryLimit.h"
 #include "core/shell/Version.h"
 
@@ -87,6 +88,11 @@ int cliMain(int argc, char** argv, CommandRunner run) {
     }
     for (const char* command : kCommandNames) {
         if (args[0] != command) continue;
+        // Checked before any work, as the build tools that set it expect: a bad value is bad usage.
+        if (const auto problem = sourceDateEpochProblem()) {
+            std::fprintf(stderr, "dotwerk-cli %s: %s\n", command, problem->c_str());
+            return 2;
+        }
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         try {
             return run(command, rest, argc, argv);

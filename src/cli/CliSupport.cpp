@@ -16,12 +16,37 @@
 
 namespace dotwerk::cli {
 
+AssetOptions takeAssetOptions(const CommandLine& parser, const std::vector<AssetOptionKey>& known) {
+    AssetOptions options;
+    for (const auto& option : known) {
+        const std::string key = option.key;
+        if (key == "input") continue;
+        if (option.flag) {
+            if (parser.flag("--" + key)) options.push_back({key, "true"});
+        } else if (const auto value = parser.value(key == "out" ? std::string("-o") : "--" + key)) {
+            options.push_back({key, *value});
+        }
+    }
+    return options;
+}
+
+void printWarnings(const char* command, const std::vector<std::string>& warnings) {
+    for (const auto& w : warnings)
+        std::fprintf(stderr, "dotwerk-cli %s: warning: %s\n", command, w.c_str());
+}
+
 int parseIntArg(const std::string& option, const std::string& text, int min, int max) {
     const auto number = parseInt32(text);
     if (!number || *number < min || *number > max)
         throw UsageError(option + " takes a whole number from " + std::to_string(min) + " to " +
                          std::to_string(max) + ", not \"" + text + "\"");
     return *number;
+}
+
+const CharacterSet& parseCharacterSet(const std::optional<std::string>& name) {
+    if (!name) return cp1250Set();
+    if (const CharacterSet* set = findCharacterSet(*name)) return *set;
+    throw UsageError("--charset takes " + characterSetNames() + ", not \"" + *name + "\"");
 }
 
 std::string cSymbolArg(const std::string& option, const std::string& text) {
@@ -63,6 +88,38 @@ std::pair<int, int> parseSizeArg(const std::string& option, const std::string& t
 
 namespace {
 thread_local OutputCollector* collector_ = nullptr;
+thread_local std::vector<NotedInput> inputs_;
+}
+
+void noteInput(const std::string& path) {
+    if (path.empty() || path == "-") return;
+    inputs_.push_back({path, fileIdentity(path)});
+}
+
+const std::vector<NotedInput>& notedInputs() {
+    return inputs_;
+}
+
+void clearNotedInputs() {
+    inputs_.clear();
+}
+
+void checkOutputsAgainstInputs(const std::vector<std::string>& outputs) {
+    std::vector<FileIdentity> seen;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const FileIdentity id = fileIdentity(outputs[i]);
+        seen.push_back(id);
+        if (!id.comparable()) continue;
+        // Replacing an input with what was made of it loses the input for good.
+        for (const auto& input : inputs_)
+            if (sameFile(id, input.identity))
+                throw DotwerkError("the output " + displayPath(outputs[i]) + " is the input " + displayPath(input.path) +
+                                   ": nothing was written");
+        for (std::size_t j = 0; j < i; ++j)
+            if (sameFile(id, seen[j]))
+                throw DotwerkError("the outputs " + displayPath(outputs[j]) + " and " + displayPath(outputs[i]) +
+                                   " are the same file: nothing was written");
+    }
 }
 
 void setOutputCollector(OutputCollector* collector) {
@@ -70,6 +127,7 @@ void setOutputCollector(OutputCollector* collector) {
 }
 
 void writeOutput(const std::string& path, const std::string& bytes) {
+    checkOutputsAgainstInputs({path});
     if (collector_) {
         if (path.empty() || path == "-") throw DotwerkError("it has no output file to write");
         collector_->files.emplace_back(path, bytes);
@@ -81,6 +139,13 @@ void writeOutput(const std::string& path, const std::string& bytes) {
         return;
     }
     writeFileAtomically(path, bytes);
+}
+
+void writeOutput(const std::string& path, std::string&& bytes) {
+    if (!collector_) return writeOutput(path, static_cast<const std::string&>(bytes));
+    checkOutputsAgainstInputs({path});
+    if (path.empty() || path == "-") throw DotwerkError("it has no output file to write");
+    collector_->files.emplace_back(path, std::move(bytes));
 }
 
 std::string readInput(const std::string& path) {
@@ -100,10 +165,14 @@ std::string readInput(const std::string& path) {
         if (std::ferror(stdin)) throw DotwerkError("Cannot read stdin");
         return text;
     }
+    noteInput(path);
     return readInputFile(path, limit);
 }
 
 void writeOutputs(std::vector<std::pair<std::string, std::string>> files) {
+    std::vector<std::string> paths;
+    for (const auto& file : files) paths.push_back(file.first);
+    checkOutputsAgainstInputs(paths);
     std::vector<FileContent> onDisk;
     std::vector<const std::string*> toStdout;
     for (auto& [path, bytes] : files) {

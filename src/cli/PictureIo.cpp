@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PictureIo.h"
+#include "cli/CliSupport.h"
 
 #include "core/rgb/RgbFormat.h"
 #include "core/shell/Error.h"
@@ -12,10 +13,12 @@
 namespace dotwerk::cli {
 
 Picture readPicture(const std::string& path, PictureSize stretchTo, const SizeCheck& checkSize) {
+    noteInput(path);
     return readPictureFile(std::filesystem::path(path), stretchTo, checkSize);
 }
 
 Picture readRgbInput(const std::string& path, PictureSize stretchTo, const SizeCheck& checkSize) {
+    noteInput(path);
     if (path != "-" && rgbInputKind(path) == RgbInputKind::RgbData) {
         Picture picture = readRgbFile(std::filesystem::path(path)).picture;
         if (checkSize) checkSize(picture.width(), picture.height());
@@ -34,6 +37,7 @@ Picture readRgbInput(const std::string& path, PictureSize stretchTo, const SizeC
 }
 
 std::vector<Picture> readPictureFrames(const std::string& path, int maxFrames) {
+    noteInput(path);
     return readPictureFileFrames(std::filesystem::path(path), maxFrames);
 }
 
@@ -42,6 +46,7 @@ std::string encodeBmp(const Picture& picture) {
 }
 
 void writePng(const Picture& picture, const std::string& path) {
+    checkOutputsAgainstInputs({path});
     savePicturePng(picture, std::filesystem::path(path));
 }
 

@@ -5,6 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FileWatch.h"
+#include "cli/Manifest.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
 #include "core/shell/MemoryLimit.h"
@@ -17,7 +18,9 @@
 #include <new>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,65 +41,16 @@ const char* const kManifestHelp =
     "  out-c = fonts/DejaVuSans12.c out = logo.c\n"
     "  out-h = fonts/lx_fonts.h\n"
     "input is the picture or font file, out is -o, a flag is written flag = true (or yes, on, 1; false,\n"
-    "no, off, 0 leave it off; in any case). Lines starting with ; or # are comments. Paths are relative\n"
+    "no, off, 0 leave it off; in any case); any other value is taken as written. An option comes once\n"
+    "per asset (chars, chars-file and range may repeat, in order). Lines starting with ; or # are\n"
+    "comments; control characters have no place in a manifest. Paths are relative\n"
     "to the manifest's folder; missing output folders are made. Every message about the manifest names\n"
     "its file and line.\n"
     "\n"
     "A font's generated files carry their generation time; a file that differs only in that line counts\n"
     "as unchanged. Each output belongs to one asset: a second asset writing the same file fails.\n";
 
-struct Asset {
-    std::string kind;
-    std::string name;
-    int line = 0;
-    std::vector<std::pair<std::string, std::string>> options; // in manifest order
-    std::vector<int> optionLines;                              // the line of each
-};
-
-std::string trim(std::string_view text) {
-    return std::string(trimBlanks(text));
-}
-
-std::vector<Asset> parseManifest(const std::string& text, const std::string& path) {
-    std::vector<Asset> assets;
-    std::set<std::string> names;
-    int number = 0;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        line = trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        const std::string where = path + ":" + std::to_string(number) + ": ";
-        if (line.front() == '[') {
-            const auto colon = line.find(':');
-            if (line.back() != ']' || colon == std::string::npos)
-                throw DotwerkError(where + "a section is [KIND:NAME], such as [font:DejaVuSans12]");
-            Asset asset;
-            asset.kind = trim(line.substr(1, colon - 1));
-            asset.name = trim(line.substr(colon + 1, line.size() - colon - 2));
-            asset.line = number;
-            if (asset.name.empty()) throw DotwerkError(where + "the section has no name");
-            if (!names.insert(asset.name).second)
-                throw DotwerkError(where + "a second asset named \"" + asset.name + "\"");
-            assets.push_back(std::move(asset));
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (equals == std::string::npos) throw DotwerkError(where + "expected KEY = VALUE");
-        if (assets.empty()) throw DotwerkError(where + "an option before the first [KIND:NAME] section");
-        const std::string key = trim(line.substr(0, equals));
-        if (key.empty() || key[0] == '-')
-            throw DotwerkError(where + "an option name without dashes is expected");
-        assets.back().options.emplace_back(key, trim(line.substr(equals + 1)));
-        assets.back().optionLines.push_back(number);
-    }
-    return assets;
-}
+using Asset = ManifestAsset;
 
 // Options that name files: relative to the manifest's folder.
 bool isPathOption(const std::string& key) {
@@ -127,7 +81,11 @@ Plan planFor(const Asset& asset, const std::filesystem::path& folder) {
     std::optional<std::string> input;
     for (const auto& [key, rawValue] : asset.options) {
         std::string value = rawValue;
-        if (isPathOption(key) && !value.empty()) value = (folder / value).lexically_normal().string();
+        if (isPathOption(key) && !value.empty()) {
+            value = (folder / value).lexically_normal().string();
+            // A file named like an option ("--help") stays a file; "-" alone is stdin.
+            if (value[0] == '-' && value != "-") value = "./" + value;
+        }
         // --key=VALUE: a flag takes yes/no, true/false, on/off, 1/0 that way, and a value option
         // any value, even one that starts with a dash.
         if (key == "input")
@@ -168,17 +126,43 @@ bool sameApartFromStamp(const std::string& line1, const std::string& line2) {
     return a && b && a->before == b->before && a->after == b->after;
 }
 
+// The next line as splitLines cuts it (at CR LF, LF or CR); false at the end.
+template <class Next, class Peek>
+bool nextLine(std::string& line, Next next, Peek peek) {
+    line.clear();
+    int c = next();
+    if (c < 0) return false;
+    for (; c >= 0; c = next()) {
+        if (c == '\r') {
+            if (peek() == '\n') next();
+            return true;
+        }
+        if (c == '\n') return true;
+        line += char(c);
+    }
+    return true;
+}
+
+// Whether the file on disk holds these bytes, apart from the generation-time lines. The old file is
+// read as it is compared, never held whole beside the new bytes.
 bool unchanged(const std::string& path, const std::string& bytes) {
-    const auto old = readFileText(path, 512u * 1024u * 1024u);
-    if (!old) return false;
-    if (*old == bytes) return true;
-    // Compare line by line, letting only the generation-time lines differ.
-    const auto oldLines = splitLines(*old), newLines = splitLines(bytes);
-    if (oldLines.size() != newLines.size()) return false;
-    bool stampsOnly = true;
-    for (std::size_t i = 0; i < oldLines.size() && stampsOnly; ++i)
-        stampsOnly = oldLines[i] == newLines[i] || sameApartFromStamp(oldLines[i], newLines[i]);
-    return stampsOnly;
+    if (inputProblem(path)) return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::streambuf& old = *file.rdbuf();
+    std::size_t at = 0;
+    auto nextNew = [&]() -> int { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; };
+    auto peekNew = [&]() -> int { return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : -1; };
+    auto nextOld = [&]() -> int { const auto c = old.sbumpc(); return c == std::char_traits<char>::eof() ? -1 : c; };
+    auto peekOld = [&]() -> int { const auto c = old.sgetc(); return c == std::char_traits<char>::eof() ? -1 : c; };
+    std::string oldLine, newLine;
+    for (;;) {
+        const bool moreOld = nextLine(oldLine, nextOld, peekOld);
+        const bool moreNew = nextLine(newLine, nextNew, peekNew);
+        if (moreOld != moreNew) return false;
+        if (!moreOld) return !file.bad();
+        if (oldLine != newLine && !sameApartFromStamp(oldLine, newLine)) return false;
+    }
 }
 
 // As every build tool does: the folders of an asset's outputs are made when they are missing.
@@ -229,6 +213,7 @@ Result convertAsset(const Asset& asset, const std::filesystem::path& folder) {
     try {
         const Plan plan = planFor(asset, folder);
         setOutputCollector(&collector);
+        clearNotedInputs();
         const int code = plan.run(plan.args);
         setOutputCollector(nullptr);
         if (code != 0) throw DotwerkError("the conversion failed");
@@ -260,12 +245,100 @@ std::string manifestPath(const std::vector<std::string>& positionals) {
 
 } // namespace
 
+// The files an asset reads: a change to one of them rebuilds it, and no output may replace one.
+std::vector<std::filesystem::path> inputsOf(const Asset& asset, const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& [key, value] : asset.options)
+        if ((key == "input" || key == "chars-file" || key == "profile") && !value.empty() && value != "-")
+            files.push_back(watchedForm(folder / value));
+    return files;
+}
+
+namespace {
+
+// What the assets read and write, to keep every output off the manifest, the inputs and the other
+// assets' outputs, under whatever name they are given.
+struct Guard {
+    std::string manifest;
+    FileIdentity manifestId;
+    struct Named {
+        FileIdentity id;
+        std::string path, owner;
+    };
+    std::vector<Named> inputs;  // of every asset
+    std::vector<Named> outputs; // of the assets written (or, dry, compared) so far
+
+    // Why the output may not be written; empty when it may.
+    std::string refusal(const std::string& out, const std::string& self) const {
+        const FileIdentity id = fileIdentity(out);
+        if (!id.comparable()) return {};
+        if (sameFile(id, manifestId)) return out + " is the manifest " + manifest + ": nothing was written";
+        for (const auto& in : inputs)
+            if (in.owner != self && sameFile(id, in.id))
+                return out + " is the input " + in.path + " of " + in.owner + ": nothing was written";
+        for (const auto& o : outputs)
+            if (sameFile(id, o.id))
+                return out + " is an output of " + o.owner + " as well" + (o.path != out ? " (as " + o.path + ")" : "");
+        return {};
+    }
+};
+
+} // namespace
+
 // Converts the assets, writes what changed and prints one line per asset (and with `summary` the
-// totals); returns how many failed.
+// totals); returns how many failed. manifestFile: the manifest's own file (empty for stdin).
 int buildAssets(const std::vector<Asset>& assets, const std::filesystem::path& folder, int jobs, bool dryRun,
-                const std::string& shownPath, bool summary) {
+                const std::string& shownPath, bool summary, const std::string& manifestFile = {}) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<Result> results(assets.size());
+    Guard guard;
+    guard.manifest = shownPath;
+    guard.manifestId = fileIdentity(manifestFile);
+    for (const auto& a : assets)
+        for (const auto& in : inputsOf(a, folder))
+            guard.inputs.push_back({fileIdentity(in), in.string(), a.kind + ":" + a.name});
+
+    // Written in manifest order, each asset as soon as it and those before it are converted, and its
+    // bytes let go of then: a build never holds more than the assets still waiting for an earlier
+    // one. An output that two assets make would otherwise flip between them on every run, so the
+    // later asset fails instead.
+    std::mutex writing;
+    std::vector<char> ready(assets.size(), 0);
+    std::size_t nextToWrite = 0;
+    auto commit = [&](std::size_t i) {
+        Result& r = results[i];
+        if (r.outcome == Outcome::Failed) return;
+        const std::string id = assets[i].kind + ":" + assets[i].name;
+        for (const auto& out : r.outputs)
+            if (std::string why = guard.refusal(out, id); !why.empty()) {
+                r.outcome = Outcome::Failed;
+                r.reason = std::move(why);
+                r.changed.clear();
+                return;
+            }
+        if (!dryRun) {
+            try {
+                // An asset's outputs (a font's .c and .h) are replaced together or not at all.
+                std::vector<FileContent> files;
+                for (auto& [path, bytes] : r.changed) files.push_back({path, std::move(bytes)});
+                r.changed.clear();
+                createOutputFolders(files);
+                writeFilesAtomically(files);
+            } catch (const std::exception& e) {
+                r.outcome = Outcome::Failed;
+                r.reason = e.what();
+            }
+        }
+        std::vector<std::pair<std::string, std::string>>().swap(r.changed);
+        for (const auto& out : r.outputs) guard.outputs.push_back({fileIdentity(out), out, id});
+    };
+    auto finish = [&](std::size_t i, Result r) {
+        std::lock_guard<std::mutex> lock(writing);
+        results[i] = std::move(r);
+        ready[i] = 1;
+        for (; nextToWrite < assets.size() && ready[nextToWrite]; ++nextToWrite) commit(nextToWrite);
+    };
+
     // Fonts are rendered on this thread only: Qt keeps its font engines per thread, and threads
     // rendering fonts at once mostly wait on each other. Pictures go to every thread.
     std::vector<std::size_t> fonts, pictures;
@@ -274,43 +347,17 @@ int buildAssets(const std::vector<Asset>& assets, const std::filesystem::path& f
     std::atomic<std::size_t> nextPicture{0};
     auto pictureWorker = [&] {
         for (std::size_t k; (k = nextPicture++) < pictures.size();)
-            results[pictures[k]] = convertAsset(assets[pictures[k]], folder);
+            finish(pictures[k], convertAsset(assets[pictures[k]], folder));
     };
     std::vector<std::thread> threads;
     const std::size_t helpers = std::min<std::size_t>(std::size_t(jobs) - 1, pictures.size());
     for (std::size_t t = 0; t < helpers; ++t)
         threads.emplace_back(pictureWorker);
     for (std::size_t i : fonts)
-        results[i] = convertAsset(assets[i], folder);
+        finish(i, convertAsset(assets[i], folder));
     pictureWorker();
     for (auto& t : threads)
         t.join();
-
-    // Written here, in manifest order: an output that two assets make would otherwise flip between
-    // them on every run, so the later asset fails instead.
-    std::map<std::string, std::string> owners;
-    for (std::size_t i = 0; i < assets.size(); ++i) {
-        Result& r = results[i];
-        if (r.outcome == Outcome::Failed) continue;
-        const std::string id = assets[i].kind + ":" + assets[i].name;
-        for (const auto& out : r.outputs)
-            if (const auto [owner, fresh] = owners.emplace(out, id); !fresh) {
-                r.outcome = Outcome::Failed;
-                r.reason = out + " is an output of " + owner->second + " as well";
-                break;
-            }
-        if (r.outcome == Outcome::Failed || dryRun) continue;
-        try {
-            // An asset's outputs (a font's .c and .h) are replaced together or not at all.
-            std::vector<FileContent> files;
-            for (const auto& [path, bytes] : r.changed) files.push_back({path, bytes});
-            createOutputFolders(files);
-            writeFilesAtomically(files);
-        } catch (const std::exception& e) {
-            r.outcome = Outcome::Failed;
-            r.reason = e.what();
-        }
-    }
 
     int written = 0, same = 0, failed = 0;
     for (std::size_t i = 0; i < assets.size(); ++i) {
@@ -366,15 +413,6 @@ std::string readManifest(const std::string& path) {
     }
 }
 
-// The files an asset reads: a change to one of them rebuilds it.
-std::vector<std::filesystem::path> inputsOf(const Asset& asset, const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& [key, value] : asset.options)
-        if ((key == "input" || key == "chars-file" || key == "profile") && !value.empty() && value != "-")
-            files.push_back(watchedForm(folder / value));
-    return files;
-}
-
 bool sameSection(const Asset& a, const Asset& b) {
     return a.kind == b.kind && a.name == b.name && a.options == b.options;
 }
@@ -394,7 +432,7 @@ bool sameSection(const Asset& a, const Asset& b) {
     };
     // Watched before the first build, so that a change made during it is not missed.
     watchAll();
-    buildAssets(assets, folder, jobs, dryRun, path, true);
+    buildAssets(assets, folder, jobs, dryRun, path, true, path);
     std::printf("watching %s and the inputs of %zu assets (Ctrl+C ends)\n", path.c_str(), assets.size());
     std::fflush(stdout);
     for (;;) {
@@ -421,7 +459,7 @@ bool sameSection(const Asset& a, const Asset& b) {
             const bool queued = std::any_of(rebuild.begin(), rebuild.end(), [&](const Asset& r) { return r.name == a.name; });
             if (touched && !queued) rebuild.push_back(a);
         }
-        if (!rebuild.empty()) buildAssets(rebuild, folder, jobs, dryRun, path, false);
+        if (!rebuild.empty()) buildAssets(rebuild, folder, jobs, dryRun, path, false, path);
     }
 }
 
@@ -455,7 +493,7 @@ int runBuild(const std::vector<std::string>& args) {
     if (watch) watchAssets(std::move(assets), path, only, jobs, dryRun);
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
 
-    return buildAssets(assets, folder, jobs, dryRun, shownPath, true) ? 1 : 0;
+    return buildAssets(assets, folder, jobs, dryRun, shownPath, true, path == "-" ? std::string() : path) ? 1 : 0;
 }
 
 } // namespace dotwerk::cli

@@ -5,6 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FontIo.h"
+#include "core/fontgen/MergedRenderer.h"
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/FontSize.h"
 #include "core/fontgen/FontSource.h"
@@ -17,7 +18,9 @@
 #include "core/shell/Text.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 namespace dotwerk::cli {
@@ -25,13 +28,22 @@ namespace dotwerk::cli {
 namespace {
 
 void declareFont(CommandLine& cl) {
-    cl.group("Characters (added up in command line order; text is UTF-8 and must fit Windows-1250)");
+    cl.group("Characters (added up in command line order; text is UTF-8 and must fit the character set)");
+    cl.option("--charset NAME", "the character set of the codes: cp1250 (default), cp1251 ... cp1257, iso8859-1 ... "
+                                "iso8859-16, koi8-r, koi8-u, or unicode (codes are code points; codes above 255 "
+                                "make a font of blocks, FONT_BLOCK_INFO)");
     cl.option("--chars TEXT", "the characters of TEXT");
     cl.option("--chars-file FILE", "the characters of a UTF-8 text file, or - for stdin");
-    cl.option("--range N", "a built-in range: 0 33-126, 1 digits, 2 A-z, 3 a-z, 4 A-Z, 5 Polish letters, "
-                           "6 small Polish letters, 7 capital Polish letters, 8 33-255");
+    cl.option("--range N|RANGES", "a built-in range: 0 33-126, 1 digits, 2 A-z, 3 a-z, 4 A-Z, 5 Polish letters, "
+                                  "6 small Polish letters, 7 capital Polish letters, 8 33-255; or codes of the "
+                                  "character set: 0x20-0x7E,0xB0,U+2190-U+2193,160");
     cl.group("Font");
     cl.option("--font FAMILY", "installed font family (default Arial or its substitute)");
+    cl.option("--font-file FILE", "a font file instead: TrueType, OpenType, PCF (.pcf, .pcf.gz) or BDF (.bdf, its "
+                                  "bitmaps as they are, at its own size); the output then depends on no installed font");
+    cl.option("--merge FONT:RANGES", "the characters of RANGES (codes as --range takes them) drawn by a second "
+                                     "font, an installed family or a font file, at the same size and on the same "
+                                     "baseline: icons or arrows beside the letters");
     cl.option("--size PT", "size in points at 96 dpi, 12 pt = 16 px (default 12; 10.5 has a fraction)");
     cl.option("--px N", "size in pixels instead: --px 12 draws as --size 9");
     cl.option("--style S", "regular, bold, italic or bolditalic (default regular)");
@@ -70,6 +82,16 @@ std::string toWindows1250(const std::string& utf8, const std::string& what) {
     return bytes;
 }
 
+// Characters given as text must be characters of the set.
+std::u32string charactersIn(const std::string& utf8, const CharacterSet& set, const std::string& what) {
+    const std::u32string text = utf8ToCodePoints(utf8);
+    std::u32string missing;
+    for (const char32_t c : text)
+        if (!set.fromUnicode(c) && c != '\r' && c != '\n' && missing.find(c) == std::u32string::npos) missing += c;
+    if (!missing.empty()) throw DotwerkError(what + ": " + cannotRepresentMessage(set, missing));
+    return text;
+}
+
 FontStyle parseStyle(const std::string& text) {
     if (text == "regular") return FontStyle::Regular;
     if (text == "bold") return FontStyle::Bold;
@@ -89,25 +111,70 @@ int runFont(const std::vector<std::string>& args) {
     declareFont(parser);
     if (!parser.parse(args)) return 0;
 
+    const CharacterSet& charset = parseCharacterSet(parser.value("--charset"));
     // Characters, in order.
-    std::string text;
+    std::u32string text;
     for (const auto& [name, value] : parser.ordered({"--chars", "--chars-file", "--range"})) {
         if (name == "--chars") {
-            text += withCrlfBreaks(toWindows1250(value, "--chars"));
+            text += charactersIn(value, charset, "--chars");
         } else if (name == "--chars-file") {
-            text += withCrlfBreaks(toWindows1250(readInput(value), value));
+            // While a text is read it is held several times over (as read, as code points, appended;
+            // a code point takes four bytes): it counts against the limit before it is read, or, from
+            // stdin, as soon as its length is known.
+            auto requireText = [&](std::uint64_t bytes) {
+                requireMemory(bytes * 9u, "a character text of " + std::to_string(bytes / (1024 * 1024)) + " MB");
+            };
+            if (value != "-") {
+                std::error_code error;
+                const auto size = std::filesystem::file_size(value, error);
+                if (!error) requireText(text.size() * 4u + size);
+            }
+            std::string read = readInput(value);
+            requireText(text.size() * 4u + read.size());
+            text += charactersIn(read, charset, value);
+            std::string().swap(read);
         } else {
-            text += rangeCharacters(parseIntArg("--range", value, 0, kRangeCount - 1));
+            try {
+                text += rangeValueCharacters(value, charset);
+            } catch (const DotwerkError& e) {
+                throw UsageError("--range: " + std::string(e.what()));
+            }
         }
+    }
+    // --merge FONT:RANGES: the font before the last ":" (a path may hold one), its characters after it.
+    std::optional<std::string> mergeFont;
+    std::u32string merged;
+    if (const auto merge = parser.value("--merge")) {
+        const auto colon = merge->rfind(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == merge->size())
+            throw UsageError("--merge takes FONT:RANGES, such as \"DejaVu Sans:0x2190-0x2193\", not \"" + *merge + "\"");
+        mergeFont = merge->substr(0, colon);
+        try {
+            merged = rangeValueCharacters(merge->substr(colon + 1), charset);
+        } catch (const DotwerkError& e) {
+            throw UsageError("--merge: " + std::string(e.what()));
+        }
+        text += merged;
     }
 
     const auto fontOption = parser.value("--font");
-    const std::string fontName = toWindows1250(fontOption.value_or("Arial"), "--font");
+    const auto fontFileOption = parser.value("--font-file");
+    if (fontOption && fontFileOption) throw UsageError("--font and --font-file both name the font: choose one");
+    const std::optional<FontFile> fontFile =
+        fontFileOption ? std::optional<FontFile>(openFontFile(*fontFileOption)) : std::nullopt;
+    const std::string fontName = fontFile ? utf8ToCp1250(fontFile->family)
+                                          : toWindows1250(fontOption.value_or("Arial"), "--font");
     const auto sizeOption = parser.value("--size");
     const auto pxOption = parser.value("--px");
     if (sizeOption && pxOption) throw UsageError("--size and --px both give the size: choose one");
-    const bool inPixels = pxOption.has_value();
-    const std::string sizeText = inPixels ? *pxOption : sizeOption.value_or("12");
+    // A font of bitmaps has its own size: a BDF only that one, others the strike nearest the size asked for.
+    const int ownPixels = fontFile ? fontFile->ownPixels() : 0;
+    if (fontFile && fontFile->bdf && (sizeOption || (pxOption && *pxOption != std::to_string(ownPixels))))
+        throw UsageError("a BDF font is drawn at its own size, " + std::to_string(ownPixels) +
+                         " px: leave out --size and --px");
+    const bool inPixels = pxOption.has_value() || (ownPixels > 0 && !sizeOption);
+    const std::string sizeText =
+        pxOption ? *pxOption : sizeOption ? *sizeOption : ownPixels > 0 ? std::to_string(ownPixels) : "12";
     const auto size = parseFontSize(sizeText, inPixels);
     if (!size || pixelsOf(*size) > 1334)
         throw UsageError(inPixels ? "--px takes a whole number of pixels from 1 to 1334, not \"" + sizeText + "\""
@@ -120,6 +187,7 @@ int runFont(const std::vector<std::string>& args) {
     OutputProfile profile = OutputProfile::startValues();
     if (const auto path = parser.value("--profile")) {
         if (!readFileText(*path)) throw DotwerkError("Unable to read " + *path);
+        noteInput(*path);
         profile = loadProfile(*path);
     }
     if (const auto width = parser.value("--width")) {
@@ -171,15 +239,29 @@ int runFont(const std::vector<std::string>& args) {
     if (!parser.positionals().empty())
         throw UsageError("unexpected argument " + parser.positionals().front());
 
-    if (isBlankText(text))
-        throw DotwerkError("No characters to generate: give --chars, --chars-file or --range");
-    const std::string charList = normaliseChars(text);
+    const CodeList charList = textCodes(text, charset);
+    if (charList.empty()) throw DotwerkError("No characters to generate: give --chars, --chars-file or --range");
+    if (fontFile && fontFile->bdf) {
+        // A BDF draws nothing for a character it lacks: say which ones rather than write empty glyphs.
+        const BdfRenderer lookup(*fontFile->bdf);
+        std::u32string missing;
+        for (const CharCode code : charList)
+            if (const auto c = charset.toUnicode(code); !c || (merged.find(*c) == std::u32string::npos && !lookup.glyphFor(*c)))
+                missing += charset.drawnCharacter(code);
+        if (!missing.empty()) {
+            std::string list;
+            for (std::size_t i = 0; i < missing.size() && i < 20; ++i)
+                list += (i ? ", \"" : "\"") + codePointsToUtf8(missing.substr(i, 1)) + "\" (" + codePointText(missing[i]) + ")";
+            throw DotwerkError(displayPath(fontFile->path) + " has no glyph for " + list +
+                               (missing.size() > 20 ? " and " + std::to_string(missing.size() - 20) + " more" : ""));
+        }
+    }
     {
         // A glyph's cell is about 1.5 x 1.2 em; its grey map, its picture and its share of the C text
         // take some 6 bytes a pixel.
         const double em = sizePixels;
         const auto cell = std::uint64_t(em * 1.5 * em * 1.2) + 1;
-        requireMemory(std::uint64_t(charList.size()) * cell * 6u,
+        requireMemory(std::uint64_t(charList.size()) * cell * 6u + text.size(),
                       "a font of " + std::to_string(charList.size()) + " characters at " +
                           std::string(trimBlanks(sizeText)) + (inPixels ? " px" : " pt"));
     }
@@ -187,9 +269,26 @@ int runFont(const std::vector<std::string>& args) {
     FontChoice choice{fontName, 12, style};
     setChoiceSize(choice, *size);
     choice.bitsPerPixel = bitsPerPixel;
-    const auto renderer = openFontRenderer(choice, fontOption.has_value());
+    std::unique_ptr<TextRenderer> renderer =
+        fontFile ? fontFileRenderer(*fontFile, choice) : openFontRenderer(choice, fontOption.has_value());
+    if (mergeFont) {
+        // A path names a file; anything else an installed family.
+        std::unique_ptr<TextRenderer> second;
+        std::string secondName;
+        if (std::filesystem::is_regular_file(*mergeFont)) {
+            second = fontFileRenderer(openFontFile(*mergeFont), choice);
+        } else {
+            secondName = toWindows1250(*mergeFont, "--merge");
+            FontChoice secondChoice = choice;
+            secondChoice.name = secondName;
+            second = openFontRenderer(secondChoice, true);
+        }
+        renderer = std::make_unique<MergedRenderer>(std::move(renderer), std::move(second), merged, secondName);
+        renderer->setFont(choice);
+    }
     RasterOptions options;
     options.widthMode = profile.widthMode;
+    options.charset = &charset;
     const Band band = measureBand(*renderer, charList, options);
     // Each glyph is cut just before it is packed, into the same storage: a large font's glyphs
     // are never all held at once.
@@ -198,11 +297,12 @@ int runFont(const std::vector<std::string>& args) {
     FontCodeInput input;
     input.names = makeNameParts(fontName, sizeText, style, inPixels);
     if (symbolName) setSymbolName(input.names, *symbolName);
-    input.charList = charList;
+    input.codes = charList;
+    input.charset = &charset;
     // Nobody edits the glyphs here, so each width is that of its glyph as cut.
-    for (char c : charList)
-        input.widths.push_back(std::max(0, measurer.box(std::uint8_t(c)).width()));
-    input.glyphBits = [&](std::size_t i) { return measurer.glyphBits(std::uint8_t(charList[i]), band); };
+    for (const CharCode c : charList)
+        input.widths.push_back(std::max(0, measurer.box(c).width()));
+    input.glyphBits = [&](std::size_t i) { return measurer.glyphBits(charList[i], band); };
     input.glyphHeight = band.glyphHeight();
     input.downSpaceText = std::to_string(downSpace);
     input.profile = profile;
@@ -210,7 +310,8 @@ int runFont(const std::vector<std::string>& args) {
     input.bitsPerPixel = bitsPerPixel;
     input.sdPointer = sdPointer;
     input.binaryMode = sdCard.has_value();
-    input.binFileName = binFileName(fontName, sizeText, style);
+    // The companion's table names the file that is written.
+    input.binFileName = sdCard ? std::filesystem::path(*sdCard).filename().string() : binFileName(fontName, sizeText, style);
     input.timestamp = fontTimestamp();
     if (outH) input.headerName = toWindows1250(headerIncludePath(outC, *outH), "--out-h");
     input.layout = layout;

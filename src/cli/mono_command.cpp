@@ -10,6 +10,7 @@
 #include "core/mono/FormatGuess.h"
 #include "core/mono/FrameTables.h"
 #include "core/mono/HexReader.h"
+#include "core/mono/MonoAsset.h"
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
 #include "core/rgb/RgbFormat.h"
@@ -30,11 +31,17 @@ namespace {
 void declareMono(CommandLine& cl) {
     cl.group("Picture");
     cl.option("--size WxH", "stretch the picture to W x H first (nearest neighbour)");
-    cl.option("--level 0xBBGGRR", "black/white level, blue in the high byte (default 0x8F8F8F)");
+    cl.option("--zoom PCT", "scale the picture to PCT per cent first (1 to 100, default 100)");
+    cl.option("--crop X,Y", "with --size: take W x H pixels from X,Y of the (zoomed) picture instead of stretching "
+                            "it (parts outside the picture come out white)");
+    cl.option("--level 0xBBGGRR", "black/white level: pixels at least as bright as this colour turn white (ink), "
+                                  "darker ones black (default 0x8F8F8F, a grey of 143)");
     cl.option("--dither none|fs|atkinson|bayer4",
-              "dithering by luminance with the level as threshold: Floyd-Steinberg, Atkinson or Bayer 4x4 "
-              "(default none: the level rule alone)");
+              "dithering instead of the level rule: Floyd-Steinberg, Atkinson or Bayer 4x4, an area as bright as "
+              "the level half white (default none)");
     cl.option("--white-background", "mono - white background: light pixels become black ink on white");
+    cl.option("--colours blue-yellow|blue|white", "the display colours a BMP file is painted in (default "
+                                                  "blue-yellow: cyan ink, the top 16 rows yellow)");
     cl.option("--frames", "every frame of an animated GIF with the same settings: C text with one table per frame "
                           "(NAME_0, NAME_1, ...), a pointer table NAME and NAME_count; with bin or bmp one file per "
                           "frame, -o OUT.bin giving OUT_0.bin, OUT_1.bin, ...");
@@ -69,53 +76,10 @@ void declareHex(CommandLine& cl) {
     cl.option("--candidates N", "how many candidates to print (default 5)");
 }
 
-ByteOrientation parseOrientation(const std::string& text) {
-    if (text == "T2B") return ByteOrientation::T2B;
-    if (text == "B2T") return ByteOrientation::B2T;
-    if (text == "L2R") return ByteOrientation::L2R;
-    if (text == "R2L") return ByteOrientation::R2L;
-    throw UsageError("--orientation takes T2B, B2T, L2R or R2L, not \"" + text + "\"");
-}
-
-std::uint32_t parseLevel(const std::string& text) {
-    const bool hex = text.size() > 2 && (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0);
-    const std::string digits = hex ? text.substr(2) : text;
-    std::uint64_t value = 0;
-    bool ok = !digits.empty() && digits.size() <= 10;
-    for (const char c : digits) {
-        int d = -1;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        if (d < 0)
-            ok = false;
-        else
-            value = value * (hex ? 16 : 10) + std::uint64_t(d);
-    }
-    if (!ok || value > 0xFFFFFF)
-        throw UsageError("--level takes a colour 0xBBGGRR up to 0xFFFFFF, not \"" + text + "\"");
-    return std::uint32_t(value);
-}
-
 // As the picture import reads them: RGB data files by their ending, everything else by the decoders.
-Picture readInputPicture(const std::string& path, PictureSize stretchTo, const SizeCheck& checkSize) {
+Picture readInputPicture(const std::string& path, PictureSize stretchTo, const SizeCheck& checkSize = {}) {
     if (path != "-" && rgbInputKind(path) == RgbInputKind::RgbData) return readRgbInput(path, stretchTo, checkSize);
     return readPicture(path, stretchTo, checkSize);
-}
-
-std::string toText(const std::vector<std::uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// Dithered photos compress badly: say so when RLE makes the bytes more, not fewer.
-void warnWhenRleGrows(const MonoOutput& output, const std::string& what = "the data") {
-    if (!output.compressed || output.streamLength <= output.packedLength) return;
-    std::fprintf(stderr,
-                 "dotwerk-cli mono: warning: RLE makes %s larger: %zu bytes against %zu packed; leave out --rle\n",
-                 what.c_str(), output.streamLength, output.packedLength);
 }
 
 // OUT.bin and frame 2 give OUT_2.bin.
@@ -128,35 +92,16 @@ std::string framePath(const std::string& out, std::size_t frame) {
 }
 
 // mono --frames: every frame packed with the same settings.
-template <typename Prepare>
-int writeFrames(const std::string& input, const std::string& out, const std::string& format,
-                MonoOutputSettings settings, TextEncoding textEncoding, const Prepare& prepare) {
-    std::vector<WorkingPicture> pictures;
-    for (auto& frame : readPictureFrames(input)) pictures.push_back(prepare(std::move(frame)));
-    for (const auto& p : pictures)
-        if (p.width() != pictures.front().width() || p.height() != pictures.front().height())
-            throw DotwerkError("The frames of " + displayPath(input) + " differ in size; give --size WxH");
-    settings.widthText = std::to_string(pictures.front().width());
-    settings.heightText = std::to_string(pictures.front().height());
-    std::vector<BitImage> bits;
-    for (const auto& p : pictures) bits.push_back(toMonoBitmap(p.picture()));
-    if (settings.rle)
-        for (std::size_t i = 0; i < bits.size(); ++i)
-            warnWhenRleGrows(buildMonoOutput(bits[i].view(), settings), "frame " + std::to_string(i));
-    if (format == "c") {
-        writeOutput(out, encodeText(joinCrlf(buildFrameTables(bits, settings)), textEncoding));
+int writeFrames(const MonoAsset& asset) {
+    const auto frames = buildMonoFrames(readPictureFrames(asset.input), asset);
+    printWarnings("mono", frames.warnings);
+    if (asset.format == MonoFormat::CText) {
+        writeOutput(asset.out, frames.files.front());
         return 0;
     }
-    // Build every output first, so that a frame that cannot be packed leaves no files behind.
-    std::vector<std::string> outputs;
-    if (format == "bin")
-        for (const auto& b : bits) outputs.push_back(toText(buildMonoOutput(b.view(), settings).bytes));
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (format == "bmp")
-            writeOutput(framePath(out, i), encodeBmp(pictures[i].picture()));
-        else
-            writeOutput(framePath(out, i), outputs[i]);
-    }
+    for (std::size_t i = 0; i < frames.pictures.size(); ++i)
+        writeOutput(framePath(asset.out, i),
+                    asset.format == MonoFormat::Bmp ? encodeBmp(frames.pictures[i].picture()) : frames.files[i]);
     return 0;
 }
 
@@ -176,89 +121,29 @@ int runMono(const std::vector<std::string>& args) {
         std::fputs(list.c_str(), stdout);
         return 0;
     }
-    const auto displayName = parser.value("--display");
-    auto size = parser.value("--size");
-    const auto level = parser.value("--level");
-    const auto dither = parser.value("--dither");
-    const bool whiteBackground = parser.flag("--white-background");
-    const auto orientation = parser.value("--orientation");
-    const bool inverted = parser.flag("--inverted");
-    const bool noHeader = parser.flag("--no-header");
-    const bool rle = parser.flag("--rle");
-    const bool frames = parser.flag("--frames");
-    const std::string format = parser.value("--format").value_or("c");
-    const auto name = parser.value("--name");
-    const TextEncoding textEncoding = textEncodingArg(parser.value("--text-encoding"));
-    const std::string out = parser.value("-o").value_or("");
+    AssetOptions options = takeAssetOptions(parser, monoOptionKeys());
     const auto inputs = parser.positionals();
     if (inputs.size() != 1) throw UsageError("mono takes one INPUT picture");
-    if (format != "c" && format != "bin" && format != "bmp")
-        throw UsageError("--format takes c, bin or bmp, not \"" + format + "\"");
-    if (format == "bmp" && (out.empty() || out == "-")) throw UsageError("--format bmp needs -o FILE");
-    if (frames && format == "bin" && (out.empty() || out == "-"))
+    options.insert(options.begin(), {"input", inputs[0]});
+    const MonoAsset asset = assetFromOptions<MonoAsset>(options);
+    const bool toStdout = asset.out.empty() || asset.out == "-";
+    if (asset.format == MonoFormat::Bmp && toStdout) throw UsageError("--format bmp needs -o FILE");
+    if (asset.frames && asset.format == MonoFormat::Binary && toStdout)
         throw UsageError("--frames --format bin needs -o FILE (one file per frame)");
+    if (asset.frames) return writeFrames(asset);
 
-    std::optional<DisplayPreset> display;
-    if (displayName) {
-        display = findDisplayPreset(*displayName);
-        if (!display)
-            throw UsageError("--display: no preset \"" + *displayName + "\"; dotwerk-cli mono --list-displays lists them");
-        if (!size && display->width > 0)
-            size = std::to_string(display->width) + "x" + std::to_string(display->height);
-    }
-
-    MonoOutputSettings settings;
-    settings.orientation = orientation ? parseOrientation(*orientation)
-                           : display   ? display->orientation
-                                       : ByteOrientation::T2B;
-    settings.inverted = inverted || (display && display->inverted);
-    settings.includeHeader = !noHeader && (!display || display->header);
-    settings.rle = rle;
-    if (name) {
-        bool ok = true;
-        settings.tableName = utf8ToCp1250(*name, &ok);
-        if (!ok) throw UsageError("--name holds a character that Windows-1250 cannot write");
-    }
-    const std::uint32_t levelBgr = level ? parseLevel(*level) : kDefaultLevelBgr;
-    const auto method = dither ? ditherMethodFromName(*dither) : DitherMethod::Level;
-    if (!method) throw UsageError("--dither takes none, fs, atkinson or bayer4, not \"" + *dither + "\"");
-    std::pair<int, int> target{0, 0};
-    if (size) {
-        target = parseSizeArg("--size", *size);
-        checkPictureSize(target.first, target.second);
-    }
-
-    // The same steps for every picture: size, black and white, the display colours of the tab.
-    const auto prepare = [&](Picture picture, bool stretched = false) {
-        if (size && !stretched) stretchPicture(picture, target.first, target.second);
-        checkPictureSize(picture.width(), picture.height());
-        convertToMono(picture, levelBgr, *method);
-        WorkingPicture working;
-        if (whiteBackground) working.setWhiteBackground(true);
-        working.setPicture(picture);
-        return working;
-    };
-    if (frames) return writeFrames(inputs[0], out, format, settings, textEncoding, prepare);
-
-    // Without --size the picture is taken at its own size: one too large to pack is refused by the
-    // size its header declares, before it is decoded.
+    // A plain stretch is done by the reader on the way, without a full-size copy; the description
+    // then finds the picture at its size already. Without a size the picture is taken at its own:
+    // one too large to pack is refused by the size its header declares, before it is decoded.
+    const bool readerStretches = asset.size && asset.zoom == 100 && !asset.crop;
     const SizeCheck packable = [&](int width, int height) {
-        if (!size) checkPictureSize(width, height);
+        if (!asset.size && asset.zoom == 100) checkPictureSize(width, height);
     };
-    const WorkingPicture working =
-        prepare(readInputPicture(inputs[0], size ? PictureSize(target) : std::nullopt, packable), true);
-    settings.widthText = std::to_string(working.width());
-    settings.heightText = std::to_string(working.height());
-
-    if (format == "bmp") {
-        writeOutput(out, encodeBmp(working.picture()));
-        return 0;
-    }
-    const BitImage bits = toMonoBitmap(working.picture());
-    MonoOutput output;
-    const auto lines = buildCTable(bits.view(), settings, &output);
-    warnWhenRleGrows(output);
-    writeOutput(out, format == "bin" ? toText(output.bytes) : encodeText(joinCrlf(lines), textEncoding));
+    const Picture source =
+        readInputPicture(asset.input, readerStretches ? PictureSize(*asset.size) : std::nullopt, packable);
+    MonoAssetOutput output = buildMonoAsset(source, asset);
+    printWarnings("mono", output.warnings);
+    writeOutput(asset.out, asset.format == MonoFormat::Bmp ? encodeBmp(output.picture.picture()) : std::move(output.bytes));
     return 0;
 }
 

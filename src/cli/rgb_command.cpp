@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/PictureIo.h"
 
+#include "core/rgb/RgbAsset.h"
 #include "core/rgb/RgbFormat.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
@@ -28,13 +29,6 @@ void requireRgbMemory(long long width, long long height, RgbFormat format, bool 
                                          " pixels");
 }
 
-std::string commentBytes(const std::string& argument) {
-    bool ok = true;
-    const std::string bytes = utf8ToCp1250(argument, &ok);
-    if (!ok) throw DotwerkError("The comment holds characters that Windows-1250 cannot hold.");
-    return trimRgbComment(bytes);
-}
-
 } // namespace
 
 int runRgb(const std::vector<std::string>& args) {
@@ -46,6 +40,8 @@ int runRgb(const std::vector<std::string>& args) {
     parser.option("--zoom PCT", "scale the picture first, 1 to 100 per cent (default 100)");
     parser.option("--size WxH", "then fit it to exactly W x H pixels (the aspect ratio is not kept); without it the "
                                 "zoomed picture is taken as it is");
+    parser.option("--crop X,Y", "with --size: take W x H pixels from X,Y of the zoomed picture instead of fitting it "
+                                "(parts outside the picture come out white)");
     parser.group("Data");
     parser.option("--format 888|565", "three bytes a pixel (default 888) or two bytes a pixel");
     parser.option("--big-endian", "565 pixels high byte first (default low byte first)");
@@ -54,61 +50,36 @@ int runRgb(const std::vector<std::string>& args) {
     parser.option("--c", "write the C array text instead of the data file");
     parser.option("--no-header", "with --c: leave the size and comment out of the array");
     parser.option("--name NAME", "with --c: the array is named after NAME, without folder and from the first '.' "
-                                 "on (default \"empty\")");
+                                 "on (default: after INPUT, so photo.jpg gives photo)");
     parser.option("--text-encoding cp1250|utf-8", "with --c: the C text's comments (default cp1250)");
     parser.option("-o OUT", "the output file; a data file gets .rg8 / .rg5 appended unless its name holds that "
                             "text already; the C text goes to stdout without -o");
     if (!parser.parse(args)) return 0;
-    const auto out = parser.value("-o");
-    const auto size = parser.value("--size");
-    const int zoom = parser.intValue("--zoom", 1, 100).value_or(100);
-    const std::string formatText = parser.value("--format").value_or("888");
-    const bool bigEndian = parser.flag("--big-endian");
-    const std::string comment = commentBytes(parser.value("--comment").value_or(""));
-    const bool cText = parser.flag("--c");
-    const bool noHeader = parser.flag("--no-header");
-    const auto name = parser.value("--name");
-    const auto encodingText = parser.value("--text-encoding");
-    const TextEncoding textEncoding = textEncodingArg(encodingText);
+    AssetOptions options = takeAssetOptions(parser, rgbOptionKeys());
     const auto inputs = parser.positionals();
-
     if (inputs.size() != 1) throw UsageError("give exactly one INPUT picture");
-    if (formatText != "888" && formatText != "565") throw UsageError("--format takes 888 or 565");
-    const RgbFormat format = formatText == "888" ? RgbFormat::Rgb888 : RgbFormat::Rgb565;
-    const RgbByteOrder order = bigEndian ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
-    if (!cText && (noHeader || name || encodingText))
-        throw UsageError("--no-header, --name and --text-encoding go with --c");
-    if (!cText && (!out || out->empty() || *out == "-")) throw UsageError("a data file needs -o OUT");
-    const std::string arrayName = name.value_or("empty");
-    if (cText && rgbArrayName(arrayName).empty())
-        throw UsageError("--name gives no array name: \"" + arrayName + "\"");
-    std::pair<int, int> lcd{0, 0};
-    if (size) lcd = parseSizeArg("--size", *size);
+    options.insert(options.begin(), {"input", inputs[0]});
+    const RgbAsset asset = assetFromOptions<RgbAsset>(options);
+    if (!asset.cText && (asset.out.empty() || asset.out == "-")) throw UsageError("a data file needs -o OUT");
 
-    if (size) requireRgbMemory(lcd.first, lcd.second, format, cText);
+    if (asset.size && !asset.crop) requireRgbMemory(asset.size->first, asset.size->second, asset.format, asset.cText);
     // At 100 per cent nearest neighbour gives the same picture: the reader fits it to the display
-    // on the way, without a full-size copy.
-    // Without --size, the picture at its own size (or zoomed) is refused by the size its header
-    // declares, before it is decoded.
+    // on the way, without a full-size copy. Without --size, the picture at its own size (or zoomed)
+    // is refused by the size its header declares, before it is decoded.
+    const bool readerFits = asset.size && asset.zoom == 100 && !asset.crop;
     const SizeCheck fits = [&](int width, int height) {
-        if (!size)
-            requireRgbMemory((long long)width * zoom / 100, (long long)height * zoom / 100, format, cText);
+        if (!asset.size)
+            requireRgbMemory((long long)width * asset.zoom / 100, (long long)height * asset.zoom / 100, asset.format,
+                             asset.cText);
     };
-    RgbPicture picture = readRgbInput(inputs[0], size && zoom == 100 ? PictureSize(lcd) : std::nullopt, fits);
-    if (zoom != 100) {
-        stretchPicture(picture, int((long long)picture.width() * zoom / 100),
-                       int((long long)picture.height() * zoom / 100));
-        if (size) stretchPicture(picture, lcd.first, lcd.second);
-    }
-    if (!size) requireRgbMemory(picture.width(), picture.height(), format, cText);
-
-    if (cText) {
-        writeOutput(out.value_or(""),
-                    encodeText(joinCrlf(buildRgbHeaderText(picture, format, order, comment, !noHeader, arrayName)),
-                               textEncoding));
-        return 0;
-    }
-    writeOutput(rgbFileName(*out, format), encodeRgbFile(picture, format, order, comment));
+    const RgbPicture source = readRgbInput(asset.input, readerFits ? PictureSize(*asset.size) : std::nullopt, fits);
+    RgbAssetOutput output = buildRgbAsset(source, asset);
+    printWarnings("rgb", output.warnings);
+    // Only the bytes go on: the lines and the pictures are let go before build takes the text over.
+    const std::string path = asset.cText ? asset.out : rgbFileName(asset.out, asset.format);
+    std::string bytes = std::move(output.bytes);
+    output = {};
+    writeOutput(path, std::move(bytes));
     return 0;
 }
 
@@ -122,6 +93,7 @@ int runRgbRead(const std::vector<std::string>& args) {
     const auto out = parser.value("-o");
     const auto inputs = parser.positionals();
     if (inputs.size() != 1) throw UsageError("give exactly one INPUT data file");
+    noteInput(inputs[0]);
     const RgbFileContent content = readRgbFile(inputs[0]);
     if (out && !out->empty()) {
         if (content.picture.width() == 0 || content.picture.height() == 0)

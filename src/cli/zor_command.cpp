@@ -8,6 +8,8 @@
 #include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
+#include "core/zor/ZorAsset.h"
+#include "core/zor/ZorBdf.h"
 #include "core/zor/ZorExport.h"
 #include "core/zor/ZorFile.h"
 #include "core/zor/ZorImport.h"
@@ -22,10 +24,13 @@ namespace dotwerk::cli {
 
 namespace {
 
-const char* const kZorUsage = "dotwerk-cli zor new --range A-B --cell WxH [--name NAME] -o FILE.lxf\n"
+const char* const kZorUsage = "dotwerk-cli zor new --range A-B --cell WxH [--name NAME] [--charset NAME] -o FILE.lxf\n"
+                              "dotwerk-cli zor new --font-file FONT.bdf [--range A-B] [--charset NAME] -o FILE.lxf\n"
                               "dotwerk-cli zor show FILE.lxf [--code N]\n"
                               "dotwerk-cli zor export FILE.lxf [--orientation T2B|B2T|L2R|R2L] [OPTIONS]\n"
-                              "dotwerk-cli zor import FILE.lxf --font NAME --size N [-o OUT.lxf]";
+                              "dotwerk-cli zor export-bdf FILE.lxf [-o OUT.bdf]\n"
+                              "dotwerk-cli zor import FILE.lxf --font NAME|--font-file FILE --size N [--baseline]\n"
+                              "                       [-o OUT.lxf]";
 const char* const kZorAbout = "Pixel fonts of the ZOR editor. FILE.lxf may be - for stdin where it is read.";
 
 void declareNew(CommandLine& cl) {
@@ -33,6 +38,12 @@ void declareNew(CommandLine& cl) {
     cl.option("--range A-B", "the codes of the font");
     cl.option("--cell WxH", "the size of every character's cell");
     cl.option("--name NAME", "the font's name (default Untitled)");
+    cl.option("--charset NAME", "what the codes stand for: cp1250 (default), cp1251 ... cp1257, iso8859-1 ... "
+                                "iso8859-16, koi8-r, koi8-u, unicode (codes 0..255 are U+0000..U+00FF)");
+    cl.option("--font-file FONT.bdf", "a new font of a BDF font's bitmaps as they are: its cell, baseline and "
+                                      "advances; the codes of the range (default: all the BDF has in the set) take "
+                                      "the glyphs of the characters they stand for (default set: the BDF's own when "
+                                      "its codes fit a byte, else cp1250)");
     cl.option("-o FILE.lxf", "the font file to write");
 }
 
@@ -64,11 +75,20 @@ void declareExport(CommandLine& cl) {
     cl.option("--force", "write an empty paired text over a file that holds something");
 }
 
+void declareExportBdf(CommandLine& cl) {
+    cl.group("zor export-bdf: the defined characters as a BDF 2.1 font, each cropped to its ink, on the font's "
+             "baseline, coded in its character set");
+    cl.option("-o OUT.bdf", "the file to write (default: stdout)");
+}
+
 void declareImport(CommandLine& cl) {
-    cl.group("zor import: renders every character of the font from an installed font, placed at the top left "
-             "of its cell, at the size of the first character");
+    cl.group("zor import: renders every character of the font from an installed font or a font file, placed at "
+             "the top left of its cell, at the size of the first character");
     cl.option("--font NAME", "the installed font family");
-    cl.option("--size N", "its size in points (3..64)");
+    cl.option("--font-file FILE", "a font file instead: BDF (drawn as it is), TrueType, OpenType, PCF");
+    cl.option("--size N", "its size in points (3..64; a BDF has its own)");
+    cl.option("--baseline", "keep the font's baseline: every character where the font puts it in its cell (on "
+                            "the font's baseline when it came from a BDF), not moved to the top left");
     cl.option("-o OUT.lxf", "the font file to write (default: FILE.lxf itself)");
 }
 
@@ -77,20 +97,12 @@ std::string zorHelp() {
     CommandLine all(kZorUsage, kZorAbout);
     std::string text = all.helpText();
     text.erase(text.find("\nOptions:"));
-    for (const auto declare : {declareNew, declareShow, declareExport, declareImport}) {
+    for (const auto declare : {declareNew, declareShow, declareExport, declareExportBdf, declareImport}) {
         CommandLine cl(kZorUsage, kZorAbout);
         declare(cl);
         text += "\n" + cl.optionsText();
     }
     return text;
-}
-
-std::pair<int, int> parseRange(const std::string& text) {
-    const auto dash = text.find('-');
-    if (dash == std::string::npos)
-        throw UsageError("--range takes A-B, such as 32-127, not \"" + text + "\"");
-    return {parseIntArg("--range", text.substr(0, dash), 0, 255),
-            parseIntArg("--range", text.substr(dash + 1), 0, 255)};
 }
 
 std::string singlePositional(const CommandLine& parser, const char* what) {
@@ -106,7 +118,7 @@ zor::ZorModel openFont(const std::string& path) {
         if (path == "-")
             model.replaceFont(zor::parseFontFile(readInput(path)));
         else
-            zor::readFontFile(model, path);
+            noteInput(path), zor::readFontFile(model, path);
     } catch (const zor::ZorFileError& e) {
         throw DotwerkError(std::string(e.what()) + "(" + shown + "): " + e.reason());
     } catch (const DotwerkError& e) {
@@ -115,18 +127,48 @@ zor::ZorModel openFont(const std::string& path) {
     return model;
 }
 
+// The texts of the description; a range outside the font is bad usage, as the command line had it.
+zor::ZorExportTexts assetFromFont(const zor::ZorModel& model, const zor::ZorAsset& asset) {
+    try {
+        return zor::buildZorAsset(model.font(), asset);
+    } catch (const AssetOptionError&) {
+        throw UsageError("--range must lie within the font's codes" + model.rangeText());
+    }
+}
+
 int runNew(const CommandLine& parser) {
     const auto range = parser.value("--range");
     const auto cell = parser.value("--cell");
     const auto output = parser.value("-o");
-    const std::string name = parser.value("--name").value_or("Untitled");
-    if (!range || !cell || !output) throw UsageError("zor new needs --range, --cell and -o");
+    const auto fontFile = parser.value("--font-file");
+    const auto charset = parser.value("--charset");
     if (!parser.positionals().empty()) throw UsageError("zor new takes no file argument; use -o");
-    const auto [first, last] = parseRange(*range);
-    const auto [width, height] = parseSizeArg("--cell", *cell, zor::kMaxCellSize);
+    if (!output) throw UsageError("zor new needs -o");
+    std::optional<std::pair<int, int>> codes;
+    if (range) codes = assetOption([&] { return optionRange("range", *range, 0, 255); });
     zor::ZorModel model;
-    model.newFont(first, last, width, height, name);
+    if (fontFile) {
+        if (cell) throw UsageError("--cell and --font-file both set the cell: the BDF has its own");
+        const FontFile file = openFontFile(*fontFile);
+        if (!file.bdf) throw DotwerkError(displayPath(*fontFile) + " is no BDF font: zor new --font-file takes a .bdf");
+        zor::ZorFont font = zor::zorFontFromBdf(*file.bdf, charset ? &parseCharacterSet(charset) : nullptr, codes);
+        if (const auto name = parser.value("--name")) font.name = *name;
+        model.replaceFont(std::move(font));
+    } else {
+        if (!range || !cell) throw UsageError("zor new needs --range and --cell, or --font-file");
+        const auto [width, height] = parseSizeArg("--cell", *cell, zor::kMaxCellSize);
+        zor::ZorFont font = zor::makeFont(codes->first, codes->second, width, height,
+                                          parser.value("--name").value_or("Untitled"));
+        font.charset = &parseCharacterSet(charset);
+        model.replaceFont(std::move(font));
+    }
     zor::writeFontFile(model, *output);
+    return 0;
+}
+
+int runExportBdf(const CommandLine& parser) {
+    const zor::ZorModel model = openFont(singlePositional(parser, "export-bdf"));
+    writeOutput(parser.value("-o").value_or(""), writeBdf(zor::bdfFromZorFont(model.font())));
     return 0;
 }
 
@@ -157,95 +199,61 @@ int runShow(const CommandLine& parser) {
 }
 
 int runExport(const CommandLine& parser) {
-    zor::ZorExportOptions options;
-    options.layout = layoutArg(parser);
-    // The layouts that crop characters to their ink pack rows of their own; the orientation is then
-    // only the single-file table's.
-    const auto orientationText = parser.value("--orientation").value_or(options.layout == FontLayout::Table ? "" : "T2B");
-    if (orientationText.empty()) throw UsageError("zor export needs --orientation T2B|B2T|L2R|R2L");
-    zor::ByteOrientation orientation;
-    if (orientationText == "T2B")
-        orientation = zor::ByteOrientation::T2B;
-    else if (orientationText == "B2T")
-        orientation = zor::ByteOrientation::B2T;
-    else if (orientationText == "L2R")
-        orientation = zor::ByteOrientation::L2R;
-    else if (orientationText == "R2L")
-        orientation = zor::ByteOrientation::R2L;
-    else
-        throw UsageError("--orientation takes T2B, B2T, L2R or R2L, not \"" + orientationText + "\"");
+    AssetOptions options = takeAssetOptions(parser, zor::zorExportOptionKeys());
+    options.insert(options.begin(), {"input", singlePositional(parser, "export")});
+    const zor::ZorAsset asset = assetFromOptions<zor::ZorAsset>(options);
 
-    options.includeWidth = parser.flag("--include-width");
-    options.dollarHex = parser.flag("--dollar-hex");
-    options.downSpace = parser.intValue("--down-space", 0, 64).value_or(0);
-    options.interspace = parser.intValue("--interspace", 0, 64).value_or(2);
-    options.space = parser.intValue("--space", 0, 64).value_or(2);
-    const auto range = parser.value("--range");
-    const auto single = parser.value("--single");
-    const auto pairedC = parser.value("--paired-c");
-    const auto pairedH = parser.value("--paired-h");
-    const bool force = parser.flag("--force");
-    if (const auto name = parser.value("--name")) options.name = cSymbolArg("--name", *name);
-    options.rle = parser.flag("--rle");
-    if (options.rle && options.layout != FontLayout::Compact) throw UsageError("--rle goes with --layout compact");
-    options.textEncoding = textEncodingArg(parser.value("--text-encoding"));
-    if (options.layout == FontLayout::Gfx && pairedC)
-        throw UsageError("--format gfx writes one header: give --paired-h, not --paired-c");
-    if (pairedH) {
-        bool ok = true;
-        options.headerName = utf8ToCp1250(headerIncludePath(pairedC.value_or(""), *pairedH), &ok);
-        if (!ok) throw DotwerkError("--paired-h: the header's name holds characters Windows-1250 cannot represent");
-    }
-    const std::string path = singlePositional(parser, "export");
-
-    const zor::ZorModel model = openFont(path);
-    const zor::ZorFont& font = model.font();
-    int from = font.firstCode, to = font.lastCode();
-    if (range) {
-        std::tie(from, to) = parseRange(*range);
-        if (from > to || !font.containsCode(from) || !font.containsCode(to))
-            throw UsageError("--range must lie within the font's codes" + model.rangeText());
-    }
-    const zor::ZorExportTexts texts = zor::buildCExport(font, options, orientation, from, to);
-    if (!single && !pairedC && !pairedH) {
-        writeOutput("", options.layout == FontLayout::Gfx ? texts.pairedHeader : texts.singleSource);
+    const zor::ZorModel model = openFont(asset.input);
+    const zor::ZorExportTexts texts = assetFromFont(model, asset);
+    if (asset.single.empty() && asset.pairedC.empty() && asset.pairedH.empty()) {
+        writeOutput("", asset.layout == FontLayout::Gfx ? texts.pairedHeader : texts.singleSource);
         return 0;
     }
     // A font without defined characters gives empty paired texts; they never replace a file that
     // holds something unless asked to.
     const bool emptyFont = texts.pairedHeader.empty();
     std::vector<std::pair<std::string, std::string>> outputs;
-    auto add = [&](const std::optional<std::string>& target, const std::string& text, bool paired) {
-        if (!target) return;
-        if (paired && emptyFont && !force && !target->empty() && *target != "-") {
-            const auto old = readFileText(*target);
+    auto add = [&](const std::string& target, const std::string& text, bool paired) {
+        if (target.empty()) return;
+        if (paired && emptyFont && !asset.force && target != "-") {
+            const auto old = readFileText(target);
             if (old && !old->empty())
-                throw DotwerkError("the font has no defined characters in the range, so " + displayPath(*target) +
+                throw DotwerkError("the font has no defined characters in the range, so " + displayPath(target) +
                                    " would be replaced by an empty text; nothing was written (--force writes it)");
         }
-        outputs.emplace_back(*target, text);
+        outputs.emplace_back(target, text);
     };
-    add(single, texts.singleSource, false);
-    add(pairedC, texts.pairedSource, true);
-    add(pairedH, texts.pairedHeader, true);
+    add(asset.single, texts.singleSource, false);
+    add(asset.pairedC, texts.pairedSource, true);
+    add(asset.pairedH, texts.pairedHeader, true);
     writeOutputs(outputs);
     return 0;
 }
 
 int runImport(const CommandLine& parser) {
     const auto fontName = parser.value("--font");
+    const auto fontFile = parser.value("--font-file");
     const auto size = parser.intValue("--size", zor::kMinImportSize, zor::kMaxImportSize);
     const auto output = parser.value("-o");
-    if (!fontName || !size) throw UsageError("zor import needs --font and --size");
+    if (fontName && fontFile) throw UsageError("--font and --font-file both name the font: choose one");
+    if (!fontName && !fontFile) throw UsageError("zor import needs --font or --font-file");
+    const std::optional<FontFile> file = fontFile ? std::optional<FontFile>(openFontFile(*fontFile)) : std::nullopt;
+    if (!size && !(file && file->bdf)) throw UsageError("zor import needs --size");
     const std::string path = singlePositional(parser, "import");
     if (path == "-" && !output) throw UsageError("zor import - reads stdin: give -o OUT.lxf");
     zor::ZorModel model = openFont(path);
     zor::ZorImportState state;
     bool ok = true;
-    state.fontName = utf8ToCp1250(*fontName, &ok);
-    if (!ok) throw DotwerkError("--font holds characters that Windows-1250 cannot represent");
-    state.pointSize = *size;
-    importZorCharacters(model, state);
+    state.fontName = utf8ToCp1250(file ? file->family : *fontName, &ok);
+    if (!ok && fontName) throw DotwerkError("--font holds characters that Windows-1250 cannot represent");
+    state.pointSize = size.value_or(zor::kMinImportSize);
+    state.keepBaseline = parser.flag("--baseline");
+    if (file) {
+        const auto renderer = fontFileRenderer(*file, FontChoice{state.fontName, state.pointSize, FontStyle::Regular});
+        zor::importAllChars(model, *renderer, state, 0);
+    } else {
+        importZorCharacters(model, state);
+    }
     zor::writeFontFile(model, output ? *output : path);
     return 0;
 }
@@ -266,6 +274,7 @@ int runZor(const std::vector<std::string>& args) {
     const Sub subs[] = {{"new", declareNew, runNew},
                         {"show", declareShow, runShow},
                         {"export", declareExport, runExport},
+                        {"export-bdf", declareExportBdf, runExportBdf},
                         {"import", declareImport, runImport}};
     for (const auto& sub : subs) {
         if (args[0] != sub.name) continue;

@@ -16,6 +16,17 @@ QImage toQImage(const Picture& picture) {
 }
 
 Picture fromQImage(const QImage& source) {
+    if (source.hasAlphaChannel()) {
+        // Transparent parts are the paper the picture lies on, whatever colour a file keeps under them.
+        const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+        Picture picture(image.width(), image.height());
+        Rgb* out = picture.pixels().data();
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) *out++ = overPaper(px[x] & 0xFFFFFFu, qAlpha(px[x]));
+        }
+        return picture;
+    }
     // Pictures drawn by the windows are mostly RGB888 or RGB32: read those rows directly, convert
     // anything else first.
     const bool direct = source.format() == QImage::Format_RGB888 || source.format() == QImage::Format_RGB32;

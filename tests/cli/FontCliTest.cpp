@@ -21,11 +21,12 @@ namespace {
 GlyphStrip dejaVuStrip(int widthMode) {
     FreeTypeRenderer renderer;
     renderer.setFont({"DejaVu Sans", 12, FontStyle::Regular});
-    const std::string text = rangeCharacters(8);
+    const std::u32string text = rangeCharacters(8, cp1250Set());
+    const CodeList codes = textCodes(text, cp1250Set());
     RasterOptions options;
     options.widthMode = widthMode;
-    const Band band = measureBand(renderer, text, options);
-    return rasteriseGlyphs(renderer, text, text, band, options);
+    const Band band = measureBand(renderer, codes, options);
+    return rasteriseGlyphs(renderer, text, codes, band, options);
 }
 
 class FontCli : public ::testing::Test {
@@ -74,11 +75,10 @@ TEST_F(FontCli, SdCardRunWritesTheFileAndTheCompanion) {
     ASSERT_GE(file.size(), 11u);
     EXPECT_EQ(std::uint8_t(file[0]), 11); // 2 + 3 x 3 descriptors (A, B, C)
     EXPECT_EQ(file.substr(5, 3), std::string(3, '\0'));
-    EXPECT_NE(test::readBytes(folder.file("lx_fonts.c")).find("    {\"DejaV8.bin\"},\r\n"),
-              std::string::npos);
+    // The name table names the file written, and the companion needs nothing beyond the output.
+    EXPECT_NE(test::readBytes(folder.file("lx_fonts.c")).find("    {\"font.bin\"},\r\n"), std::string::npos);
     EXPECT_NE(test::readBytes(folder.file("f.c")).find("&FontNames[_DejaVuSans8pt][0]"), std::string::npos);
-    // The source and header compile for the AVR (the companion needs the display driver's header).
-    const auto avr = test::compileAvrC({path("f.c")}, folder.path().string());
+    const auto avr = test::compileAvrC({path("f.c"), path("lx_fonts.c")}, folder.path().string());
     if (avr.exitCode != -2) {
         EXPECT_EQ(avr.exitCode, 0) << avr.err;
     }

@@ -10,6 +10,7 @@
 #include "core/shell/Picture.h"
 #include "platform/QtPicture.h"
 #include "cli/StripText.h"
+#include "support/CodeLists.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +35,10 @@ Rendered render(const std::string& family, int pixels, const std::string& chars,
     renderer.setFont(choice);
     RasterOptions options;
     options.widthMode = widthMode;
-    const std::string list = normaliseChars(chars);
+    const std::u32string text = test::charactersOf(chars);
+    const CodeList list = textCodes(text, cp1250Set());
     const Band band = measureBand(renderer, list, options);
-    return {stripText(rasteriseGlyphs(renderer, chars, list, band, options)), renderer.ascent() - band.top,
+    return {stripText(rasteriseGlyphs(renderer, text, list, band, options)), renderer.ascent() - band.top,
             band.glyphHeight()};
 }
 

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 using namespace dotwerk;
 using test::runCli;
 
 namespace {
 
-// A light disc and a light corner block on black, with a yellow patch that the default level keeps black.
+// A light disc and a light corner block on black, with a blue patch that the default level keeps black.
 Picture samplePicture(int w, int h) {
     Picture p(w, h, kBlack);
     for (int y = 0; y < h; ++y)
@@ -21,7 +23,7 @@ Picture samplePicture(int w, int h) {
             if (dx * dx + dy * dy < (h / 3) * (h / 3)) p.setPixel(x, y, rgb(200, 200, 200));
             if (x < w / 5 && y < h / 6) p.setPixel(x, y, kWhite);
             if (x > w - w / 6 && y > h - h / 6)
-                p.setPixel(x, y, rgb(255, 255, 0)); // yellow is below the level
+                p.setPixel(x, y, rgb(0, 0, 255)); // blue is darker than the level
         }
     return p;
 }
@@ -60,7 +62,7 @@ TEST_F(MonoCli, CTextBinaryAndBmpOfA128x64Picture) {
     EXPECT_EQ(bin.substr(0, 5), std::string("\x00\x40\x00\x80\x00", 5));
     // Page 0, column 0 holds the white corner block (rows 0 to 9): all eight bits set.
     EXPECT_EQ(std::uint8_t(bin[5]), 0xFF);
-    // The yellow patch at the bottom right stays black at the default level.
+    // The blue patch at the bottom right stays black at the default level.
     EXPECT_EQ(std::uint8_t(bin.back()), 0x00);
 
     ASSERT_EQ(runCli({"mono", input, "--size", "128x64", "--format", "bmp", "-o", path("p.bmp")}).exitCode,
@@ -117,12 +119,54 @@ TEST_F(MonoCli, RleLevelNameAndOrientation) {
     EXPECT_EQ(grey.exitCode, 0) << grey.err;
     EXPECT_NE(grey.err.find("warning: RLE makes the data larger"), std::string::npos) << grey.err;
     EXPECT_TRUE(std::filesystem::exists(path("grey.c")));
-    // Blue weighs most: at level 0x000101 the yellow patch (0x00FFFF as BBGGRR) turns into ink as well.
+    // At the darkest level the blue patch turns into ink as well.
     const auto low = runCli({"mono", input, "--size", "128x64", "--format", "bin", "--level", "0x000101"});
     EXPECT_EQ(std::uint8_t(low.out.back()), 0xFF);
     const auto l2r = runCli({"mono", input, "--size", "128x64", "--format", "bin", "--orientation", "L2R"});
     EXPECT_EQ(l2r.out.size(), 1029u);
     EXPECT_NE(l2r.out, low.out);
+}
+
+// A name that cannot name the C array is refused with the character, not written into the text.
+TEST_F(MonoCli, TableAndArrayNamesThatCannotNameACArrayAreRefused) {
+    for (const auto& args : {std::vector<std::string>{"mono", input, "--size", "16x8", "--name", "picture\xC4\x87"},
+                             std::vector<std::string>{"rgb", input, "--size", "4x4", "--c", "--name", "picture\xC4\x87"}}) {
+        const auto c = runCli(args);
+        EXPECT_NE(c.exitCode, 0) << args[0];
+        EXPECT_TRUE(c.out.empty()) << args[0];
+        EXPECT_NE(c.err.find("\xE2\x80\x9E\xC4\x87\xE2\x80\x9D"), std::string::npos) << c.err;
+    }
+}
+
+TEST_F(MonoCli, InkGoesByBrightnessAndTransparentPixelsArePaper) {
+    // A blue logo with a white "AVR" block and transparent corners (holding black under them, as
+    // many files do): the text stays, the blue goes dark, the corners are the paper around it.
+    QImage logo(32, 16, QImage::Format_ARGB32);
+    logo.fill(qRgba(0, 0, 255, 255));
+    for (int y = 4; y < 12; ++y)
+        for (int x = 8; x < 24; ++x) logo.setPixel(x, y, qRgba(255, 255, 255, 255));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 15), QPoint(31, 15)})
+        logo.setPixel(corner, qRgba(0, 0, 0, 0));
+    ASSERT_TRUE(logo.save(QString::fromStdString(path("logo.png"))));
+    const auto r = runCli({"mono", path("logo.png"), "--format", "bmp", "-o", path("logo.bmp")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Picture out = loadPictureFile(QString::fromStdString(path("logo.bmp")));
+    EXPECT_NE(out.pixel(12, 8), kBlack) << "the white text is ink";
+    EXPECT_EQ(out.pixel(4, 8), kBlack) << "the blue field is dark";
+    EXPECT_NE(out.pixel(0, 0), kBlack) << "a transparent corner is paper, not a black pixel";
+    EXPECT_NE(out.pixel(31, 15), kBlack);
+}
+
+TEST_F(MonoCli, TheGraphicsTabsOwnTwoColourBmpKeepsBothHalves) {
+    // What the tab saves as "BMP file" for a full picture on a two-colour display: yellow rows
+    // 0-15, cyan rows 16-31. Read back, every pixel is ink again.
+    Picture tab(32, 32, rgb(0, 255, 255));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) tab.setPixel(x, y, rgb(255, 255, 0));
+    savePictureBmp(tab, QString::fromStdString(path("tab.bmp")));
+    const auto r = runCli({"mono", path("tab.bmp"), "--no-header", "--format", "bin"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(128, '\xFF'));
 }
 
 TEST_F(MonoCli, HexDrawsWhatMonoWroteAndMonoReadsItBack) {

@@ -191,7 +191,8 @@ TEST_F(OneProgram, AloneItRunsEveryCommand) {
         {"mono", path("anim.gif"), "--frames", "-o", path("a.c")},
         {"mono", path("plain.png"), "--format", "bmp", "-o", path("p.bmp")},
         {"font", "--range", "1"},
-        {"font", "--font", "DejaVu Sans", "--size", "72", "--range", "8", "--out-c", path("f.c")},
+        // Range 1 (the digits): at 72 pt the whole range 8 passes what uint16_t offsets hold.
+        {"font", "--font", "DejaVu Sans", "--size", "72", "--range", "1", "--out-c", path("f.c")},
         {"zor", "import", test::testDataPath("zor/Tiny.lxf"), "--font", "DejaVu Sans", "--size", "8", "-o",
          path("i.lxf")},
         {"build", path("dotwerk.ini")},

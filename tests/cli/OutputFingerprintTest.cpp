@@ -4,6 +4,7 @@
 // (a deliberate format change), re-record the fingerprint printed by the failure.
 // The font cases depend on the installed DejaVu and Liberation fonts (Debian 12's packages).
 
+#include "core/fontgen/OutputProfile.h"
 #include "core/shell/Picture.h"
 #include "platform/QtPicture.h"
 #include "support/TestSupport.h"
@@ -58,6 +59,9 @@ class OutputFingerprints : public ::testing::Test {
         setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
         savePicturePng(rampPicture(640, 480), QString::fromStdString(path("ramp.png")));
         test::writeBytes(folder.file("table.txt"), "0xFF, 0x81, 0x42, 0x3C,\r\n0x18, 0x00, 0xAA, 0x55, 0x0F");
+        OutputProfile wide = OutputProfile::startValues();
+        wide.type16 = "uint32_t";
+        saveProfile(folder.file("wide.ini"), wide);
     }
     void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
     std::string path(const std::string& name) const { return folder.file(name).string(); }
@@ -90,9 +94,11 @@ TEST_F(OutputFingerprints, FontCommand) {
          {"font", "--font", "DejaVu Sans", "--size", "12", "--range", "8", "--out-c", "@f.c", "--out-h",
           "@f.h"},
          {"f.c", "f.h"},
-         {"254511:361e1d53b84eebbc", "1972:c51f5ed355b786fb"}},
+         {"254511:361e1d53b84eebbc", "1978:1970e42a050a7cbc"}},
+        // 370 kB of glyphs: their offsets need a wider type than uint16_t, which the profile gives.
         {"DejaVu Sans 72 range 8 fixed vertical",
-         {"font", "--font", "DejaVu Sans", "--size", "72", "--range", "8", "--orientation", "vertical"},
+         {"font", "--font", "DejaVu Sans", "--size", "72", "--range", "8", "--orientation", "vertical", "--profile",
+          "@wide.ini"},
          {"-"},
          // FreeType's pixels above 64 px (until the one renderer, Qt's outline filler gave 5723846:c44b9c7428f2dd63).
          {"5675901:f1be456b06a9dbd3"}},
@@ -105,7 +111,7 @@ TEST_F(OutputFingerprints, FontCommand) {
          {"font", "--font", "DejaVu Sans Mono", "--size", "9", "--style", "bold", "--range", "1", "--sd-card",
           "@f.bin", "--out-c", "@f.c", "--out-h", "@lx_fonts.h", "--out-companion", "@lx_fonts.c"},
          {"f.bin", "f.c", "lx_fonts.h", "lx_fonts.c"},
-         {"122:11a521301206881a", "840:712516730c038a70", "1811:642e83cfec6ce5c1", "374:72a6a0d36b3b9ccb"}},
+         {"122:11a521301206881a", "840:712516730c038a70", "1823:f8783ad94cfdd3dd", "373:c793ba3d365848fb"}},
     };
     for (const auto& c : cases)
         check(c);
@@ -117,16 +123,16 @@ TEST_F(OutputFingerprints, PictureCommands) {
         {"mono RLE C text",
          {"mono", "@ramp.png", "--size", "128x64", "--rle", "-o", "@m.c"},
          {"m.c"},
-         {"6113:d4535f3e917cb05d"}},
+         {"2176:657ad80b1b848d1e"}},
         {"mono L2R inverted binary",
          {"mono", "@ramp.png", "--orientation", "L2R", "--inverted", "--level", "0x404040", "--format", "bin",
           "-o", "@m.bin"},
          {"m.bin"},
-         {"38405:611441adf998c9af"}},
+         {"38405:75350e04b29f210f"}},
         {"mono BMP",
          {"mono", "@ramp.png", "--size", "100x37", "--white-background", "--format", "bmp", "-o", "@m.bmp"},
          {"m.bmp"},
-         {"11154:a97835625a1afba3"}},
+         {"11154:eb06c089efc8f630"}},
         {"hex",
          {"hex", "@table.txt", "--width", "16", "--height", "5", "-o", "@h.png"},
          {"h.png"},

@@ -68,12 +68,16 @@ class PictureReaders : public ::testing::Test {
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
 
+    // How ImageMagick is to show transparent pixels: with the colours stored in them, or lying over
+    // white paper as every transparent pixel (PNG, GIF, WebP, a canvas left empty) does here.
+    enum class Transparent { Stored, OverPaper };
+
     // The frames as ImageMagick decodes them, one after the other. `frames` keeps
-    // them all (coalesced: each as it shows); otherwise the first. Transparent canvas shows black.
-    std::vector<Picture> magickFrames(const std::string& name, bool frames, bool keepStoredColours) {
+    // them all (coalesced: each as it shows); otherwise the first.
+    std::vector<Picture> magickFrames(const std::string& name, bool frames, Transparent transparent) {
         std::vector<std::string> args = {path(name) + (frames ? "" : "[0]")};
         if (frames) args.push_back("-coalesce");
-        if (!keepStoredColours) args.insert(args.end(), {"-background", "black", "-alpha", "background"});
+        if (transparent == Transparent::OverPaper) args.insert(args.end(), {"-background", "white", "-alpha", "remove"});
         args.insert(args.end(), {"-alpha", "off", "-depth", "16", "-endian", "MSB", "rgb:" + path("magick.raw")});
         const auto r = test::runProgram(convert, args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -89,7 +93,7 @@ class PictureReaders : public ::testing::Test {
     }
 
     // The window's pixels, the command line's, and ImageMagick's: all the same.
-    void expectAlike(const std::string& name, bool keepStoredColours = true) {
+    void expectAlike(const std::string& name, Transparent transparent = Transparent::Stored) {
         SCOPED_TRACE(name);
         Picture window;
         try {
@@ -100,7 +104,7 @@ class PictureReaders : public ::testing::Test {
         const auto cli = test::runCli({"rgb", path(name), "-o", path("cli.rg8")});
         ASSERT_EQ(cli.exitCode, 0) << cli.err;
         EXPECT_EQ(readRgbFile(folder.file("cli.rg8")).picture, window);
-        const auto independent = magickFrames(name, false, keepStoredColours);
+        const auto independent = magickFrames(name, false, transparent);
         ASSERT_EQ(independent.size(), 1u);
         EXPECT_EQ(window, independent.front());
     }
@@ -134,7 +138,9 @@ TEST_F(PictureReaders, EveryKindOfPng) {
                     test::writeBytes(folder.file(name),
                                      test::writePng({name.c_str(), type.colourType, depth, interlaced, trns, paletteSize},
                                                     37, 23));
-                    expectAlike(name);
+                    const bool alpha = type.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ||
+                                       type.colourType == PNG_COLOR_TYPE_RGB_ALPHA;
+                    expectAlike(name, alpha || trns ? Transparent::OverPaper : Transparent::Stored);
                 }
 }
 
@@ -153,7 +159,7 @@ TEST_F(PictureReaders, JpegGifWebpBmpAndIcons) {
         {"transparent.gif", {"-colors", "16", "-fill", "none", "-draw", "color 3,3 floodfill", "-transparent", "white"}, false},
         {"lossless.webp", {"-define", "webp:lossless=true"}},
         {"lossy.webp", {"-quality", "75"}},
-        {"alpha.webp", {"-alpha", "set", "-channel", "A", "-fx", "i/w", "+channel", "-define", "webp:lossless=true"}},
+        {"alpha.webp", {"-alpha", "set", "-channel", "A", "-fx", "i/w", "+channel", "-define", "webp:lossless=true"}, false},
         {"24.bmp", {"-type", "truecolor", "bmp3:"}},
         {"8.bmp", {"-colors", "200", "-type", "palette", "bmp3:"}},
         {"4.bmp", {"-colors", "16", "-type", "palette", "bmp3:"}},
@@ -178,7 +184,7 @@ TEST_F(PictureReaders, JpegGifWebpBmpAndIcons) {
         all.push_back(target == c.name ? path(c.name) : target);
         const auto r = test::runProgram(convert, all);
         ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
-        expectAlike(c.name, c.keepStoredColours);
+        expectAlike(c.name, c.keepStoredColours ? Transparent::Stored : Transparent::OverPaper);
     }
 }
 
@@ -203,7 +209,7 @@ TEST_F(PictureReaders, EveryFrameOfAnAnimation) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const auto frames = readPictureFileFrames(folder.file(c.name));
         ASSERT_EQ(frames.size(), 4u);
-        EXPECT_EQ(frames, magickFrames(c.name, true, false));
+        EXPECT_EQ(frames, magickFrames(c.name, true, Transparent::OverPaper));
         // The first frame alone is what a still reading gives.
         EXPECT_EQ(loadPictureFile(folder.file(c.name)), frames.front());
     }

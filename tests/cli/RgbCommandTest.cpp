@@ -86,8 +86,9 @@ TEST(RgbCommand, CTextToStdoutOrFile) {
 
     auto r = runCli({"rgb", input, "--c", "--format", "565", "--big-endian", "--comment", "ab"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Without --name the array is named after the input file.
     EXPECT_EQ(r.out, joinCrlf(buildRgbHeaderText(picture, RgbFormat::Rgb565, RgbByteOrder::BigEndian, "ab",
-                                                 true, "empty")));
+                                                 true, input)));
 
     r = runCli(
         {"rgb", input, "--c", "--no-header", "--name", "art/splash.png", "-o", folder.file("s.h").string()});
@@ -96,6 +97,34 @@ TEST(RgbCommand, CTextToStdoutOrFile) {
     EXPECT_EQ(lines[5], "extern const uint8_t splash[] PROGMEM;");
     EXPECT_EQ(lines[6], "const uint8_t splash[] PROGMEM = {");
     EXPECT_EQ(lines.back(), "// ilo\x9C\xE6 bajt\xF3w: 27");
+}
+
+// AVR GCC refuses one object over 32,767 bytes: a C array that large says so on stderr and in the text,
+// names the binary output as the way out, and is still written (exit 0).
+TEST(AssetCommands, ACArrayTooLargeForAvrWarnsOnStderrAndInTheText) {
+    TempFolder folder;
+    const std::string input = savedPng(folder, sample(4, 4));
+    const struct {
+        std::vector<std::string> args;
+        const char* bytes;
+        const char* wayOut;
+    } cases[] = {
+        {{"rgb", input, "--c", "--size", "320x240", "--format", "565"}, "153605", "the data file"},
+        {{"mono", input, "--size", "512x512", "--no-header"}, "32768", "a binary file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const auto r = runCli(c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string warning = "The C array takes " + std::string(c.bytes) + " bytes";
+        EXPECT_NE(r.err.find("dotwerk-cli " + c.args[0] + ": warning: " + warning), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.wayOut), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("// WARNING: " + warning), std::string::npos);
+    }
+    // Under the limit (32,256 bytes): no warning.
+    const auto r = runCli({"mono", input, "--size", "512x504", "--no-header"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
 }
 
 TEST(RgbCommand, ReadBackWritesPngAndPrintsComment) {

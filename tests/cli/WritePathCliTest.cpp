@@ -82,12 +82,14 @@ TEST_F(WritePath, EveryKindOfTarget) {
     };
     const fs::path f = folder.path();
     const std::vector<Case> cases = {
-        {"a stale temporary file of an earlier run does not block the write",
+        {"a stale temporary file of an earlier run does not block the write and is removed",
          "printf junk > out.c.tmp-AAAAAA; printf junk > out.c.tmp4242_1; " + mono + "-o out.c",
          [&](const ProcessResult& r) {
              EXPECT_EQ(r.exitCode, 0) << r.err;
              EXPECT_EQ(readBytes(f / "out.c"), cText);
-             EXPECT_EQ(readBytes(f / "out.c.tmp-AAAAAA"), "junk"); // not ours to remove
+             // Litter of our own pattern, held by no writer, goes; a name that only looks alike stays.
+             EXPECT_FALSE(fs::exists(f / "out.c.tmp-AAAAAA"));
+             EXPECT_EQ(readBytes(f / "out.c.tmp4242_1"), "junk");
          }},
         {"a symbolic link is written through, the link stays",
          "mkdir -p real && printf old > real/t.c && ln -s real/t.c link.c && ln -s real/new.c dangling.c && " +

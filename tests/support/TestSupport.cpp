@@ -17,6 +17,16 @@ TempFolder::TempFolder() {
 
 std::filesystem::path TempFolder::path() const { return std::filesystem::path(dir_.path().toStdString()); }
 
+std::vector<std::string> pictureRows(const Picture& picture) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < picture.width(); ++x) row += picture.pixel(x, y) == kWhite ? '.' : '#';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 std::string readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -29,6 +29,9 @@ std::string testDataPath(const std::string& name);
 // A colour picture with detail everywhere: red across, blue down, green in a fine grid.
 Picture colourPattern(int w, int h);
 
+// A picture as rows of '.' (white) and '#' (any other colour), to compare with a drawing in the test.
+std::vector<std::string> pictureRows(const Picture& picture);
+
 // A two-colour animated GIF written by hand (black 0, white 1), one image block per frame.
 std::string animatedGif(const std::vector<BitImage>& frames);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Paths.h"
+#include "support/TestSupport.h"
 #include "ui/shell/Dialogs.h"
 #include "ui/shell/FormStorage.h"
 #include "ui/shell/Utilities.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -119,6 +121,71 @@ private:
 
     FileChooser previous_;
     std::vector<Answer> answers_;
+};
+
+// Runs a command line that "Copy command line" gave, as a user pastes it into a shell in `folder`:
+// the program built beside the tests stands for "dotwerk-cli".
+inline ProcessResult runCopiedCommand(const QString& command, const std::filesystem::path& folder) {
+    const QString program = QStringLiteral("dotwerk-cli");
+    EXPECT_TRUE(command.startsWith(program + QLatin1Char(' '))) << command.toStdString();
+    return runProgram("sh", {"-c", std::string(DOTWERK_CLI_PATH) + command.mid(program.size()).toStdString()},
+                      folder.string());
+}
+
+// The bytes a tab wrote once more, from the command line its "Copy command line" gives and then
+// from the manifest its "Add to dotwerk.ini" fills: `check` runs the copied command (with the
+// window's file removed first) and adds the tab's section; `expectBuildWritesAll` removes every
+// file and runs one build. `Tab` is any output tab with copyCommandLine() and addToManifest().
+class CommandLineCheck {
+public:
+    explicit CommandLineCheck(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+    template <typename Tab>
+    void check(Tab& tab, const char* commandStart, int state, const std::string& windowFile) {
+        const std::string bytes = readBytes(windowFile);
+        ASSERT_FALSE(bytes.empty()) << windowFile;
+        const QString command = tab.copyCommandLine();
+        ASSERT_TRUE(command.startsWith(QLatin1String(commandStart))) << command.toStdString();
+        ASSERT_TRUE(command.contains(QString::fromStdString(std::filesystem::path(windowFile).filename().string())))
+            << command.toStdString();
+        std::filesystem::remove(windowFile);
+        const auto run = runCopiedCommand(command, folder_);
+        ASSERT_EQ(run.exitCode, 0) << command.toStdString() << "\n" << run.err;
+        ASSERT_EQ(readBytes(windowFile), bytes) << command.toStdString();
+        ASSERT_FALSE(tab.addToManifest().isEmpty());
+        written_.push_back({state, windowFile, bytes});
+    }
+
+    void expectBuildWritesAll(const std::string& manifest) const {
+        for (const auto& w : written_) std::filesystem::remove(w.path);
+        const auto build = runCli({"build", manifest, "--jobs", "2"});
+        ASSERT_EQ(build.exitCode, 0) << build.err << build.out;
+        for (const auto& w : written_) EXPECT_EQ(readBytes(w.path), w.bytes) << "state " << w.state;
+        EXPECT_EQ(std::count(build.out.begin(), build.out.end(), '\n'), std::ptrdiff_t(written_.size()) + 1)
+            << build.out;
+    }
+
+private:
+    struct Written {
+        int state;
+        std::string path;
+        std::string bytes;
+    };
+    std::filesystem::path folder_;
+    std::vector<Written> written_;
+};
+
+// Answers every file dialog, while it lives, with a function of what the dialog offers: for a
+// window whose dialogs depend on its state (a source asked only when the window holds its own).
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(FileChooser answer) : previous_(setFileChooser(std::move(answer))) {}
+    ~FileDialogAnswer() { setFileChooser(std::move(previous_)); }
+    FileDialogAnswer(const FileDialogAnswer&) = delete;
+    FileDialogAnswer& operator=(const FileDialogAnswer&) = delete;
+
+private:
+    FileChooser previous_;
 };
 
 // Runs the program's own modal dialogs (settings, about) in order: each is shown without modality,

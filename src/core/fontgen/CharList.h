@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/shell/CharacterSet.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -34,6 +36,28 @@ std::string rangeCharacters(int position);
 // text; otherwise the chosen range's characters are appended. No chosen entry (-1) changes nothing.
 std::string addRangeText(std::string_view text, int position, const std::vector<std::string>& entries,
                          bool nationalChars);
+
+// --- The same in any character set: texts of Unicode characters, lists of codes of the set. ---
+
+// The codes of a text in a character set, taken as normaliseChars takes them: characters of code 32
+// or below at the text's ends and every blank, CR and LF inside left out, each code once, ascending.
+// A character the set cannot hold is left out and goes to *missing (each once, in text order).
+CodeList textCodes(std::u32string_view text, const CharacterSet& set, std::u32string* missing = nullptr);
+// "Windows-1251 cannot represent \"Ą\" (U+0104)" (UTF-8), for the characters textCodes left out.
+std::string cannotRepresentMessage(const CharacterSet& set, std::u32string_view missing);
+
+// The characters of built-in range `position` in a set: ranges of codes (all but the Polish letters)
+// are the set's characters of those codes, the Polish letters are those letters. Empty outside the list.
+std::u32string rangeCharacters(int position, const CharacterSet& set);
+
+// Code ranges as typed: items "FIRST-LAST" or "CODE" apart by commas (blanks allowed), each code
+// "0x20", "U+2190" or decimal "32". Throws DotwerkError naming the item that is no code, runs
+// backwards or lies beyond maxCode.
+std::vector<CodeBlock> parseCodeRanges(std::string_view text, CharCode maxCode);
+// The set's characters of the codes of the ranges, in order; codes without a character are left out.
+std::u32string codeRangeCharacters(const std::vector<CodeBlock>& ranges, const CharacterSet& set);
+// A --range value: a built-in range by its number (0..8), else code ranges.
+std::u32string rangeValueCharacters(std::string_view value, const CharacterSet& set);
 
 inline constexpr const char* kNationalCharsFile = "national_characters.txt";
 // The national list: the lines of the file, or, when the file does not exist yet, the current entries,

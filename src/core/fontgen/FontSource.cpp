@@ -3,8 +3,11 @@
 
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/CompactFont.h"
-#include "core/fontgen/GfxFont.h"
+#include "core/fontgen/FontDeclarations.h"
 #include "core/fontgen/FontHeader.h"
+#include "core/fontgen/GfxFont.h"
+#include "core/shell/CName.h"
+#include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 #include "core/shell/MemoryLimit.h"
 #include "core/shell/Text.h"
@@ -62,7 +65,8 @@ std::vector<std::string> headerTemplate(const std::string& guard, const TypesGua
         "\tuint8_t spacePixels;\t// number of pixels of space character ",
         "\tconst FONT_CHAR_INFO * charInfo;\t// pointer to array of char information",
         "\tconst uint8_t* data;\t\t// pointer to generated array of character visual representation",
-        "        char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
+        // const: in the SD-card variant it points into the file name table in program memory.
+        "        const char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
         "        uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R",
         "} FONT_INFO;"};
     // Around the types, from the blank line before them.
@@ -72,6 +76,71 @@ std::vector<std::string> headerTemplate(const std::string& guard, const TypesGua
     lines.insert(lines.end(), typesGuard.close.begin(), typesGuard.close.end());
     lines.insert(lines.begin() + typesAt, typesGuard.open.begin(), typesGuard.open.end());
     return lines;
+}
+
+// The types of a font whose codes go beyond one byte, after FONT_INFO in the header.
+std::vector<std::string> blockHeaderTemplate() {
+    return {
+        "",
+        "// A run of consecutive characters of a font whose codes go beyond one byte",
+        "typedef struct",
+        "{",
+        "\tuint32_t firstChar;\t\t// the run's first character (its Unicode code point)",
+        "\tuint16_t charCount;\t\t// how many characters follow each other from firstChar",
+        "\tuint16_t charInfoIndex;\t// firstChar's entry in charInfo; the run's other characters follow it",
+        "} FONT_CHAR_BLOCK;",
+        "",
+        "// Describes a font whose codes go beyond one byte: a character is found through its run",
+        "typedef struct",
+        "{",
+        "\tuint8_t DownSpace;\t// Downs Space in pixels",
+        "\tuint8_t heightPixels;\t// height of the font's characters in pixels",
+        "\tuint16_t blockCount;\t// number of runs in blocks",
+        "\tuint8_t interspacePixels;\t// number of pixels of interspace between characters ",
+        "\tuint8_t spacePixels;\t// number of pixels of space character ",
+        "\tconst FONT_CHAR_BLOCK * blocks;\t// the runs, sorted by firstChar",
+        "\tconst FONT_CHAR_INFO * charInfo;\t// one entry a character, run after run",
+        "\tconst uint8_t* data;\t\t// pointer to generated array of character visual representation",
+        "        char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
+        "        uint8_t bitOrientation;  // bits and byte orientation, as in FONT_INFO",
+        "} FONT_BLOCK_INFO;"};
+}
+
+// The declarations of a font of blocks, after the profile's: its own types, PROGMEM where the
+// profile puts the descriptors and the record.
+std::string blocksDeclaration(const OutputProfile& profile) {
+    return std::string("const FONT_CHAR_BLOCK {0}Blocks[]") +
+           (profile.charInfoDecl.find("PROGMEM") != std::string::npos ? " PROGMEM" : "");
+}
+std::string blockInfoDeclaration(const OutputProfile& profile) {
+    std::string decl = profile.fontInfoDecl;
+    const auto at = decl.find("FONT_INFO");
+    if (at != std::string::npos) return decl.replace(at, 9, "FONT_BLOCK_INFO");
+    return std::string("const FONT_BLOCK_INFO {0}") + (decl.find("PROGMEM") != std::string::npos ? " PROGMEM" : "");
+}
+
+std::string hexCode(CharCode code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", unsigned(code));
+    return text;
+}
+
+// What a glyph's comment shows of its code: the byte in a code page (the text is then in that code
+// page), a code point of Unicode beyond ASCII as U+XXXX.
+std::string glyphCommentText(CharCode code, const CharacterSet& set) {
+    if (set.isWide() && code >= 127) return codePointText(code);
+    return std::string(1, char(code));
+}
+
+// What a descriptor's comment shows: the character where it is printable, else a blank. Windows-1250
+// shows ASCII and the Polish letters, as it always has.
+std::string descriptorCommentText(CharCode code, const CharacterSet& set) {
+    if (code == '\\') return "//";
+    if (code < 127) return std::string(1, char(code));
+    if (set.isWide()) return codePointText(code);
+    if (set == cp1250Set()) return isPolishLetter(std::uint8_t(code)) ? std::string(1, char(code)) : " ";
+    const auto c = set.toUnicode(code);
+    return c && *c >= 0xA0 && *c != 0xAD ? std::string(1, char(code)) : " ";
 }
 
 std::string styleIndexText(const std::array<const char*, 4>& table, FontStyle style) {
@@ -98,6 +167,44 @@ std::string startCharText(char c) {
     if (c == '\'') return "'\\''";
     if (c == '\\') return "'\\\\'";
     return "'" + std::string(1, c) + "'";
+}
+
+// Checks what goes into the text before a line is written, so that the text compiles or the run
+// says why not. Returns the names the declarations declare.
+DeclaredNames checkFontInput(const FontCodeInput& in, const std::vector<int>& widths) {
+    const OutputProfile& profile = in.profile;
+    if (auto problem = integerTypeProblem(profile.type8, "8-bit typ")) throw DotwerkError(*problem);
+    if (auto problem = integerTypeProblem(profile.type16, "16-bit typ")) throw DotwerkError(*problem);
+    if (auto problem = includeBlockProblem(profile.includeBlock)) throw DotwerkError(*problem);
+    DeclaredNames names = checkDeclaredNames(profile, in.names.fontId, in.names.infoId);
+
+    const auto downSpace = parseInt32(in.downSpaceText);
+    if (!downSpace || *downSpace < 0 || *downSpace > 255)
+        throw DotwerkError("down space in pixels: \"" + cp1250ToUtf8(in.downSpaceText) +
+                           "\" is no whole number from 0 to 255");
+    if (in.glyphHeight < 0 || in.glyphHeight > 255)
+        throw DotwerkError("The characters are " + std::to_string(in.glyphHeight) +
+                           " pixels high; the font record holds heights up to 255 pixels");
+    if (!in.binaryMode) {
+        const IntegerRange range8 = *integerTypeRange(profile.type8);
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            if (widths[i] < range8.min || widths[i] > range8.max)
+                throw DotwerkError("The glyph of character " + std::to_string(in.codes[i]) + " is " +
+                                   std::to_string(widths[i]) + " pixels wide; the 8-bit typ " +
+                                   cp1250ToUtf8(profile.type8) + " holds up to " + std::to_string(range8.max));
+    } else {
+        const std::string& file = in.binFileName;
+        if (file.empty() || file.size() > 12)
+            throw DotwerkError("The SD-card file name \"" + cp1250ToUtf8(file) +
+                               "\" does not fit the file name table, which holds 8.3 names of up to 12 characters");
+        for (const char c : file) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 32 || byte > 126 || c == '"' || c == '\\')
+                throw DotwerkError("The SD-card file name \"" + cp1250ToUtf8(file) + "\" holds " + shownCharacter(c) +
+                                   ", which the file name table cannot hold; choose a name of ASCII letters and digits");
+        }
+    }
+    return names;
 }
 
 // Where the generator's lines go: a list of lines...
@@ -346,14 +453,14 @@ FontNameParts makeNameParts(std::string_view fontName, std::string_view sizeText
         if (c == ' ') continue;
         n.baseName += (c == '-') ? '_' : c;
     }
+    // The names go into C: a character no C name may hold gives way (letters lose their marks,
+    // the rest, a fraction's point or comma too, becomes '_'), a first digit gets '_' in front.
+    n.baseName = toCNameCharacters(n.baseName);
     n.fontSizeText = std::string(sizeText);
     n.unit = pixels ? "px" : "pt";
-    std::string sizeName = n.fontSizeText;
-    for (char& c : sizeName)
-        if (c == '.' || c == ',') c = '_';
     n.styleSuffix = styleIndexText(kStyleSuffix, style);
     n.styleLetter = styleIndexText(kStyleLetter, style);
-    n.infoId = n.baseName + sizeName + n.unit;
+    n.infoId = toCName(n.baseName + toCNameCharacters(trimBlanks(sizeText)) + n.unit);
     n.fontId = n.infoId + n.styleSuffix;
     n.description = std::string(fontName) + " " + n.fontSizeText + n.unit + n.styleSuffix;
     return n;
@@ -388,8 +495,17 @@ std::string expandIncludeBlock(std::string_view text, std::string_view fileLine,
 
 std::string removeProgmem(std::string_view declaration) {
     std::string out(declaration);
-    const auto at = out.find("PROGMEM");
-    if (at != std::string::npos && at > 0) out.erase(at - 1, 8);
+    // The word PROGMEM, not a part of a longer name; the character before it goes only when it
+    // is a blank, so that "x[]PROGMEM" keeps its bracket.
+    for (std::size_t at = out.find("PROGMEM"); at != std::string::npos; at = out.find("PROGMEM", at + 1)) {
+        const bool wordStart = at == 0 || !isCNameByte(out[at - 1]);
+        const bool wordEnd = at + 7 >= out.size() || !isCNameByte(out[at + 7]);
+        if (!wordStart || !wordEnd) continue;
+        if (at == 0) break;
+        const bool blank = out[at - 1] == ' ' || out[at - 1] == '\t';
+        out.erase(blank ? at - 1 : at, blank ? 8 : 7);
+        break;
+    }
     return out;
 }
 
@@ -426,8 +542,17 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
                       std::vector<std::uint8_t>& binaryFile) {
     const FontNameParts& n = in.names;
     const OutputProfile& profile = in.profile;
-    const std::string& list = in.charList;
+    const CodeList& list = in.codes;
+    const CharacterSet& set = *in.charset;
     if (list.empty()) throw DotwerkError("No characters to generate");
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] > set.maxCode() || (i > 0 && list[i] <= list[i - 1]))
+            throw DotwerkError("The character codes are not distinct, ascending codes of " + set.title());
+    // A list with a code above one byte is found through blocks of consecutive codes.
+    const bool blocks = needsBlocks(list);
+    if (blocks && in.binaryMode)
+        throw DotwerkError("The SD-card file holds characters whose codes fit one byte; characters beyond "
+                           "code 255 are written as C tables only");
     if (in.widths.size() != list.size()) throw DotwerkError("Glyph widths do not match the character list");
     if (!isBitsPerPixel(in.bitsPerPixel)) throw DotwerkError("Bits a pixel are 1, 2, 4 or 8");
     if (in.bitsPerPixel > 1 && in.packing != GlyphPacking::Horizontal)
@@ -436,6 +561,7 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
     if (!in.glyphBits && stripSize < list.size())
         throw DotwerkError("List index out of bounds (" + std::to_string(stripSize) + ")");
 
+    const DeclaredNames declared = checkFontInput(in, in.widths);
     const std::string dataLine = makeDataLine(in.timestamp);
     const std::string includeBlock = includeText(profile);
 
@@ -444,10 +570,12 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
         expandIncludeBlock(includeBlock + "\r\n" + "#include <avr/io.h>\r\n" +
                                "#include <avr/pgmspace.h>\r\n" + "\r\n" + includeLine(in.headerName) + "\r\n",
                            "//" + n.fontId + ".c" + "\r\n", dataLine);
+    // Any set but the default says which one it is.
+    const std::string setLine = set == cp1250Set() ? "" : "//  Character set: " + set.title() + "\r\n";
     if (in.binaryMode) {
-        appendLines(src, head);
+        appendLines(src, head + setLine);
     } else {
-        appendLines(src, head + "\r\n" + "//  Font data for " + n.description + "  \r\n\r\n" +
+        appendLines(src, head + "\r\n" + "//  Font data for " + n.description + "  \r\n" + setLine + "\r\n" +
                              "// Character bitmaps for " + n.description + "  \r\n" +
                              fillNamePlaceholder(profile.bitmapsDecl, n.fontId) + " = \r\n{");
     }
@@ -457,12 +585,14 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
         int width;
         long offset;
     };
+    // By code for a one-byte list; in list order for a list of blocks.
     std::array<std::optional<Record>, 256> records{};
+    std::vector<Record> listRecords;
     std::vector<std::uint8_t> bitmapData;
     long offset = 0;
     std::size_t previousBytes = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto code = std::uint8_t(list[i]);
+        const CharCode code = list[i];
         const int width = in.widths[i];
         offset += long(previousBytes);
         auto pack = [&](auto& lines, std::vector<std::uint8_t>* bytes) {
@@ -474,19 +604,26 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
             return packGlyph(PictureInk{(*in.strip)[i].picture}, in.packing, lines, bytes);
         };
         if (!in.binaryMode) {
-            src.push_back("     // @" + std::to_string(offset) + "   [" + std::string(1, char(code)) +
-                          "]   (" + std::to_string(width) + " px wide) ");
+            src.push_back("     // @" + std::to_string(offset) + "   [" + glyphCommentText(code, set) + "]   (" +
+                          std::to_string(width) + " px wide) ");
             previousBytes = pack(src, nullptr);
             src.push_back(" ");
         } else {
             NoLines none;
             previousBytes = pack(none, &bitmapData);
         }
-        records[code] = Record{width, offset};
+        if (blocks)
+            listRecords.push_back(Record{width, offset});
+        else
+            records[code] = Record{width, offset};
     }
 
-    const auto first = std::uint8_t(list.front());
-    const auto last = std::uint8_t(list.back());
+    if (!in.binaryMode && offset > integerTypeRange(profile.type16)->max)
+        throw DotwerkError("The last glyph starts at byte " + std::to_string(offset) + " of the bitmaps; the 16-bit typ " +
+                           cp1250ToUtf8(profile.type16) + " holds offsets up to " +
+                           std::to_string(integerTypeRange(profile.type16)->max));
+    const CharCode first = list.front();
+    const CharCode last = blocks ? 0 : list.back();
     std::vector<std::uint8_t> descriptors;
     if (!in.binaryMode) {
         src.pop_back();
@@ -497,14 +634,11 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
         src.push_back(fillNamePlaceholder(profile.charInfoDecl, n.fontId) + " =");
         src.push_back("{");
     }
-    for (int k = first; k <= last; ++k) {
-        std::string comment;
-        if (k == '\\')
-            comment = "//";
-        else if (k < 127 || isPolishLetter(std::uint8_t(k)))
-            comment = std::string(1, char(k));
-        else
-            comment = " ";
+    for (std::size_t i = 0; blocks && i < list.size(); ++i)
+        src.push_back("    { " + std::to_string(listRecords[i].width) + "," + std::to_string(listRecords[i].offset) +
+                      " },\t\t// " + descriptorCommentText(list[i], set) + "  (" + std::to_string(list[i]) + ") ");
+    for (CharCode k = first; k <= last && !blocks; ++k) {
+        const std::string comment = descriptorCommentText(k, set);
         const auto& record = records[std::size_t(k)];
         if (in.binaryMode) {
             // The file's fields are 8 and 16 bits wide: refuse what would wrap.
@@ -525,47 +659,73 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
         if (bitmapData.size() >= 65536)
             throw DotwerkError("The font's bitmap data is " + std::to_string(bitmapData.size()) +
                                " bytes long; the SD-card file holds less than 65536 bytes");
-        if (in.binFileName.size() > 12)
-            throw DotwerkError("The file name " + in.binFileName +
-                               " is longer than 12 characters and does not fit the SD-card file name table");
     }
 
+    const std::vector<CodeBlock> runs = blocks ? codeBlocks(list) : std::vector<CodeBlock>{};
+    if (runs.size() > 65535)
+        throw DotwerkError("The characters make " + std::to_string(runs.size()) +
+                           " blocks of consecutive codes; a font holds up to 65535");
+    if (blocks && list.size() > 65535)
+        throw DotwerkError("A font holds up to 65535 characters, not " + std::to_string(list.size()));
     if (!in.binaryMode) {
         src.push_back("};");
         src.push_back(" ");
-    } else {
+    }
+    if (blocks) {
+        src.push_back("// Character blocks for " + n.description + ": runs of consecutive characters, sorted ");
+        src.push_back("// { [First character], [Number of characters], [Its entry in " + n.fontId + "Descriptors] } ");
+        src.push_back(fillNamePlaceholder(blocksDeclaration(profile), n.fontId) + " =");
+        src.push_back("{");
+        std::size_t index = 0;
+        for (const CodeBlock& run : runs) {
+            src.push_back("    { 0x" + hexCode(run.first) + ", " + std::to_string(run.count()) + ", " +
+                          std::to_string(index) + " },\t\t// " + codePointText(run.first) + ".." +
+                          codePointText(run.last) + " ");
+            index += run.count();
+        }
+        src.push_back("};");
+        src.push_back(" ");
+    }
+    if (in.binaryMode) {
         src.push_back(" ");
         appendLines(companion, expandIncludeBlock(includeBlock + "\r\n" + includeLine(in.headerName) + "\r\n",
                                                       "lx_fonts.c", in.timestamp) +
                                        "\r\n");
-        companion.push_back("#include \"../LX_SSD1963.h\"");
+        // Nothing outside the output is included: the table is there unless a build says no Petit FAT,
+        // and const, as program memory needs.
         companion.push_back(" ");
         companion.push_back(" ");
-        companion.push_back("#if USE_PETIT_FAT == 1");
+        companion.push_back("#if !defined(USE_PETIT_FAT) || USE_PETIT_FAT == 1");
         companion.push_back("// array of short file names for Petit Fat ");
-        companion.push_back("char FontNames[][13] PROGMEM = {");
+        companion.push_back("const char FontNames[][13] PROGMEM = {");
         companion.push_back("    {\"" + in.binFileName + "\"},");
         companion.push_back("};");
         companion.push_back("#endif");
     }
 
     // The font information record.
+    const std::string infoDecl = blocks ? blockInfoDeclaration(profile) : profile.fontInfoDecl;
     src.push_back("// Font information for " + n.description + " ");
-    src.push_back(fillNamePlaceholder(profile.fontInfoDecl, n.infoId) + " =");
+    src.push_back(fillNamePlaceholder(infoDecl, n.infoId) + " =");
     src.push_back("{");
     src.push_back("    " + in.downSpaceText + ",  // Down Space in pixels ");
     src.push_back("    " + std::to_string(in.glyphHeight) + ",  // Character height ");
-    src.push_back("    " + startCharText(char(first)) + ",  //  Start character ");
+    if (blocks)
+        src.push_back("    " + std::to_string(runs.size()) + ",  //  number of character blocks ");
+    else
+        src.push_back("    " + startCharText(char(first)) + ",  //  Start character ");
     src.push_back("    " + std::to_string(profile.interspacePixels) +
                   ",  //  number of pixels of interspace between characters ");
     src.push_back("    " + std::to_string(profile.spacePixels) +
                   ",  // number of pixels of space character ");
+    if (blocks) src.push_back("    " + n.fontId + "Blocks, // Character block array ");
     if (in.binaryMode) {
         src.push_back("    0, // Character descriptor array ");
         src.push_back("    0, // Character bitmap array ");
     } else {
-        src.push_back("    " + n.fontId + "Descriptors, // Character descriptor array ");
-        src.push_back("    " + n.fontId + "Bitmaps, // Character bitmap array ");
+        // The arrays by the names their declarations give them.
+        src.push_back("    " + declared.charInfo + ", // Character descriptor array ");
+        src.push_back("    " + declared.bitmaps + ", // Character bitmap array ");
     }
     const std::string pointer = !in.sdPointer   ? "0"
                                 : in.binaryMode ? "&FontNames[_" + n.fontId + "][0]"
@@ -583,6 +743,13 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
     if (in.bitsPerPixel > 1)
         for (auto& line : tmpl)
             if (line.find("uint8_t bitOrientation;") != std::string::npos) line += kGreyOrientations;
+    if (blocks) {
+        // Under a guard of their own: a header of a one-byte font may have declared the other types.
+        const auto more = blockHeaderTemplate();
+        tmpl.insert(tmpl.end(), {"", "#ifndef LX_FONT_BLOCK_TYPES_", "#define LX_FONT_BLOCK_TYPES_"});
+        tmpl.insert(tmpl.end(), more.begin(), more.end());
+        tmpl.push_back("#endif /* LX_FONT_BLOCK_TYPES_ */");
+    }
     for (std::size_t i = 0; i < tmpl.size(); ++i)
         headerText += (i ? "\r\n" : "") + tmpl[i];
     replaceAll(headerText, "{typ8bit}", profile.type8);
@@ -594,9 +761,10 @@ void generateFontCode(const FontCodeInput& in, Sink& src, Sink& hdr, Sink& compa
         hdr.push_back("extern " + fillNamePlaceholder(removeProgmem(profile.bitmapsDecl), n.fontId) + ";");
         hdr.push_back("extern " + fillNamePlaceholder(removeProgmem(profile.charInfoDecl), n.fontId) + ";");
     }
-    hdr.push_back("extern " + fillNamePlaceholder(removeProgmem(profile.fontInfoDecl), n.infoId) + ";");
+    if (blocks) hdr.push_back("extern " + fillNamePlaceholder(removeProgmem(blocksDeclaration(profile)), n.fontId) + ";");
+    hdr.push_back("extern " + fillNamePlaceholder(removeProgmem(infoDecl), n.infoId) + ";");
     if (in.binaryMode) {
-        hdr.push_back("extern char FontNames[][13];");
+        hdr.push_back("extern const char FontNames[][13];");
         hdr.push_back(" ");
         hdr.push_back("enum {");
         hdr.push_back("    _" + n.fontId + ",");
@@ -643,29 +811,37 @@ std::size_t packedGlyphSize(int width, int height, GlyphPacking packing, int bit
     return packing == GlyphPacking::Horizontal ? h * ((w + 7) / 8) : w * ((h + 7) / 8);
 }
 
-FontFlashCost fontFlashCost(const std::vector<std::pair<int, int>>& glyphSizes, std::string_view charList,
+FontFlashCost fontFlashCost(const std::vector<std::pair<int, int>>& glyphSizes, const CodeList& codes,
                             GlyphPacking packing, int bitsPerPixel, const OutputProfile& profile, bool binaryMode) {
     FontFlashCost cost;
-    // Five bytes, three pointers of two bytes, one byte.
-    cost.record = 5 + 3 * 2 + 1;
-    if (binaryMode || charList.empty()) return cost;
+    const bool blocks = needsBlocks(codes);
+    // Five bytes, three pointers of two bytes, one byte; a font of blocks has a 16-bit count and
+    // a fourth pointer.
+    cost.record = blocks ? 4 + 2 + 4 * 2 + 1 : 5 + 3 * 2 + 1;
+    if (binaryMode || codes.empty()) return cost;
     for (const auto& [width, height] : glyphSizes) cost.bitmaps += packedGlyphSize(width, height, packing, bitsPerPixel);
-    const auto first = std::uint8_t(charList.front()), last = std::uint8_t(charList.back());
-    cost.descriptors = std::size_t(last - first + 1) * (avrTypeSize(profile.type8) + avrTypeSize(profile.type16));
+    const std::size_t descriptor = avrTypeSize(profile.type8) + avrTypeSize(profile.type16);
+    if (blocks) {
+        cost.descriptors = codes.size() * descriptor;
+        cost.blocks = codeBlocks(codes).size() * (4 + 2 + 2);
+    } else {
+        cost.descriptors = std::size_t(codes.back() - codes.front() + 1) * descriptor;
+    }
     return cost;
 }
 
 std::string flashCostText(const FontFlashCost& cost) {
     return std::to_string(cost.total()) + " bytes (bitmaps " + std::to_string(cost.bitmaps) + ", descriptors " +
-           std::to_string(cost.descriptors) + ", record " + std::to_string(cost.record) + ")";
+           std::to_string(cost.descriptors) + (cost.blocks ? ", blocks " + std::to_string(cost.blocks) : "") +
+           ", record " + std::to_string(cost.record) + ")";
 }
 
 namespace {
 
 // The glyphs cut to their ink, for the layouts that crop.
 InkFont inkFontOf(const FontCodeInput& in) {
-    if (in.widths.size() != in.charList.size()) throw DotwerkError("Glyph widths do not match the character list");
-    if (!in.glyphBits && (!in.strip || in.strip->size() < in.charList.size()))
+    if (in.widths.size() != in.codes.size()) throw DotwerkError("Glyph widths do not match the character list");
+    if (!in.glyphBits && (!in.strip || in.strip->size() < in.codes.size()))
         throw DotwerkError("List index out of bounds (" + std::to_string(in.strip ? in.strip->size() : 0) + ")");
     InkFont font;
     font.lineHeight = in.glyphHeight;
@@ -675,8 +851,8 @@ InkFont inkFontOf(const FontCodeInput& in) {
     font.space = in.profile.spacePixels;
     font.bitsPerPixel = in.bitsPerPixel;
     const int maxLevel = maxInkLevel(in.bitsPerPixel);
-    for (std::size_t i = 0; i < in.charList.size(); ++i) {
-        const auto code = std::uint8_t(in.charList[i]);
+    for (std::size_t i = 0; i < in.codes.size(); ++i) {
+        const CharCode code = in.codes[i];
         auto crop = [&](const auto& ink) {
             return cropToInk(code, in.widths[i], ink.width(), ink.height(), [&](int x, int y) {
                 return maxLevel > 1 ? std::min(maxLevel, ink.level(x, y, maxLevel)) : int(ink.ink(x, y));
@@ -688,7 +864,7 @@ InkFont inkFontOf(const FontCodeInput& in) {
 }
 
 FontCodeTexts croppedLayoutTexts(const FontCodeInput& in) {
-    if (in.charList.empty()) throw DotwerkError("No characters to generate");
+    if (in.codes.empty()) throw DotwerkError("No characters to generate");
     if (in.binaryMode) throw DotwerkError("The SD-card variant writes the FONT_INFO layout: choose the table layout");
     const InkFont font = inkFontOf(in);
     const std::string dataLine = makeDataLine(in.timestamp);
@@ -711,9 +887,9 @@ FontCodeTexts croppedLayoutTexts(const FontCodeInput& in) {
     return out;
 }
 
-void encodeTexts(FontCodeTexts& texts, TextEncoding encoding) {
-    for (std::string* text : {&texts.source, &texts.header, &texts.companion})
-        *text = encodeText(std::move(*text), encoding);
+void encodeTexts(FontCodeTexts& texts, TextEncoding encoding, const CharacterSet& set) {
+    if (encoding == TextEncoding::Cp1250) return;
+    for (std::string* text : {&texts.source, &texts.header, &texts.companion}) *text = codePageTextToUtf8(*text, set);
 }
 
 } // namespace
@@ -736,13 +912,13 @@ FontCodeOutput GenerujKodC(const FontCodeInput& in) {
 FontCodeTexts GenerujKodCTexts(const FontCodeInput& in) {
     if (in.layout != FontLayout::Table) {
         FontCodeTexts out = croppedLayoutTexts(in);
-        encodeTexts(out, in.textEncoding);
+        encodeTexts(out, in.textEncoding, *in.charset);
         return out;
     }
     FontCodeTexts out;
     // The glyph lines are nearly all of the source: room for them up front saves growing (and
     // copying) megabytes step by step.
-    if (!in.binaryMode && in.widths.size() == in.charList.size()) {
+    if (!in.binaryMode && in.widths.size() == in.codes.size()) {
         const bool horizontal = in.packing == GlyphPacking::Horizontal;
         std::size_t bytes = 64 * 1024;
         for (const int width : in.widths) {
@@ -755,7 +931,7 @@ FontCodeTexts GenerujKodCTexts(const FontCodeInput& in) {
     }
     LineText src(out.source), hdr(out.header), companion(out.companion);
     generateFontCode(in, src, hdr, companion, out.binaryFile);
-    encodeTexts(out, in.textEncoding);
+    encodeTexts(out, in.textEncoding, *in.charset);
     return out;
 }
 

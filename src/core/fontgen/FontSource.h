@@ -5,6 +5,7 @@
 #include "core/fontgen/InkFont.h"
 #include "core/fontgen/OutputProfile.h"
 #include "core/fontgen/Rasteriser.h"
+#include "core/shell/CharacterSet.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/Picture.h"
 
@@ -72,7 +73,10 @@ std::string makeDataLine(std::string_view timestamp);
 
 struct FontCodeInput {
     FontNameParts names;
-    std::string charList;              // ascending, at least one code
+    // The characters' codes: distinct, ascending, at least one, in `charset`. Codes that all fit one
+    // byte make the single-block FONT_INFO; a code above 255 makes FONT_BLOCK_INFO (CharacterSet.h).
+    CodeList codes;
+    const CharacterSet* charset = &cp1250Set();
     std::vector<int> widths;           // measured box width per character of the list
     const GlyphStrip* strip = nullptr; // the pictures, read by position
     // Instead of the strip: the glyph of list position i, asked for once, in order. Lets a caller
@@ -123,15 +127,17 @@ FontCodeTexts GenerujKodCTexts(const FontCodeInput& input);
 
 // What a font takes in the firmware's flash, in bytes, as the generated C declares it for AVR GCC
 // (1-byte alignment, 2-byte pointers): the glyph bitmaps, the descriptors from the first code to the
-// last, and the FONT_INFO record. The SD-card variant keeps the first two in its file.
+// last (a font of blocks: one a character, and its blocks), and the FONT_INFO record. The SD-card
+// variant keeps the first two in its file.
 struct FontFlashCost {
     std::size_t bitmaps = 0;
     std::size_t descriptors = 0;
+    std::size_t blocks = 0; // FONT_CHAR_BLOCK entries of a font with codes above 255
     std::size_t record = 0;
-    std::size_t total() const { return bitmaps + descriptors + record; }
+    std::size_t total() const { return bitmaps + descriptors + blocks + record; }
 };
 // From each glyph's width and height (as packed) and the codes of the character list.
-FontFlashCost fontFlashCost(const std::vector<std::pair<int, int>>& glyphSizes, std::string_view charList,
+FontFlashCost fontFlashCost(const std::vector<std::pair<int, int>>& glyphSizes, const CodeList& codes,
                             GlyphPacking packing, int bitsPerPixel, const OutputProfile& profile, bool binaryMode);
 // The bytes of one glyph as packed.
 std::size_t packedGlyphSize(int width, int height, GlyphPacking packing, int bitsPerPixel);

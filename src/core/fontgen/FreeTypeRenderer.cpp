@@ -373,7 +373,13 @@ void FreeTypeRenderer::setFont(const FontChoice& choice) {
     if (!isBitsPerPixel(choice.bitsPerPixel)) throw DotwerkError("Bits a pixel are 1, 2, 4 or 8");
     if (!librariesReady()) throw DotwerkError("The font libraries (FreeType, fontconfig) cannot be loaded");
     const int pixels = pixelSizeOf(choice);
-    const auto config = matchFontFace(choice, pixels);
+    std::optional<FontFace> config;
+    if (fontFile_.empty()) {
+        config = matchFontFace(choice, pixels);
+    } else {
+        config = FontFace{};
+        config->path = fontFile_;
+    }
     if (!config) throw DotwerkError("No font is installed");
     face_.reset();
     fallbacks_ = std::make_unique<Fallbacks>();
@@ -383,6 +389,7 @@ void FreeTypeRenderer::setFont(const FontChoice& choice) {
     choice_ = choice;
     haveChoice_ = true;
     glyphs_ = {};
+    moreGlyphs_.clear();
 
     // The line's height, as the layout works it out: the font's own vertical metrics (the OS/2 table's
     // where it has usable ones, else the horizontal header's) scaled to 1/64 pixel, then each rounded
@@ -421,7 +428,34 @@ void FreeTypeRenderer::setFont(const FontChoice& choice) {
     }
 }
 
+void FreeTypeRenderer::setFontFile(const std::string& path) {
+    if (path == fontFile_) return;
+    fontFile_ = path;
+    haveChoice_ = false;
+}
+
+FontFileFacts fontFileFacts(const std::string& path) {
+    if (!librariesReady()) throw DotwerkError("The font libraries (FreeType, fontconfig) cannot be loaded");
+    FT_Library library = nullptr;
+    if (lib().FT_Init_FreeType(&library) != 0) throw DotwerkError("FreeType cannot be started");
+    FT_Face face = nullptr;
+    if (lib().FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        lib().FT_Done_FreeType(library);
+        throw DotwerkError("FreeType cannot read " + path + " as a font");
+    }
+    FontFileFacts facts;
+    if (face->family_name) facts.family = face->family_name;
+    if (!FT_IS_SCALABLE(face))
+        for (int i = 0; i < face->num_fixed_sizes; ++i)
+            facts.strikes.push_back(int((face->available_sizes[i].y_ppem + 32) >> 6));
+    lib().FT_Done_Face(face);
+    lib().FT_Done_FreeType(library);
+    return facts;
+}
+
 FreeTypeRenderer::Face* FreeTypeRenderer::fallbackFor(char32_t c) {
+    // A font file stands alone: output made in CI must not depend on the fonts of the machine.
+    if (!fontFile_.empty()) return nullptr;
     Fallbacks& fb = *fallbacks_;
     if (const auto found = fb.byCharacter.find(c); found != fb.byCharacter.end()) return found->second;
     Face* chosen = nullptr;
@@ -451,12 +485,11 @@ FreeTypeRenderer::Face* FreeTypeRenderer::fallbackFor(char32_t c) {
     return chosen;
 }
 
-const FreeTypeRenderer::Glyph& FreeTypeRenderer::glyph(std::uint8_t code) {
-    Glyph& g = glyphs_[code];
+const FreeTypeRenderer::Glyph& FreeTypeRenderer::glyph(char32_t c) {
+    Glyph& g = c < kArrayGlyphs ? glyphs_[c] : moreGlyphs_[c];
     if (g.ready) return g;
     g.ready = true;
     if (!face_) return g;
-    const char32_t c = cp1250ToUnicode(code);
     if (isInvisible(c) || c == kTab) return g; // nothing to draw; a tab's room depends on where it is
     Face* face = face_.get();
     unsigned index = 0;
@@ -486,20 +519,20 @@ const FreeTypeRenderer::Glyph& FreeTypeRenderer::glyph(std::uint8_t code) {
     return g;
 }
 
-long FreeTypeRenderer::textAdvance(std::string_view text, std::vector<long>* pens) {
+long FreeTypeRenderer::textAdvance(std::u32string_view text, std::vector<long>* pens) {
     long pen = 0;
     if (pens) pens->clear();
-    for (const char c : text) {
+    for (const char32_t c : text) {
         if (pens) pens->push_back(pen);
-        if (std::uint8_t(c) == kTab)
+        if (c == kTab)
             pen = (pen / kTabStop + 1) * kTabStop;
         else
-            pen += glyph(std::uint8_t(c)).advance;
+            pen += glyph(c).advance;
     }
     return pen;
 }
 
-int FreeTypeRenderer::textWidth(std::string_view text) {
+int FreeTypeRenderer::textWidth(std::u32string_view text) {
     // Rounded half up, from 1/64 pixel.
     return int((textAdvance(text) + 32) >> 6);
 }
@@ -512,18 +545,18 @@ int FreeTypeRenderer::ascent() {
     return ascent_;
 }
 
-std::optional<TextRenderer::CharacterInk> FreeTypeRenderer::characterInk(std::uint8_t code) {
-    return glyph(code).shape.view();
+std::optional<TextRenderer::CharacterInk> FreeTypeRenderer::characterInk(char32_t c) {
+    return glyph(c).shape.view();
 }
 
-void FreeTypeRenderer::renderInk(InkMap& map, int x, int y, std::string_view text) {
+void FreeTypeRenderer::renderInk(InkMap& map, int x, int y, std::u32string_view text) {
     std::vector<long> pens;
     textAdvance(text, &pens);
     for (std::size_t i = 0; i < text.size(); ++i)
-        stampGlyphInk(map, x + int(pens[i] >> 6), y, glyph(std::uint8_t(text[i])).shape);
+        stampGlyphInk(map, x + int(pens[i] >> 6), y, glyph(text[i]).shape);
 }
 
-void FreeTypeRenderer::renderText(Picture& picture, int x, int y, std::string_view text) {
+void FreeTypeRenderer::renderText(Picture& picture, int x, int y, std::u32string_view text) {
     InkMap map;
     map.reset(picture.width(), picture.height());
     renderInk(map, x, y, text);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct FT_LibraryRec_;
@@ -33,6 +34,15 @@ struct FontFace {
     bool hinting = true;
     bool autohint = false; // FreeType's auto-hinter instead of the font's own instructions
 };
+
+// What a font file holds, for a font given by its path rather than its family: the first face's
+// family name (UTF-8) and, for a font of bitmaps only, the pixel heights of its strikes. Throws
+// DotwerkError when FreeType cannot read the file.
+struct FontFileFacts {
+    std::string family;
+    std::vector<int> strikes; // empty for outlines
+};
+FontFileFacts fontFileFacts(const std::string& path);
 
 // The configuration's face for the choice at the given pixel size: the family when it is installed
 // (under any of its names, any letter case), else the configuration's substitute for it, as for an
@@ -66,15 +76,20 @@ class FreeTypeRenderer : public TextRenderer {
 
     // Throws DotwerkError when the font libraries or every font are missing.
     void setFont(const FontChoice& font) override;
+    // From now on the font is this file's first face (TrueType, OpenType, PCF, ...) instead of an
+    // installed family: the choice's size and bits a pixel still count, its name and style do not,
+    // and characters the file lacks are drawn as its missing-glyph sign, never from other fonts.
+    // An empty path goes back to installed families. Takes effect at the next setFont.
+    void setFontFile(const std::string& path);
     // The face drawing the current choice.
     const FontFace& face() const;
 
-    void renderText(Picture& picture, int x, int y, std::string_view text) override;
-    void renderInk(InkMap& map, int x, int y, std::string_view text) override;
-    int textWidth(std::string_view text) override;
+    void renderText(Picture& picture, int x, int y, std::u32string_view text) override;
+    void renderInk(InkMap& map, int x, int y, std::u32string_view text) override;
+    int textWidth(std::u32string_view text) override;
     int textHeight() override;
     int ascent() override;
-    std::optional<CharacterInk> characterInk(std::uint8_t code) override;
+    std::optional<CharacterInk> characterInk(char32_t c) override;
     int maxInkLevel() override { return (1 << choice_.bitsPerPixel) - 1; }
 
   private:
@@ -86,18 +101,22 @@ class FreeTypeRenderer : public TextRenderer {
     struct Face;
     struct Fallbacks;
     static std::unique_ptr<Face> loadFace(FT_LibraryRec_* library, const FontFace& config, int pixels);
-    const Glyph& glyph(std::uint8_t code);
+    const Glyph& glyph(char32_t c);
     // The pen positions (1/64 pixel) of the text's characters, and where it ends.
-    long textAdvance(std::string_view text, std::vector<long>* pens = nullptr);
+    long textAdvance(std::u32string_view text, std::vector<long>* pens = nullptr);
     Face* fallbackFor(char32_t c);
 
     std::unique_ptr<Face> face_;
     std::unique_ptr<Fallbacks> fallbacks_;
     FontChoice choice_;
     bool haveChoice_ = false;
+    std::string fontFile_;
     int ascent_ = 0;
     int descent_ = 0;
-    std::array<Glyph, 256> glyphs_;
+    // The characters drawn so far: those of the first code points in an array, the rest by number.
+    static constexpr char32_t kArrayGlyphs = 0x300;
+    std::array<Glyph, kArrayGlyphs> glyphs_;
+    std::unordered_map<char32_t, Glyph> moreGlyphs_;
 };
 
 } // namespace dotwerk

@@ -2,6 +2,7 @@
 #include "core/fontgen/GenerationTime.h"
 
 #include "core/shell/Cp1250.h"
+#include "core/shell/Error.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -10,20 +11,45 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string_view>
 
 namespace dotwerk {
+
+namespace {
+
+// The seconds of SOURCE_DATE_EPOCH: digits only (a '-' before them for a time before 1970), as the
+// reproducible-build tools write and read it; anything else, also a blank or "0x10", is no number.
+std::optional<long long> epochSeconds(std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 18) return std::nullopt;
+    long long value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+std::optional<std::string> sourceDateEpochProblem() {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch || !*epoch || epochSeconds(epoch)) return std::nullopt;
+    return "SOURCE_DATE_EPOCH must be a whole number of seconds, such as 1767225600, not \"" +
+           std::string(epoch) + "\"";
+}
 
 std::string generationTimestamp() {
     std::time_t when = std::time(nullptr);
     bool utc = false;
     if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
-        char* end = nullptr;
-        const long long seconds = std::strtoll(epoch, &end, 10);
-        if (end && *end == '\0') {
-            when = std::time_t(seconds);
-            utc = true;
-        }
+        // A build that asked to be reproducible must not quietly carry the current time.
+        const auto seconds = epochSeconds(epoch);
+        if (!seconds) throw DotwerkError(*sourceDateEpochProblem());
+        when = std::time_t(*seconds);
+        utc = true;
     }
     std::tm parts{};
     if (!(utc ? gmtime_r(&when, &parts) : localtime_r(&when, &parts))) return {};

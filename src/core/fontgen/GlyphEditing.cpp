@@ -46,7 +46,7 @@ Picture pasteIntoArea(const Picture& target, Picture& clip, int areaWidth, int a
     return out;
 }
 
-bool saveGlyph(GlyphStrip& strip, std::uint8_t code, const Picture& glyph) {
+bool saveGlyph(GlyphStrip& strip, CharCode code, const Picture& glyph) {
     for (auto& entry : strip)
         if (entry.code == code) {
             entry.picture = glyph;

@@ -40,6 +40,6 @@ inline bool isOnGridLine(int x, int y) {
 Picture pasteIntoArea(const Picture& target, Picture& clip, int areaWidth, int areaHeight);
 
 // "Save": the first entry with the code gets the picture; false when none has it.
-bool saveGlyph(GlyphStrip& strip, std::uint8_t code, const Picture& glyph);
+bool saveGlyph(GlyphStrip& strip, CharCode code, const Picture& glyph);
 
 } // namespace dotwerk

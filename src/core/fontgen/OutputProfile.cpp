@@ -139,8 +139,9 @@ void OutputProfile::clampNumbers() {
     spacePixels = std::clamp(spacePixels, 0, 255);
 }
 
-OutputProfile loadProfile(const fs::path& path) {
-    const auto ini = IniDocument::load(path);
+namespace {
+
+OutputProfile profileFromIni(const IniDocument& ini) {
     const OutputProfile defaults;
     OutputProfile profile;
     profile.heightMode = ini.readInt(kProfileSection, "UST_height", 0);
@@ -157,8 +158,7 @@ OutputProfile loadProfile(const fs::path& path) {
     return profile;
 }
 
-void saveProfile(const fs::path& path, const OutputProfile& profile) {
-    auto ini = IniDocument::load(path);
+void profileToIni(IniDocument& ini, const OutputProfile& profile) {
     ini.writeInt(kProfileSection, "UST_height", profile.heightMode);
     ini.writeInt(kProfileSection, "UST_width", profile.widthMode);
     ini.writeInt(kProfileSection, "UST_interspace_px", profile.interspacePixels);
@@ -169,7 +169,52 @@ void saveProfile(const fs::path& path, const OutputProfile& profile) {
     ini.writeString(kProfileSection, "UST_char_info", profile.charInfoDecl);
     ini.writeString(kProfileSection, "UST_font_info", profile.fontInfoDecl);
     writeLineList(ini, kIncludeSection, kIncludePrefix, profile.includeBlock);
+}
+
+} // namespace
+
+OutputProfile loadProfile(const fs::path& path) { return profileFromIni(IniDocument::load(path)); }
+
+void saveProfile(const fs::path& path, const OutputProfile& profile) {
+    auto ini = IniDocument::load(path);
+    profileToIni(ini, profile);
     ini.save(path);
+}
+
+OutputProfile storedForm(const OutputProfile& profile) {
+    IniDocument ini;
+    profileToIni(ini, profile);
+    return profileFromIni(ini);
+}
+
+std::string profileFileName(const std::string& typed) {
+    std::string name(trimBlanks(typed));
+    if (name.empty() || name == "." || name == "..") throw DotwerkError("A profile needs a file name");
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
+            throw DotwerkError(byte < 32 ? std::string("A profile's file name cannot hold a control character")
+                                         : "A profile's file name cannot hold the character " + std::string(1, c));
+    }
+    const std::string lower = toLowerAscii(name);
+    if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".ini") != 0) name += ".ini";
+    return name;
+}
+
+void renameProfile(const fs::path& folder, const std::string& from, const std::string& to) {
+    std::error_code ec;
+    const fs::path target = folder / to;
+    // Letter case alone may change; anything else must not replace another profile.
+    if (toLowerAscii(from) != toLowerAscii(to) && fs::exists(target, ec))
+        throw DotwerkError("The profile " + to + " exists already");
+    fs::rename(folder / from, target, ec);
+    if (ec) throw DotwerkError("Unable to rename " + from + " to " + to + ": " + ec.message());
+}
+
+void deleteProfile(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    if (!fs::remove(folder / name, ec) || ec)
+        throw DotwerkError("Unable to delete " + name + (ec ? ": " + ec.message() : std::string()));
 }
 
 } // namespace dotwerk

@@ -54,6 +54,20 @@ OutputProfile loadProfile(const std::filesystem::path& path);
 // Writes the profile into the file (other sections and keys stay); the whole file is replaced at
 // once, so a failure leaves the old file as it was. Throws DotwerkError("Unable to write to <path>").
 void saveProfile(const std::filesystem::path& path, const OutputProfile& profile);
+// What a profile file keeps of the profile: the values saving and loading again give back (blanks
+// and one pair of quotes around texts dropped, numbers clamped). Two profiles with the same stored
+// form are the same file content.
+OutputProfile storedForm(const OutputProfile& profile);
+
+// The file name a typed profile name stands for: blanks at both ends dropped, ".ini" added unless it
+// ends so. Throws DotwerkError for an empty name or one holding a character no file name may hold
+// (the message names it).
+std::string profileFileName(const std::string& typed);
+// Renames a profile file of the folder; throws DotwerkError when the new name is taken or the
+// system refuses. Names are file names without folder.
+void renameProfile(const std::filesystem::path& folder, const std::string& from, const std::string& to);
+// Deletes a profile file of the folder; throws DotwerkError when the system refuses.
+void deleteProfile(const std::filesystem::path& folder, const std::string& name);
 
 std::vector<std::string> readLineList(const std::filesystem::path& path, const std::string& section,
                                       const std::string& prefix);

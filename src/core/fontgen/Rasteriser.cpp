@@ -57,7 +57,7 @@ void InkMap::reset(int width, int height) {
     std::fill_n(bytes_.begin(), size, std::uint8_t(255));
 }
 
-void TextRenderer::renderInk(InkMap& map, int x, int y, std::string_view text) {
+void TextRenderer::renderInk(InkMap& map, int x, int y, std::u32string_view text) {
     Picture picture(map.width(), map.height());
     renderText(picture, x, y, text);
     for (int row = 0; row < map.height(); ++row)
@@ -66,7 +66,7 @@ void TextRenderer::renderInk(InkMap& map, int x, int y, std::string_view text) {
                 map.data()[std::size_t(row) * std::size_t(map.stride()) + std::size_t(col)] = 0;
 }
 
-void TextRenderer::inkRows(int width, int height, int x, int y, std::string_view text, std::vector<char>& rows) {
+void TextRenderer::inkRows(int width, int height, int x, int y, std::u32string_view text, std::vector<char>& rows) {
     InkMap map;
     map.reset(width, height);
     renderInk(map, x, y, text);
@@ -118,7 +118,15 @@ InkSpan findInkRows(const Picture& picture, int startRow) {
     return {top, top + 1};
 }
 
-Band measureBand(TextRenderer& renderer, std::string_view charList, const RasterOptions& options) {
+std::u32string drawnText(const CodeList& codes, const RasterOptions& options) {
+    std::u32string text;
+    text.reserve(codes.size());
+    for (const CharCode code : codes) text += options.charset->drawnCharacter(code);
+    return text;
+}
+
+Band measureBand(TextRenderer& renderer, const CodeList& codes, const RasterOptions& options) {
+    const std::u32string charList = drawnText(codes, options);
     const int w = renderer.textWidth(charList);
     const int h = renderer.textHeight();
     std::vector<char> inkRows;
@@ -141,18 +149,19 @@ Band measureBand(TextRenderer& renderer, std::string_view charList, const Raster
     return band;
 }
 
-GlyphMeasurer::GlyphMeasurer(TextRenderer& renderer, std::string_view text, std::string_view charList,
+GlyphMeasurer::GlyphMeasurer(TextRenderer& renderer, std::u32string_view text, const CodeList& codes,
                              RasterOptions options)
-    : renderer_(renderer), charList_(charList), options_(options) {
+    : renderer_(renderer), codes_(codes), options_(options) {
     pictureWidth_ = std::max(0, renderer_.textWidth(text)) + 100;
     pictureHeight_ = std::max(0, renderer_.textHeight());
-    renderer_.prepare(charList_);
+    renderer_.prepare(drawnText(codes_, options_));
 }
 
-const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
+const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(CharCode code) {
     auto found = cache_.find(code);
     if (found != cache_.end()) return found->second;
-    const std::string c(1, char(code));
+    const char32_t character = options_.charset->drawnCharacter(code);
+    const std::u32string c(1, character);
     Rendering r;
     r.advance = renderer_.textWidth(c);
     // Room on both sides for ink that reaches past the advance box; when the ink touches an edge
@@ -169,7 +178,7 @@ const GlyphMeasurer::Rendering& GlyphMeasurer::rendering(std::uint8_t code) {
     // Where the renderer hands out the character's own ink box, the drawing is read from it instead
     // of drawn into a map and scanned: the same pixels, with the map's rows [0, pictureHeight_) and
     // the pen on row 0.
-    const auto glyph = renderer_.characterInk(code);
+    const auto glyph = renderer_.characterInk(character);
     int rowBegin = 0, rowEnd = 0;
     std::vector<char> columnInk; // columns of the ink box with ink on the map's rows
     if (glyph) {
@@ -263,18 +272,18 @@ InkSpan GlyphMeasurer::inkColumns(const Rendering& r, int drawX) const {
     return span;
 }
 
-int GlyphMeasurer::inkWidth(std::uint8_t code) {
+int GlyphMeasurer::inkWidth(CharCode code) {
     const InkSpan span = inkColumns(rendering(code), 10);
     return span.end - span.first;
 }
 
-GlyphMeasurer::Box GlyphMeasurer::box(std::uint8_t code) {
+GlyphMeasurer::Box GlyphMeasurer::box(CharCode code) {
     Box b;
     if (options_.widthMode == 0) {
         if (!maxInkWidth_) {
             int widest = 0;
-            for (char d : charList_)
-                widest = std::max(widest, inkWidth(std::uint8_t(d)));
+            for (const CharCode d : codes_)
+                widest = std::max(widest, inkWidth(d));
             maxInkWidth_ = widest;
         }
         const int w = inkWidth(code);
@@ -288,7 +297,7 @@ GlyphMeasurer::Box GlyphMeasurer::box(std::uint8_t code) {
 }
 
 template <class Start, class Row>
-void GlyphMeasurer::cutGlyph(std::uint8_t code, const Band& band, Start start, Row row) {
+void GlyphMeasurer::cutGlyph(CharCode code, const Band& band, Start start, Row row) {
     const Box b = box(code);
     const Rendering& r = rendering(code);
     const int shift = 10 + b.pad - r.origin;
@@ -308,7 +317,7 @@ void GlyphMeasurer::cutGlyph(std::uint8_t code, const Band& band, Start start, R
     }
 }
 
-Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
+Picture GlyphMeasurer::glyph(CharCode code, const Band& band) {
     Picture out;
     const int maxLevel = renderer_.maxInkLevel();
     cutGlyph(
@@ -326,7 +335,7 @@ Picture GlyphMeasurer::glyph(std::uint8_t code, const Band& band) {
     return out;
 }
 
-MonoBitmap GlyphMeasurer::glyphBits(std::uint8_t code, const Band& band) {
+MonoBitmap GlyphMeasurer::glyphBits(CharCode code, const Band& band) {
     int width = 0, height = 0;
     cutGlyph(
         code, band,
@@ -340,23 +349,23 @@ MonoBitmap GlyphMeasurer::glyphBits(std::uint8_t code, const Band& band) {
     return MonoBitmap(width, height, glyphBits_.data());
 }
 
-GlyphStrip rasteriseGlyphs(TextRenderer& renderer, std::string_view text, std::string_view charList,
+GlyphStrip rasteriseGlyphs(TextRenderer& renderer, std::u32string_view text, const CodeList& codes,
                            const Band& band, const RasterOptions& options) {
-    GlyphMeasurer measurer(renderer, text, charList, options);
+    GlyphMeasurer measurer(renderer, text, codes, options);
     GlyphStrip strip;
-    strip.reserve(charList.size());
-    for (char c : charList)
-        strip.push_back({measurer.glyph(std::uint8_t(c), band), std::uint8_t(c)});
+    strip.reserve(codes.size());
+    for (const CharCode c : codes)
+        strip.push_back({measurer.glyph(c, band), c});
     return strip;
 }
 
-std::vector<int> measureGlyphWidths(TextRenderer& renderer, std::string_view text, std::string_view charList,
+std::vector<int> measureGlyphWidths(TextRenderer& renderer, std::u32string_view text, const CodeList& codes,
                                     const RasterOptions& options) {
-    GlyphMeasurer measurer(renderer, text, charList, options);
+    GlyphMeasurer measurer(renderer, text, codes, options);
     std::vector<int> widths;
-    widths.reserve(charList.size());
-    for (char c : charList)
-        widths.push_back(measurer.box(std::uint8_t(c)).width());
+    widths.reserve(codes.size());
+    for (const CharCode c : codes)
+        widths.push_back(measurer.box(c).width());
     return widths;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/fontgen/TextRenderer.h"
+#include "core/shell/CharacterSet.h"
 #include "core/shell/Picture.h"
 
 #include <cstdint>
@@ -46,7 +47,7 @@ struct Band {
 // One generated glyph: box width x glyph height, black ink on white, and its code.
 struct GlyphRaster {
     Picture picture;
-    std::uint8_t code = 0;
+    CharCode code = 0;
 };
 using GlyphStrip = std::vector<GlyphRaster>;
 
@@ -59,10 +60,15 @@ struct ImportCell {
 struct RasterOptions {
     int widthMode = 0; // 0 "Fixed", anything else "Tighest"
     std::optional<ImportCell> importCell;
+    // What each code of the character list draws.
+    const CharacterSet* charset = &cp1250Set();
 };
 
+// The characters the codes draw, in the options' character set.
+std::u32string drawnText(const CodeList& codes, const RasterOptions& options);
+
 // The band of the whole character list drawn in one line. The renderer's font must be set.
-Band measureBand(TextRenderer& renderer, std::string_view charList, const RasterOptions& options = {});
+Band measureBand(TextRenderer& renderer, const CodeList& codes, const RasterOptions& options = {});
 
 // The box rules of the rasteriser. Each character is rendered once into a small picture of its own;
 // the scans behave as if it had been drawn into the full rendering picture of the whole text
@@ -70,8 +76,7 @@ Band measureBand(TextRenderer& renderer, std::string_view charList, const Raster
 class GlyphMeasurer {
   public:
     // `text` is the whole text of the character box: its width sets the rendering picture's width.
-    GlyphMeasurer(TextRenderer& renderer, std::string_view text, std::string_view charList,
-                  RasterOptions options);
+    GlyphMeasurer(TextRenderer& renderer, std::u32string_view text, const CodeList& codes, RasterOptions options);
 
     struct Box {
         int left = 0; // ink columns of the padded drawing
@@ -82,11 +87,11 @@ class GlyphMeasurer {
         int width() const { return right + pad + extra - (left - pad); }
     };
 
-    Box box(std::uint8_t code);
+    Box box(CharCode code);
     // The glyph picture: the box of the rendering, rows band.top to band.bottom.
-    Picture glyph(std::uint8_t code, const Band& band);
+    Picture glyph(CharCode code, const Band& band);
     // The same pixels, one byte each (1 = ink), in storage the measurer keeps: valid until the next call.
-    MonoBitmap glyphBits(std::uint8_t code, const Band& band);
+    MonoBitmap glyphBits(CharCode code, const Band& band);
 
   private:
     struct Rendering {
@@ -99,31 +104,31 @@ class GlyphMeasurer {
         int advance = 0;
         std::vector<int> inkColumns; // columns of `ink` holding ink, ascending
     };
-    const Rendering& rendering(std::uint8_t code);
+    const Rendering& rendering(CharCode code);
     InkSpan inkColumns(const Rendering& r, int drawX) const;
-    int inkWidth(std::uint8_t code);
+    int inkWidth(CharCode code);
     // Cuts the glyph: start(width, height) first, then row(y, xBegin, xEnd, bits) for each row that
     // can hold ink, bits[x - xBegin] being 1 where output column x is ink.
     template <class Start, class Row>
-    void cutGlyph(std::uint8_t code, const Band& band, Start start, Row row);
+    void cutGlyph(CharCode code, const Band& band, Start start, Row row);
 
     TextRenderer& renderer_;
-    std::string charList_;
+    CodeList codes_;
     RasterOptions options_;
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
     std::optional<int> maxInkWidth_;
-    std::map<std::uint8_t, Rendering> cache_;
+    std::map<CharCode, Rendering> cache_;
     InkMap scratch_; // reused for every rendering: fresh storage costs more than drawing
     std::vector<std::uint8_t> glyphBits_;
 };
 
 // One glyph per character of the list, in list order. The renderer's font must be set.
-GlyphStrip rasteriseGlyphs(TextRenderer& renderer, std::string_view text, std::string_view charList,
+GlyphStrip rasteriseGlyphs(TextRenderer& renderer, std::u32string_view text, const CodeList& codes,
                            const Band& band, const RasterOptions& options);
 
 // The box width of every character of the list, as the rasteriser would cut it now (no pictures).
-std::vector<int> measureGlyphWidths(TextRenderer& renderer, std::string_view text, std::string_view charList,
+std::vector<int> measureGlyphWidths(TextRenderer& renderer, std::u32string_view text, const CodeList& codes,
                                     const RasterOptions& options);
 
 } // namespace dotwerk

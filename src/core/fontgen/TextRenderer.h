@@ -52,7 +52,8 @@ class InkMap {
     std::vector<std::uint8_t> bytes_;
 };
 
-// What the rasteriser needs of a font renderer. Texts are Windows-1250 bytes.
+// What the rasteriser needs of a font renderer. Texts are Unicode characters: the rasteriser turns a
+// font's codes into characters through its character set (CharacterSet.h).
 class TextRenderer {
   public:
     virtual ~TextRenderer() = default;
@@ -60,15 +61,15 @@ class TextRenderer {
     virtual void setFont(const FontChoice& font) = 0;
     // Draws the text in black, without smoothing, with the top-left corner of its first character
     // cell at (x, y); pixels outside the picture are dropped.
-    virtual void renderText(Picture& picture, int x, int y, std::string_view text) = 0;
+    virtual void renderText(Picture& picture, int x, int y, std::u32string_view text) = 0;
     // The same drawing into a white map: exactly the pixels renderText would blacken become ink.
     // The default goes through a picture; a renderer may draw into the map directly.
-    virtual void renderInk(InkMap& map, int x, int y, std::string_view text);
+    virtual void renderInk(InkMap& map, int x, int y, std::u32string_view text);
     // Which rows of a white width x height map that drawing would put ink in (rows[y] != 0); all a
     // band needs. The default draws into a map.
-    virtual void inkRows(int width, int height, int x, int y, std::string_view text, std::vector<char>& rows);
+    virtual void inkRows(int width, int height, int x, int y, std::u32string_view text, std::vector<char>& rows);
     // Advance width of the text in pixels.
-    virtual int textWidth(std::string_view text) = 0;
+    virtual int textWidth(std::u32string_view text) = 0;
     // Height of the character cell (ascent + descent), the same for every text.
     virtual int textHeight() = 0;
     // Rows from the top of the character cell to the baseline; the cell's bottom unless the
@@ -81,7 +82,7 @@ class TextRenderer {
         int left = 0;
         int right = 0;
     };
-    virtual std::optional<InkReach> inkReach(std::string_view /*text*/) { return std::nullopt; }
+    virtual std::optional<InkReach> inkReach(std::u32string_view /*text*/) { return std::nullopt; }
 
     // The highest level of ink in characterInk: 1 for a font drawn without smoothing.
     virtual int maxInkLevel() { return 1; }
@@ -98,11 +99,11 @@ class TextRenderer {
         int height = 0;
         const std::uint8_t* ink = nullptr;
     };
-    virtual std::optional<CharacterInk> characterInk(std::uint8_t /*code*/) { return std::nullopt; }
+    virtual std::optional<CharacterInk> characterInk(char32_t /*c*/) { return std::nullopt; }
 
     // The characters of the text are about to be rendered one by one: a renderer may get them all
     // ready at once.
-    virtual void prepare(std::string_view /*text*/) {}
+    virtual void prepare(std::u32string_view /*text*/) {}
 };
 
 } // namespace dotwerk

@@ -60,16 +60,6 @@ std::string nameKey(std::string_view name) {
     return key;
 }
 
-const char* orientationName(ByteOrientation o) {
-    switch (o) {
-    case O::T2B: return "T2B";
-    case O::B2T: return "B2T";
-    case O::L2R: return "L2R";
-    case O::R2L: return "R2L";
-    }
-    return "";
-}
-
 } // namespace
 
 const std::vector<DisplayPreset>& displayPresets() {
@@ -88,7 +78,7 @@ std::optional<DisplayPreset> findDisplayPreset(std::string_view name) {
 std::string describeDisplayPreset(const DisplayPreset& preset) {
     std::string size = preset.width > 0 ? std::to_string(preset.width) + "x" + std::to_string(preset.height)
                                         : std::string("any size");
-    return preset.name + ": " + size + ", " + orientationName(preset.orientation) +
+    return preset.name + ": " + size + ", " + byteOrientationName(preset.orientation) +
            (preset.inverted ? ", inverted" : "") + (preset.header ? ", header" : ", no header") + " - " +
            preset.notes;
 }

@@ -4,6 +4,7 @@
 #include "core/mono/WorkingPicture.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace dotwerk {
@@ -16,8 +17,21 @@ struct Tap {
     int dx, dy, weight;
 };
 
+// The level's brightness becomes the middle grey and the rest is stretched to either side, so
+// that a flat area at the level comes out half white. Error diffusion keeps an area's average
+// brightness whatever it compares with, so a threshold alone would hardly move the result.
+std::array<int, 256> toneCurve(int threshold) {
+    const int t = std::clamp(threshold, 1, 254);
+    std::array<int, 256> tone{};
+    for (int v = 0; v < 256; ++v)
+        tone[std::size_t(v)] = v <= t ? (v * 128 + t / 2) / t : 128 + ((v - t) * 127 + (255 - t) / 2) / (255 - t);
+    return tone;
+}
+
 template <std::size_t N>
-void diffuse(Picture& picture, int threshold, const Tap (&taps)[N], int divisor, int rows) {
+void diffuse(Picture& picture, int level, const Tap (&taps)[N], int divisor, int rows) {
+    const auto tone = toneCurve(level);
+    constexpr int threshold = 128;
     const int w = picture.width(), h = picture.height();
     // rows x (w + 4) error lines, two columns of margin on each side for the kernel's reach.
     const int stride = w + 4;
@@ -26,7 +40,7 @@ void diffuse(Picture& picture, int threshold, const Tap (&taps)[N], int divisor,
     for (int y = 0; y < h; ++y) {
         int* current = line(y);
         for (int x = 0; x < w; ++x) {
-            const int value = luminance(picture.pixel(x, y)) + current[x] / divisor;
+            const int value = tone[std::size_t(luminance(picture.pixel(x, y)))] + current[x] / divisor;
             const bool white = value >= threshold;
             picture.setPixel(x, y, white ? kWhite : kBlack);
             const int err = value - (white ? 255 : 0);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/mono/HexReader.h"
 
+#include "core/mono/FormatGuess.h"
+#include "core/mono/Packing.h"
+
 #include <cstdint>
 #include <algorithm>
 #include <optional>
@@ -66,20 +69,12 @@ std::string hexTableBody(const std::string& text) {
     return body;
 }
 
-HexReadResult readHexTable(const std::string& text, int width, HexOrientation orientation, Picture& picture,
-                           Rgb ink, Rgb background) {
-    HexReadResult result;
+HexBytes readHexBytes(const std::string& text) {
+    HexBytes out;
+    HexReadResult& result = out.result;
     result.text.reserve(text.size());
     for (const char c : text)
         if (c != ' ' && c != '\t') result.text.push_back(c);
-
-    // 64-bit counters: a huge table on a tiny width must not overflow the row count.
-    const std::int64_t lastColumn = std::int64_t(width) - 1;
-    std::int64_t x = 0, y = 0, base = 0;
-    auto paint = [&](std::int64_t px, std::int64_t py, bool on) {
-        if (px >= 0 && py >= 0 && px < picture.width() && py < picture.height())
-            picture.setPixel(int(px), int(py), on ? ink : background);
-    };
 
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
     std::size_t end = text.size();
@@ -108,16 +103,36 @@ HexReadResult readHexTable(const std::string& text, int width, HexOrientation or
             break;
         }
         pos = comma + 1;
-        const auto byte = std::uint8_t(*value & 0xFF);
+        out.bytes.push_back(std::uint8_t(*value & 0xFF));
+        ++result.bytesRead;
+    }
+    return out;
+}
+
+HexReadResult readHexTable(const std::string& text, int width, ByteOrientation orientation, Picture& picture,
+                           Rgb ink, Rgb background) {
+    HexBytes read = readHexBytes(text);
+    // 64-bit counters: a huge table on a tiny width must not overflow the row count.
+    const std::int64_t lastColumn = std::int64_t(width) - 1;
+    std::int64_t x = 0, y = 0, base = 0;
+    auto paint = [&](std::int64_t px, std::int64_t py, bool on) {
+        if (px >= 0 && py >= 0 && px < picture.width() && py < picture.height())
+            picture.setPixel(int(px), int(py), on ? ink : background);
+    };
+    // The bit painted first: bit 7 of a row byte read right to left, bit 0 otherwise; and the
+    // other way round for the reversed orders.
+    const bool msbFirst = orientation == ByteOrientation::R2L || orientation == ByteOrientation::B2T;
+    for (const std::uint8_t byte : read.bytes) {
         for (int i = 0; i < 8; ++i) {
-            if (orientation == HexOrientation::Horizontal) {
-                paint(x, y, (byte >> (7 - i)) & 1);
+            const bool on = (byte >> (msbFirst ? 7 - i : i)) & 1;
+            if (!isVertical(orientation)) {
+                paint(x, y, on);
                 if (++x > lastColumn) {
                     x = 0;
                     ++y;
                 }
             } else {
-                paint(x, base + y, (byte >> i) & 1);
+                paint(x, base + y, on);
                 if (++y > 7) {
                     y = 0;
                     if (++x > lastColumn) {
@@ -127,9 +142,48 @@ HexReadResult readHexTable(const std::string& text, int width, HexOrientation or
                 }
             }
         }
-        ++result.bytesRead;
     }
-    return result;
+    return std::move(read.result);
+}
+
+HexReadResult readHexTable(const std::string& text, int width, HexOrientation orientation, Picture& picture,
+                           Rgb ink, Rgb background) {
+    return readHexTable(text, width,
+                        orientation == HexOrientation::Vertical ? ByteOrientation::T2B : ByteOrientation::R2L, picture,
+                        ink, background);
+}
+
+std::optional<OwnHeaderTable> readOwnHeaderTable(const std::vector<std::uint8_t>& bytes, ByteOrientation orientation,
+                                                 int heightHint) {
+    if (bytes.size() < 6) return std::nullopt;
+    const auto word = [&](std::size_t i) { return int(bytes[i]) | int(bytes[i + 1]) << 8; };
+    const int width = word(3);
+    if (width < 1) return std::nullopt;
+    OwnHeaderTable table;
+    table.width = width;
+    std::vector<std::uint8_t> data;
+    if (bytes[0] == 0x00) {
+        table.height = word(1);
+        if (table.height < 1 || packedLength(width, table.height, orientation) != bytes.size() - 5) return std::nullopt;
+        data.assign(bytes.begin() + 5, bytes.end());
+    } else if (bytes[0] == 0x01 && std::size_t(word(1)) == bytes.size()) {
+        auto decoded = rleDecodeStrict(bytes.data() + 5, bytes.size() - 5);
+        if (!decoded) return std::nullopt;
+        data = std::move(*decoded);
+        // The compressed header leaves the height out: whole pages or rows of the data, or the
+        // height the tab shows when it packs to the same bytes.
+        const std::size_t line = isVertical(orientation) ? std::size_t(width) : std::size_t((width + 7) / 8);
+        if (data.empty() || data.size() % line != 0) return std::nullopt;
+        const std::size_t lines = data.size() / line;
+        if (lines * (isVertical(orientation) ? 8 : 1) > std::size_t(kMaxPictureSide)) return std::nullopt;
+        table.height = int(lines) * (isVertical(orientation) ? 8 : 1);
+        if (heightHint > 0 && packedLength(width, heightHint, orientation) == data.size()) table.height = heightHint;
+        table.compressed = true;
+    } else {
+        return std::nullopt;
+    }
+    table.picture = unpackPicture(data, table.width, table.height, orientation);
+    return table;
 }
 
 } // namespace dotwerk

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/shell/ByteOrientation.h"
 #include "core/shell/Picture.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include <string>
 
@@ -33,5 +38,29 @@ std::string hexTableBody(const std::string& text);
 // set; what was drawn before it stays.
 HexReadResult readHexTable(const std::string& text, int width, HexOrientation orientation, Picture& picture,
                            Rgb ink, Rgb background);
+// The same in any of the four byte orientations ("horizontal" is R2L, "vertical" T2B).
+HexReadResult readHexTable(const std::string& text, int width, ByteOrientation orientation, Picture& picture,
+                           Rgb ink, Rgb background);
+
+// The values of a pasted table body by the same rules, without drawing: the bytes up to the end or
+// the first bad token.
+struct HexBytes {
+    std::vector<std::uint8_t> bytes;
+    HexReadResult result;
+};
+HexBytes readHexBytes(const std::string& text);
+
+// A table that starts with the graphics tab's own five-byte header, plain or compressed, whose
+// numbers agree with the bytes that follow: the picture as the tab packed it, the header not drawn.
+// The compressed header holds no height: `heightHint` (the tab's height) is taken when it packs to
+// the same bytes, otherwise the data's whole pages or rows. Nothing for any other table.
+struct OwnHeaderTable {
+    int width = 0;
+    int height = 0;
+    bool compressed = false;
+    BitImage picture;
+};
+std::optional<OwnHeaderTable> readOwnHeaderTable(const std::vector<std::uint8_t>& bytes, ByteOrientation orientation,
+                                                 int heightHint);
 
 } // namespace dotwerk

@@ -5,6 +5,7 @@
 #include "core/mono/Rle.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,20 @@ int sizeFieldValue(const std::string& text);
 // not fit its limit (65,536 bytes; 65,535 with the compressed header, whose length field is 16 bits).
 MonoOutput buildMonoOutput(const MonoBitmap& picture, const MonoOutputSettings& settings);
 
+// The warning for a C table too large for one AVR GCC object, naming the binary file as the way out;
+// empty when the table fits.
+std::string monoCArrayWarning(const MonoOutput& output);
+
 // The name the table gets: as typed, or "picture" when empty or only blanks.
 std::string tableNameOrDefault(const std::string& name);
+// Why the table name cannot name the C array (a character it cannot hold, a first digit, a
+// keyword), or none; blank gives "picture" and is no problem.
+std::optional<std::string> tableNameProblem(const std::string& name);
 // "const uint8_t NAME[] PROGMEM = ", the preview under "table name:".
 std::string tableDeclaration(const std::string& name);
 
-// The C text, line by line (joined with CR LF each, it ends "};", CR LF, CR LF).
+// The C text, line by line (joined with CR LF each, it ends "};", CR LF, CR LF). Throws
+// DotwerkError for a table name that cannot stand.
 std::vector<std::string> cTableLines(const MonoOutput& output, const MonoOutputSettings& settings);
 // Packs and writes the C text in one step.
 std::vector<std::string> buildCTable(const MonoBitmap& picture, const MonoOutputSettings& settings,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/mono/WorkingPicture.h"
 
+#include "core/mono/Dithering.h"
+
 #include "core/shell/PictureOps.h"
 
 #include <algorithm>
@@ -38,11 +40,11 @@ BitImage toMonoBitmap(const Picture& picture) {
 }
 
 void convertToBlackWhite(Picture& picture, std::uint32_t levelBgr) {
-    for (auto& p : picture.pixels()) {
-        const std::uint32_t bgr =
-            std::uint32_t(blue(p)) << 16 | std::uint32_t(green(p)) << 8 | std::uint32_t(red(p));
-        p = bgr < levelBgr ? kBlack : kWhite;
-    }
+    // By brightness, as the eye and the dithering see it: read as one 0xBBGGRR number, blue would
+    // outweigh everything (white text on a blue logo vanished, a yellow band turned black).
+    const int threshold = levelThreshold(levelBgr);
+    for (auto& p : picture.pixels())
+        p = luminance(p) < threshold ? kBlack : kWhite;
 }
 
 void WorkingPicture::reset(int width, int height) {

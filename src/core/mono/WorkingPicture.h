@@ -13,6 +13,7 @@ struct DisplaySettings {
     bool whiteBackground = false; // "mono - white background": black ink on white
     bool whiteInk = false;        // "white" instead of "blue"
     bool twoColour = true;        // "two color display": yellow top band with "blue"
+    friend bool operator==(const DisplaySettings&, const DisplaySettings&) = default;
 };
 
 // The colours the graphics tab paints with, for one set of display settings.
@@ -31,8 +32,9 @@ DisplayColours displayColours(const DisplaySettings& settings);
 // The one-bit view that is packed: every colour but pure black is set.
 BitImage toMonoBitmap(const Picture& picture);
 
-// Light pixels to white and dark ones to black: a pixel turns white when its colour, read as the
-// number 0xBBGGRR (blue weighs most), is at least the level.
+// Light pixels to white and dark ones to black: a pixel turns white when its brightness (the
+// luminance the dithering uses) is at least that of the level, a colour given as 0xBBGGRR. For
+// grey pictures and grey levels that is the grey value against the level's.
 void convertToBlackWhite(Picture& picture, std::uint32_t levelBgr);
 constexpr std::uint32_t kDefaultLevelBgr = 0x8F8F8F;
 

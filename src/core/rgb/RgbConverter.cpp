@@ -10,18 +10,6 @@
 
 namespace dotwerk {
 
-RgbPicture copyPictureRect(const RgbPicture& picture, int x, int y, int width, int height) {
-    RgbPicture out(width, height, kWhite);
-    // Only the overlap is copied; the rest keeps the blank colour.
-    const int x0 = std::max(0, x), y0 = std::max(0, y);
-    const int x1 = int(std::min<long long>(picture.width(), (long long)x + out.width()));
-    const int y1 = int(std::min<long long>(picture.height(), (long long)y + out.height()));
-    for (int sy = y0; sy < y1; ++sy)
-        for (int sx = x0; sx < x1; ++sx)
-            out.setPixel(sx - x, sy - y, picture.pixel(sx, sy));
-    return out;
-}
-
 namespace {
 // A typed size is not bounded by its box; the data formats end at 16 bits, and a larger picture
 // would only be an allocation that cannot succeed.
@@ -45,6 +33,7 @@ void RgbConverter::start(std::string_view widthText, std::string_view heightText
 void RgbConverter::setSource(RgbPicture picture) {
     source_ = std::move(picture);
     view_ = *source_;
+    viewZoom_ = 100;
 }
 
 void RgbConverter::setZoom(int zoom) {
@@ -53,29 +42,71 @@ void RgbConverter::setZoom(int zoom) {
     view_ = *source_;
     stretchPicture(view_, int((long long)source_->width() * zoom_ / 100),
                    int((long long)source_->height() * zoom_ / 100));
+    viewZoom_ = zoom_;
+    // A new picture (opened, then zoomed) is taken the way the last one was.
+    takeAgain();
 }
 
 void RgbConverter::showOriginalSize() {
-    if (source_) view_ = *source_;
+    if (!source_) return;
+    view_ = *source_;
+    viewZoom_ = 100;
+    takeAgain();
+}
+
+RgbAsset RgbConverter::shaping() const {
+    RgbAsset a;
+    switch (taken_) {
+    case Taken::Nothing:
+        break;
+    case Taken::Fit:
+        a.size = std::pair{lcd_.width, lcd_.height};
+        break;
+    case Taken::AsIs:
+        a.zoom = viewZoom_;
+        break;
+    case Taken::Part:
+        a.zoom = viewZoom_;
+        a.crop = std::pair{partX_, partY_};
+        a.size = std::pair{lcd_.width, lcd_.height};
+        break;
+    }
+    return a;
+}
+
+void RgbConverter::takeAgain() {
+    if (taken_ == Taken::Nothing || !source_ || source_->isEmpty()) {
+        preview_ = RgbPicture();
+        previewSize_ = lcd_;
+        return;
+    }
+    // Fitting starts from the source itself: scaling up the smaller view would only repeat its pixels.
+    if (taken_ == Taken::Fit)
+        preview_ = shapeRgbSource(*source_, shaping());
+    else if (taken_ == Taken::AsIs)
+        preview_ = view_;
+    else
+        preview_ = copyPictureRect(view_, partX_, partY_, lcd_.width, lcd_.height);
+    previewSize_ = {preview_.width(), preview_.height()};
 }
 
 void RgbConverter::fitToLcd() {
     checkLcdSide(lcd_.width, lcd_.height);
-    preview_ = view_;
-    stretchPicture(preview_, lcd_.width, lcd_.height);
-    previewSize_ = {preview_.width(), preview_.height()};
+    if (!source_ || source_->isEmpty()) return;
+    taken_ = Taken::Fit;
+    takeAgain();
 }
 
 void RgbConverter::takeViewAsIs() {
-    preview_ = view_;
-    previewSize_ = {view_.width(), view_.height()};
+    if (!source_ || source_->isEmpty()) return;
+    taken_ = Taken::AsIs;
+    takeAgain();
 }
 
 void RgbConverter::resizeLcd(int width, int height) {
     checkLcdSide(width, height);
     lcd_ = {width, height};
-    preview_ = copyPictureRect(preview_, 0, 0, width, height);
-    previewSize_ = {preview_.width(), preview_.height()};
+    takeAgain();
 }
 
 void RgbConverter::restorePreview(RgbPicture preview, Size lcd) {
@@ -96,8 +127,11 @@ void RgbConverter::moveSelection(int x, int y) {
     if (!selecting_) return;
     selX_ = x;
     selY_ = y;
-    preview_ = copyPictureRect(view_, x + 1, y + 1, lcd_.width, lcd_.height);
-    previewSize_ = {preview_.width(), preview_.height()};
+    if (!source_ || source_->isEmpty()) return;
+    taken_ = Taken::Part;
+    partX_ = x + 1;
+    partY_ = y + 1;
+    takeAgain();
 }
 
 void RgbConverter::endSelection() {

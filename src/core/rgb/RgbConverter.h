@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/rgb/RgbAsset.h"
 #include "core/rgb/RgbFormat.h"
+#include "core/shell/PictureOps.h"
 
 #include <optional>
 #include <string_view>
@@ -9,7 +11,10 @@
 namespace dotwerk {
 
 // The state of the RGB converter tab without its widgets: the source picture as opened, the view
-// (the source scaled by the zoom) and the LCD preview picture that gets converted.
+// (the source scaled by the zoom) and the LCD preview picture that gets converted. The preview is
+// always what the tab's description makes of the source (see shaping()): fitted from the source
+// itself, the view as it is, or a part cut from the view; a new source or LCD size takes the same
+// way again, so the preview, the size boxes and the saved data always agree.
 class RgbConverter {
   public:
     struct Size {
@@ -49,14 +54,17 @@ class RgbConverter {
     Size previewSize() const { return previewSize_; }
     const RgbPicture& preview() const { return preview_; }
 
-    // "dopasuj": the preview becomes the view stretched to exactly the LCD size.
+    // "dopasuj": the preview becomes the source stretched to exactly the LCD size.
     void fitToLcd();
     // "jak oryginał" ticked: the preview becomes a copy of the view.
     void takeViewAsIs();
-    // New LCD size; the preview keeps its content at the top left, cut off or extended with white.
+    // New LCD size; a fit or a part is taken again at the new size.
     void resizeLcd(int width, int height);
     // Puts back a preview kept earlier (the crash store), with the LCD size it was made for.
     void restorePreview(RgbPicture preview, Size lcd);
+
+    // How the preview is taken from the source, as the description's zoom, crop and size.
+    RgbAsset shaping() const;
 
     // Mouse selection on the view: the rectangle drawn runs from the press point to LCD size + 2
     // (the border lies just outside the pixels taken).
@@ -67,7 +75,13 @@ class RgbConverter {
     std::optional<Rect> selectionRect() const;
 
   private:
+    enum class Taken { Nothing, Fit, AsIs, Part };
+    void takeAgain();
+
     std::optional<RgbPicture> source_;
+    Taken taken_ = Taken::Nothing;
+    int viewZoom_ = 100; // the zoom the view shows ("org size" shows 100)
+    int partX_ = 0, partY_ = 0;
     RgbPicture view_;
     RgbPicture preview_;
     Size lcd_{320, 240};
@@ -78,7 +92,5 @@ class RgbConverter {
     int selY_ = 0;
 };
 
-// Copies width x height pixels of the picture from (x, y); pixels outside it come out white.
-RgbPicture copyPictureRect(const RgbPicture& picture, int x, int y, int width, int height);
 
 } // namespace dotwerk

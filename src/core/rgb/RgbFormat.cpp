@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rgb/RgbFormat.h"
 
+#include "core/shell/CArrayLimit.h"
+#include "core/shell/CName.h"
 #include "core/shell/CSource.h"
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
@@ -233,10 +235,17 @@ std::string rgbArrayName(std::string_view name) {
     return std::string(trimBlanks(name));
 }
 
+std::uint64_t rgbArrayLength(const RgbPicture& picture, RgbFormat format, std::string_view comment,
+                             bool withHeader) {
+    return std::uint64_t(picture.width()) * std::uint64_t(picture.height()) * std::uint64_t(rgbBytesPerPixel(format)) +
+           (withHeader ? 4 + comment.size() + 1 : 0);
+}
+
 std::vector<std::string> buildRgbHeaderText(const RgbPicture& picture, RgbFormat format, RgbByteOrder order,
                                             std::string_view comment, bool withHeader,
                                             std::string_view name) {
     if (withHeader) checkSideLimits(picture);
+    requireCName(rgbArrayName(name), "array name");
     const char* formatName = format == RgbFormat::Rgb888           ? "RGB 888"
                              : order == RgbByteOrder::LittleEndian ? "RGB 565, little endian"
                                                                    : "RGB 565, big endian";
@@ -252,6 +261,9 @@ std::vector<std::string> buildRgbHeaderText(const RgbPicture& picture, RgbFormat
     // In the blank line's place: linked from other files when compiled as C++ too, where a const
     // table is local to its file.
     lines.push_back(externDeclaration(head));
+    const std::uint64_t total = rgbArrayLength(picture, format, comment, withHeader);
+    if (total > kMaxAvrArrayBytes)
+        lines.push_back(avrArrayWarningLine(std::size_t(total), "the data file (\"Save as RGB\", rgb without --c)"));
     lines.push_back(head + " = {");
 
     std::uint64_t count = 0;

@@ -77,8 +77,13 @@ std::string unknownRgbInputMessage(const std::filesystem::path& path);
 // The C array name taken from a name: without folder, up to its first '.', blanks trimmed.
 std::string rgbArrayName(std::string_view name);
 
+// The number of bytes of the C array: the pixels, and the size and comment with the header.
+std::uint64_t rgbArrayLength(const RgbPicture& picture, RgbFormat format, std::string_view comment,
+                             bool withHeader);
+
 // The C text of the picture as lines (without line ends). Throws DotwerkError when the header is
-// included and the picture is larger than the header can hold.
+// included and the picture is larger than the header can hold, or when the array name cannot name
+// a C array (the message says why).
 std::vector<std::string> buildRgbHeaderText(const RgbPicture& picture, RgbFormat format, RgbByteOrder order,
                                             std::string_view comment, bool withHeader, std::string_view name);
 

@@ -1,21 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/shell/FileIo.h"
+#include "core/shell/FileIoTesting.h"
 
 #include "core/shell/Error.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +40,8 @@ std::string failure(const fs::path& path, int error) {
 }
 
 // ---- temporary files removed on a signal ----------------------------------------------------------
+// A set of files is replaced all or none, also when SIGINT, SIGTERM or SIGHUP comes between two of
+// its renames: the handler puts back what was replaced and removes the temporary files and backups.
 // The names live in fixed slots so the signal handler can unlink them without allocating.
 
 constexpr int kSlotCount = 64;
@@ -45,11 +51,49 @@ struct TempSlot {
 };
 std::array<TempSlot, kSlotCount> g_slots;
 
+// The files of a set being renamed over their targets, so that a signal between two renames can put
+// back the ones already replaced: a target whose temporary name is gone has been replaced, and its
+// backup (a second name of the old file) goes back over it; a target that was new goes away.
+struct RenameSlot {
+    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 armed
+    bool existed = false;
+    char target[PATH_MAX]{};
+    char temporary[PATH_MAX]{};
+    char backup[PATH_MAX]{}; // empty: no way back (no hard links here)
+};
+std::array<RenameSlot, kSlotCount> g_renames;
+
+void (*g_afterRename)(std::size_t) = nullptr;
+
 void removeTemporariesAndDie(int sig) {
+    for (auto& slot : g_renames) {
+        if (slot.state.load() != 2) continue;
+        const bool replaced = ::access(slot.temporary, F_OK) != 0;
+        if (replaced && slot.backup[0])
+            ::rename(slot.backup, slot.target);
+        else if (replaced && !slot.existed)
+            ::unlink(slot.target);
+        else if (slot.backup[0])
+            ::unlink(slot.backup);
+    }
     for (auto& slot : g_slots)
         if (slot.state.load() == 2) ::unlink(slot.name);
     ::signal(sig, SIG_DFL);
     ::raise(sig);
+}
+
+int claimRenameSlot() {
+    for (int i = 0; i < kSlotCount; ++i) {
+        int expected = 0;
+        if (g_renames[std::size_t(i)].state.compare_exchange_strong(expected, 1)) return i;
+    }
+    return -1;
+}
+
+void copyName(char (&to)[PATH_MAX], const std::string& from) {
+    const std::size_t n = std::min(from.size(), std::size_t(PATH_MAX) - 1);
+    std::memcpy(to, from.data(), n);
+    to[n] = '\0';
 }
 
 void installSignalCleanup() {
@@ -175,8 +219,43 @@ Target resolve(const fs::path& path) {
 struct Temporary {
     std::string name;
     int slot = -1;
-    int fd = -1; // open from its writing until it is on the disk
+    int fd = -1; // open, with a shared lock, from its making until it is renamed or removed
 };
+
+// ---- stale temporary files ------------------------------------------------------------------------
+// A writer killed outright (SIGKILL, a power cut) leaves its temporary file, and in a set its backups:
+// "<target>.tmp-XXXXXX" and "<target>.tmp-XXXXXX.oldN". A running writer holds a shared lock on each
+// of its files for as long as it needs them, so what no one holds is litter, removed at the next
+// write to the target.
+
+bool isOurTemporaryOf(const std::string& name, const std::string& target) {
+    const std::string prefix = target + ".tmp-";
+    if (name.size() < prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < prefix.size() + 6; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    const std::string rest = name.substr(prefix.size() + 6);
+    if (rest.empty()) return true;
+    if (rest.size() < 5 || rest.compare(0, 4, ".old") != 0) return false;
+    return std::all_of(rest.begin() + 4, rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void removeStaleTemporaries(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string base = target.filename().string();
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!isOurTemporaryOf(name, base)) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat st {};
+        // An empty file a moment old may be one a writer has just made and not yet locked.
+        const bool fresh = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+                           (st.st_size == 0 && std::time(nullptr) - st.st_mtime < 10);
+        if (!fresh && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
 
 void removeTemporary(Temporary& tmp) {
     if (tmp.fd >= 0) ::close(tmp.fd);
@@ -207,6 +286,7 @@ bool writeAll(int fd, std::string_view content, int& error) {
 // The file stays open for finishTemporary.
 Temporary startTemporary(const Target& target, std::string_view content) {
     installSignalCleanup();
+    removeStaleTemporaries(target.real);
     std::string pattern = target.real.string() + ".tmp-XXXXXX";
     Temporary tmp;
     // mkstemp picks a random name, creates it exclusively and retries on a clash: a stale temporary
@@ -216,6 +296,7 @@ Temporary startTemporary(const Target& target, std::string_view content) {
     tmp.name = pattern;
     tmp.slot = registerTemporary(tmp.name);
     tmp.fd = fd;
+    ::flock(fd, LOCK_SH);
     int error = 0;
     const mode_t mode = target.exists ? target.mode : (0666 & ~processUmask());
     bool ok = ::fchmod(fd, mode) == 0 || (error = errno, false);
@@ -235,24 +316,20 @@ Temporary startTemporary(const Target& target, std::string_view content) {
     return tmp;
 }
 
-// Waits until the temporary file's bytes are on the disk, and closes it.
+// Waits until the temporary file's bytes are on the disk; it stays open (and locked) until renamed.
 void finishTemporary(Temporary& tmp, const Target& target) {
-    int error = 0;
-    bool ok = true;
     if (::fsync(tmp.fd) != 0 && errno != EINVAL && errno != EROFS) {
-        error = errno;
-        ok = false;
-    }
-    const int fd = tmp.fd;
-    tmp.fd = -1;
-    if (::close(fd) != 0 && ok) {
-        error = errno;
-        ok = false;
-    }
-    if (!ok) {
+        const int error = errno;
         removeTemporary(tmp);
         throw DotwerkError(failure(target.given, error));
     }
+}
+
+// After the rename: the file is the target now, its lock no longer needed.
+void releaseTemporary(Temporary& tmp) {
+    if (tmp.fd >= 0) ::close(tmp.fd);
+    unregisterTemporary(tmp.slot);
+    tmp = Temporary{};
 }
 
 void syncFolder(const fs::path& file) {
@@ -292,7 +369,7 @@ void writeFileAtomically(const fs::path& path, std::string_view content) {
         removeTemporary(tmp);
         throw DotwerkError(failure(path, error));
     }
-    unregisterTemporary(tmp.slot);
+    releaseTemporary(tmp);
     syncFolder(target.real);
 }
 
@@ -321,30 +398,55 @@ void writeFilesAtomically(const std::vector<FileContent>& files) {
         throw;
     }
 
-    // Keep a second name for each file about to be replaced, so a failed rename can put back the
-    // ones already replaced. Where the file system has no hard links, there is no way back; the
-    // renames in one folder then rarely fail anyway.
+    // Keep a second name for each file about to be replaced, so a failed rename, or a signal between
+    // two renames, can put back the ones already replaced. Where the file system has no hard links,
+    // there is no way back; the renames in one folder then rarely fail anyway. Each backup is locked
+    // through the old file, so that no other writer takes it for litter.
     std::vector<std::string> backups(files.size());
+    std::vector<int> held;  // the locks on the backups
+    std::vector<int> slots; // in the signal handler's journal
     auto dropBackups = [&] {
+        for (const int slot : slots) g_renames[std::size_t(slot)].state.store(0);
         for (auto& b : backups)
             if (!b.empty()) ::unlink(b.c_str());
+        for (const int fd : held) ::close(fd);
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (targets[i].way != Way::Replace || !targets[i].exists) continue;
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            std::string name = temporaries[i].name + ".old" + std::to_string(attempt);
-            if (::link(targets[i].real.c_str(), name.c_str()) == 0) {
-                backups[i] = name;
-                break;
-            }
-            if (errno != EEXIST) break;
+        if (targets[i].way != Way::Replace) continue;
+        const int slot = claimRenameSlot();
+        if (slot >= 0) {
+            slots.push_back(slot);
+            RenameSlot& r = g_renames[std::size_t(slot)];
+            r.existed = targets[i].exists;
+            copyName(r.target, targets[i].real.string());
+            copyName(r.temporary, temporaries[i].name);
+            r.backup[0] = '\0';
         }
+        if (targets[i].exists) {
+            const int old = ::open(targets[i].real.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+            if (old >= 0) {
+                ::flock(old, LOCK_SH);
+                held.push_back(old);
+            }
+            for (int attempt = 0; attempt < 8; ++attempt) {
+                std::string name = temporaries[i].name + ".old" + std::to_string(attempt);
+                // Named in the journal before it exists: a signal in between only misses a file.
+                if (slot >= 0) copyName(g_renames[std::size_t(slot)].backup, name);
+                if (::link(targets[i].real.c_str(), name.c_str()) == 0) {
+                    backups[i] = name;
+                    break;
+                }
+                if (slot >= 0) g_renames[std::size_t(slot)].backup[0] = '\0';
+                if (errno != EEXIST) break;
+            }
+        }
+        if (slot >= 0) g_renames[std::size_t(slot)].state.store(2);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (targets[i].way != Way::Replace) continue;
         if (::rename(temporaries[i].name.c_str(), targets[i].real.c_str()) == 0) {
-            unregisterTemporary(temporaries[i].slot);
-            temporaries[i].name.clear();
+            releaseTemporary(temporaries[i]);
+            if (g_afterRename) g_afterRename(i);
             continue;
         }
         const int error = errno;
@@ -365,6 +467,38 @@ void writeFilesAtomically(const std::vector<FileContent>& files) {
         if (target.way == Way::Replace) syncFolder(target.real);
     for (std::size_t i = 0; i < files.size(); ++i)
         if (targets[i].way != Way::Replace) writeInPlace(targets[i], files[i].content);
+}
+
+FileIdentity fileIdentity(const fs::path& path) {
+    FileIdentity id;
+    if (path.empty() || path == "-" || standardStream(path.string()) >= 0) return id;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return id;
+        id.exists = true;
+        id.device = std::uint64_t(st.st_dev);
+        id.inode = std::uint64_t(st.st_ino);
+        return id;
+    }
+    std::error_code error;
+    fs::path real;
+    try {
+        real = followDanglingLink(path);
+    } catch (const DotwerkError&) {
+        real = path;
+    }
+    real = fs::weakly_canonical(fs::absolute(real, error), error);
+    id.resolved = error ? fs::absolute(path, error).lexically_normal().string() : real.string();
+    return id;
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (a.exists || b.exists) return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+    return !a.resolved.empty() && a.resolved == b.resolved;
+}
+
+void setAfterRenameHookForTesting(void (*hook)(std::size_t)) {
+    g_afterRename = hook;
 }
 
 std::optional<std::string> inputProblem(const fs::path& path) {

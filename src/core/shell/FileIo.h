@@ -53,6 +53,20 @@ InputBytes readInputBytes(const std::filesystem::path& path, std::uintmax_t maxB
 // found", ...); nothing when it is a regular file.
 std::optional<std::string> inputProblem(const std::filesystem::path& path);
 
+// What a path names, to tell whether two names are one file: the device and inode of a regular file
+// that exists (whatever links or folders lead to it), otherwise the absolute path the name resolves to
+// (a dangling symbolic link followed to what it names). A device, FIFO or folder is no file to
+// compare: identity() is empty for it.
+struct FileIdentity {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0;
+    std::string resolved; // when it does not exist; empty: not a file to compare
+    bool comparable() const { return exists || !resolved.empty(); }
+};
+FileIdentity fileIdentity(const std::filesystem::path& path);
+// True when both name the same file (never for what is not comparable).
+bool sameFile(const FileIdentity& a, const FileIdentity& b);
+
 // The display form of a path in messages: the bytes as they are when they are valid UTF-8, else
 // with each bad byte written as \xNN so the message stays readable and the name stays exact.
 std::string displayPath(const std::filesystem::path& path);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // GIF through giflib: every frame drawn onto the canvas as a viewer shows it, with each frame's
-// disposal and transparent colour. The canvas starts transparent, which shows as black.
+// disposal and transparent colour. The canvas starts transparent, which shows as the paper every
+// transparent pixel lies on (as with PNG and WebP).
 
 #include "core/shell/PictureDecoders.h"
 
@@ -63,7 +64,7 @@ void decodeGif(std::string_view bytes, const FrameSink& sink) {
     const int width = gif->SWidth, height = gif->SHeight;
     if (width <= 0 || height <= 0) throw DotwerkError("its GIF header gives no picture size");
 
-    std::vector<Rgb> canvas(std::size_t(width) * std::size_t(height), kBlack);
+    std::vector<Rgb> canvas(std::size_t(width) * std::size_t(height), kPaper);
     std::vector<Rgb> saved; // the canvas before a frame that restores it afterwards
     std::vector<GifPixelType> line;
     int transparent = -1, disposal = 0;
@@ -99,7 +100,7 @@ void decodeGif(std::string_view bytes, const FrameSink& sink) {
         if (lastDisposal == RestoreBackground) {
             for (int y = std::max(0, last.y); y < std::min(height, last.y + last.h); ++y)
                 for (int x = std::max(0, last.x); x < std::min(width, last.x + last.w); ++x)
-                    canvas[std::size_t(y) * std::size_t(width) + std::size_t(x)] = kBlack;
+                    canvas[std::size_t(y) * std::size_t(width) + std::size_t(x)] = kPaper;
         } else if (lastDisposal == RestorePrevious && !saved.empty()) {
             canvas = saved;
         }

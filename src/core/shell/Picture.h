@@ -19,6 +19,14 @@ constexpr int blue(Rgb c) { return int(c & 0xFF); }
 constexpr Rgb kBlack = 0x000000;
 constexpr Rgb kWhite = 0xFFFFFF;
 
+// What shows through a transparent pixel: the white paper a picture lies on, as the empty parts of
+// the import window's result are. The readers put every partly transparent pixel over it.
+constexpr Rgb kPaper = kWhite;
+constexpr Rgb overPaper(Rgb colour, int alpha) {
+    const auto mix = [alpha](int c, int paper) { return (c * alpha + paper * (255 - alpha) + 127) / 255; };
+    return rgb(mix(red(colour), red(kPaper)), mix(green(colour), green(kPaper)), mix(blue(colour), blue(kPaper)));
+}
+
 // A colour picture: width x height pixels of 24-bit RGB, row by row from the top left.
 class Picture {
 public:

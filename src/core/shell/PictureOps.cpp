@@ -1,11 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/shell/PictureOps.h"
 
+#include <algorithm>
+
 namespace dotwerk {
 
 void invertPicture(Picture& picture) {
     for (Rgb& c : picture.pixels())
         c = (~c) & 0xFFFFFF;
+}
+
+Picture copyPictureRect(const Picture& picture, int x, int y, int width, int height) {
+    Picture out(width, height, kWhite);
+    // Only the overlap is copied; the rest keeps the blank colour.
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = int(std::min<long long>(picture.width(), (long long)x + out.width()));
+    const int y1 = int(std::min<long long>(picture.height(), (long long)y + out.height()));
+    for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx)
+            out.setPixel(sx - x, sy - y, picture.pixel(sx, sy));
+    return out;
 }
 
 void stretchPicture(Picture& picture, int width, int height) {

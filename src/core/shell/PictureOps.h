@@ -14,6 +14,9 @@ void invertPicture(Picture& picture);
 // dropped or repeated, never blended.
 void stretchPicture(Picture& picture, int width, int height);
 
+// Copies width x height pixels of the picture from (x, y); pixels outside it come out white.
+Picture copyPictureRect(const Picture& picture, int x, int y, int width, int height);
+
 // The program's own picture clipboard, shared by the copy/paste menus of several windows. It is
 // separate from the system clipboard and empty at start.
 class PictureClipboard {

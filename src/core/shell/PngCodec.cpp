@@ -68,9 +68,9 @@ Picture decodePng(std::string_view bytes, PictureSize stretchTo) {
     check(spng_get_ihdr(ctx.get(), &ihdr));
     const int width = int(ihdr.width), height = int(ihdr.height);
     const bool deep = ihdr.bit_depth == 16;
-    // Alpha and tRNS are left out of the 8-bit decoding; 16-bit samples keep all their bits so they
-    // can be rounded here rather than cut.
-    const int format = deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGB8;
+    // With alpha (or tRNS) a pixel lies over the paper as far as it is transparent; 16-bit samples
+    // keep all their bits so they can be rounded here rather than cut.
+    const int format = deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
     std::size_t imageBytes = 0;
     check(spng_decoded_image_size(ctx.get(), format, &imageBytes));
     const std::size_t rowBytes = imageBytes / std::size_t(height);
@@ -79,22 +79,34 @@ Picture decodePng(std::string_view bytes, PictureSize stretchTo) {
     const auto convert = [&](const unsigned char* in, Rgb* out) {
         if (deep) {
             const auto* s = reinterpret_cast<const std::uint16_t*>(in);
-            for (int x = 0; x < width; ++x, s += 4) out[x] = to8(s[0]) << 16 | to8(s[1]) << 8 | to8(s[2]);
+            for (int x = 0; x < width; ++x, s += 4) {
+                // Mixed at 16 bits and rounded once, as for the opaque samples.
+                const std::uint64_t a = s[3];
+                const auto mix = [a](std::uint16_t c, int paper) {
+                    return to8(std::uint16_t((c * a + std::uint64_t(paper * 257) * (65535 - a) + 32767) / 65535));
+                };
+                out[x] = a == 65535 ? to8(s[0]) << 16 | to8(s[1]) << 8 | to8(s[2])
+                                    : rgb(mix(s[0], red(kPaper)), mix(s[1], green(kPaper)), mix(s[2], blue(kPaper)));
+            }
         } else {
-            for (int x = 0; x < width; ++x, in += 3) out[x] = Rgb(in[0]) << 16 | Rgb(in[1]) << 8 | Rgb(in[2]);
+            for (int x = 0; x < width; ++x, in += 4) {
+                const Rgb colour = Rgb(in[0]) << 16 | Rgb(in[1]) << 8 | Rgb(in[2]);
+                out[x] = in[3] == 255 ? colour : overPaper(colour, in[3]);
+            }
         }
     };
     if (ihdr.interlace_method != SPNG_INTERLACE_NONE) {
         // The passes fill the rows in turns: the whole picture is decoded first.
         std::vector<unsigned char> image(imageBytes);
-        check(spng_decode_image(ctx.get(), image.data(), image.size(), format, 0));
+        check(spng_decode_image(ctx.get(), image.data(), image.size(), format, SPNG_DECODE_TRNS));
         for (int y = 0; y < height; ++y) {
             if (rows.wanted(y)) convert(image.data() + std::size_t(y) * rowBytes, rows.row(y));
             rows.commit(y);
         }
         return rows.take();
     }
-    check(spng_decode_image(ctx.get(), nullptr, 0, format, SPNG_DECODE_PROGRESSIVE));
+    // tRNS is applied only when asked for: its colour (or palette entries) then carry their alpha.
+    check(spng_decode_image(ctx.get(), nullptr, 0, format, SPNG_DECODE_PROGRESSIVE | SPNG_DECODE_TRNS));
     std::vector<unsigned char> line(rowBytes);
     for (int y = 0; y < height; ++y) {
         const int code = spng_decode_row(ctx.get(), line.data(), line.size());

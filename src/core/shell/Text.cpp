@@ -77,7 +77,11 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 
 std::string joinCrlf(const std::vector<std::string>& lines) {
+    // Sized once: a text of hundreds of megabytes would otherwise pass through twice its size.
+    std::size_t size = 0;
+    for (const auto& line : lines) size += line.size() + 2;
     std::string out;
+    out.reserve(size);
     for (const auto& line : lines) {
         out += line;
         out += "\r\n";

@@ -16,9 +16,13 @@ namespace dotwerk::decoders {
 
 namespace {
 
-// Blue, green, red, alpha in memory is the picture's 0xRRGGBB with the alpha on top.
-void dropAlpha(Picture& picture) {
-    for (Rgb& c : picture.pixels()) c &= 0xFFFFFFu;
+// Blue, green, red, alpha in memory is the picture's 0xRRGGBB with the alpha on top: each pixel is
+// put over the paper as far as it is transparent.
+void layOnPaper(Picture& picture) {
+    for (Rgb& c : picture.pixels()) {
+        const int alpha = int(c >> 24);
+        c = alpha == 255 ? c & 0xFFFFFFu : overPaper(c & 0xFFFFFFu, alpha);
+    }
 }
 
 struct AnimDelete {
@@ -46,7 +50,7 @@ void decodeWebp(std::string_view bytes, const FrameSink& sink) {
         if (!WebPDecodeBGRAInto(data, bytes.size(), reinterpret_cast<std::uint8_t*>(picture.pixels().data()),
                                 stride * std::size_t(features.height), int(stride)))
             throw DotwerkError("its WebP data cannot be decoded");
-        dropAlpha(picture);
+        layOnPaper(picture);
         sink(std::move(picture));
         return;
     }
@@ -67,7 +71,7 @@ void decodeWebp(std::string_view bytes, const FrameSink& sink) {
             throw DotwerkError("its WebP animation cannot be decoded");
         Picture frame(int(info.canvas_width), int(info.canvas_height));
         std::memcpy(frame.pixels().data(), canvas, frame.pixels().size() * sizeof(Rgb));
-        dropAlpha(frame);
+        layOnPaper(frame);
         if (!sink(std::move(frame))) return;
     }
 }

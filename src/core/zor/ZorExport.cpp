@@ -4,7 +4,9 @@
 #include "core/fontgen/CompactFont.h"
 #include "core/fontgen/FontHeader.h"
 #include "core/fontgen/GfxFont.h"
+#include "core/shell/CName.h"
 #include "core/shell/CSource.h"
+#include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
 
 #include <array>
@@ -299,9 +301,12 @@ ZorExportTexts buildCExportCp1250(const ZorFont& font, ZorExportOptions& options
     if (fromCode > toCode || !font.containsCode(fromCode) || !font.containsCode(toCode))
         throw DotwerkError("Wrong export range: " + std::to_string(fromCode) + " - " +
                            std::to_string(toCode));
+    const std::string id = exportId(font, options);
+    requireCName(id, options.name.empty() ? "Font name \"" + cp1250ToUtf8(font.name) + "\" gives the C name " +
+                                                cp1250ToUtf8(id) + ", but"
+                                          : std::string("name"));
     options.orientation = orientation;
     options.orientationDigit = orientationDigit(orientation);
-    const std::string id = exportId(font, options);
 
     ZorExportTexts texts;
     {

@@ -56,7 +56,8 @@ struct ZorExportTexts {
 // else a blank.
 std::string commentChar(int code);
 
-// The identifier of all three texts: name + cell width + "x" + cell height, used as typed.
+// The identifier of all three texts: name + cell width + "x" + cell height. buildCExport refuses
+// one that cannot name a C object.
 std::string exportId(const ZorFont& font);
 // The same, or the name the options give.
 std::string exportId(const ZorFont& font, const ZorExportOptions& options);
@@ -75,7 +76,8 @@ CharBlock emitCharBytes(const ZorFont& font, const ZorChar& c, int code, ExportL
 InkFont zorInkFont(const ZorFont& font, const ZorExportOptions& options, int fromCode, int toCode);
 
 // The single-file source, the paired source and the paired header for the codes fromCode..toCode;
-// remembers the orientation in `options`. Throws DotwerkError for a range outside the font or upside down.
+// remembers the orientation in `options`. Throws DotwerkError for a range outside the font or upside
+// down, and for a font name that gives no C name (the message names the character).
 ZorExportTexts buildCExport(const ZorFont& font, ZorExportOptions& options, ByteOrientation orientation,
                             int fromCode, int toCode);
 

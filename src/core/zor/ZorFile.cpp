@@ -72,6 +72,47 @@ std::string textAfterColon(std::string line) {
     return line;
 }
 
+// What a font imported from a BDF keeps beyond the format's fields, noted after the header's comment
+// (which every reader skips) and only where it is not the default, so other fonts' files stay as
+// they always were: " [charset cp1251] [descent 2] [origin 1]".
+std::string layoutNotes(const ZorFont& font) {
+    std::string notes;
+    if (font.charset != &cp1250Set()) notes += " [charset " + font.charset->name() + "]";
+    if (font.descent != 0) notes += " [descent " + std::to_string(font.descent) + "]";
+    if (font.originX != 0) notes += " [origin " + std::to_string(font.originX) + "]";
+    return notes;
+}
+
+struct FontLayoutNotes {
+    const CharacterSet* charset = &cp1250Set();
+    int descent = 0;
+    int originX = 0;
+};
+
+// The word behind "[key " up to "]" in the header's comment.
+std::optional<std::string> noteValue(const std::string& comment, const std::string& key) {
+    const auto at = comment.find("[" + key + " ");
+    if (at == std::string::npos) return std::nullopt;
+    const auto start = at + key.size() + 2;
+    const auto end = comment.find(']', start);
+    if (end == std::string::npos) return std::nullopt;
+    return comment.substr(start, end - start);
+}
+
+// A note that makes no sense for the font (an unknown set, a baseline outside the cell) is ignored:
+// the font reads as it would have before the notes existed.
+FontLayoutNotes readLayoutNotes(const std::string& comment, int cellWidth, int cellHeight) {
+    FontLayoutNotes notes;
+    if (const auto name = noteValue(comment, "charset"))
+        if (const CharacterSet* set = findCharacterSet(*name)) notes.charset = set;
+    if (const auto text = noteValue(comment, "descent"))
+        if (const auto value = parseInt32(*text); value && *value >= 0 && *value < cellHeight) notes.descent = *value;
+    if (const auto text = noteValue(comment, "origin"))
+        if (const auto value = parseInt32(*text); value && *value >= 0 && *value < cellWidth + kMaxCellSize)
+            notes.originX = *value;
+    return notes;
+}
+
 } // namespace
 
 std::string splitField(std::string& line, char delimiter) {
@@ -93,7 +134,8 @@ std::string formatFontFile(const ZorFont& font) {
     out += font.extRange ? "!" : "-";
     out += "," + std::to_string(font.count()) + "," + std::to_string(font.firstCode) + "," +
            std::to_string(font.cellWidth) + "," + std::to_string(font.cellHeight) + "," +
-           (font.proportional ? "proportional" : "fixed") + "," + font.name + kHeaderComment + "\r\n";
+           (font.proportional ? "proportional" : "fixed") + "," + font.name + kHeaderComment + layoutNotes(font) +
+           "\r\n";
     if (font.extRange) {
         out += "unsorted string: " + font.unsortedText + "\r\n";
         out += "sorted string: " + font.sortedText + "\r\n";
@@ -133,6 +175,7 @@ ZorFont parseFontFile(const std::string& text) {
              " run past code " + std::to_string(kMaxCode));
     const bool proportional = splitField(header, ',') == "proportional";
     const std::string name = splitField(header, ':');
+    const FontLayoutNotes notes = readLayoutNotes(header, cellWidth, cellHeight);
 
     // Every character needs its line and cellHeight pixel lines; check before building anything.
     const std::size_t firstBlock = extRange ? 3 : 1;
@@ -144,6 +187,9 @@ ZorFont parseFontFile(const std::string& text) {
     ZorFont font = makeFont(firstCode, firstCode + count - 1, cellWidth, cellHeight, name, extRange,
                             unsortedText, sortedText);
     font.proportional = proportional;
+    font.charset = notes.charset;
+    font.descent = notes.descent;
+    font.originX = notes.originX;
     std::size_t at = firstBlock;
     for (auto& c : font.chars) {
         const std::size_t lineNumber = at + 1;

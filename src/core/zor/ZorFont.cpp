@@ -71,6 +71,12 @@ void ZorModel::newFont(int firstCode, int lastCode, int cellWidth, int cellHeigh
         makeFont(firstCode, lastCode, cellWidth, cellHeight, name, extRange, unsortedText, sortedText));
 }
 
+void ZorModel::setCharset(const CharacterSet& set) {
+    if (!hasFont_ || font_.charset == &set) return;
+    font_.charset = &set;
+    editor_.fontUnsaved = true;
+}
+
 void ZorModel::replaceFont(ZorFont font) {
     font_ = std::move(font);
     hasFont_ = true;

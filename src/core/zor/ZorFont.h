@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/shell/CharacterSet.h"
 #include "core/shell/Picture.h"
 
 #include <functional>
@@ -41,6 +42,13 @@ struct ZorFont {
     std::string unsortedText;
     std::string sortedText;
     std::vector<ZorChar> chars;
+    // What the codes stand for: the character imported from a system font, the comments of the C
+    // export, the BDF's registry.
+    const CharacterSet* charset = &cp1250Set();
+    // Where a glyph's pen and baseline lie in its cell, for BDF: the rows of the cell below the baseline
+    // and the columns left of the pen (a font whose glyphs reach left of it). The .lxf keeps them.
+    int descent = 0;
+    int originX = 0;
 
     int count() const { return int(chars.size()); }
     int lastCode() const { return firstCode + count() - 1; }
@@ -105,6 +113,8 @@ class ZorModel {
     // Replaces the font by a ready one (a read file); loads character 0, clears both change flags.
     void replaceFont(ZorFont font);
     void setName(const std::string& name);
+    // What the codes stand for; the file keeps it, so the font counts as unsaved.
+    void setCharset(const CharacterSet& set);
 
     void loadCharIntoEditor(int index);
     // Stores the editing image as the current character (fitted to cellHeight) and updates `defined`;

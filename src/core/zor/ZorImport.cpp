@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/zor/ZorImport.h"
 
-#include <string_view>
+#include <string>
 
 namespace dotwerk::zor {
 
@@ -35,10 +35,10 @@ int blankColumnsFromLeft(const Picture& picture) {
 
 } // namespace
 
-BitImage renderCharFromFont(TextRenderer& renderer, int code, ZorImportState& state, int width, int height) {
+BitImage renderCharFromFont(TextRenderer& renderer, char32_t character, ZorImportState& state, int width,
+                            int height) {
     renderer.setFont(FontChoice{state.fontName, state.pointSize, FontStyle::Regular});
-    const char byte = char(code & 0xFF);
-    const std::string_view text(&byte, 1);
+    const std::u32string text(1, character);
     Picture picture(width, height, kWhite);
     const auto drawAt = [&](int x, int y) {
         picture.fill(kWhite);
@@ -62,6 +62,10 @@ BitImage renderCharFromFont(TextRenderer& renderer, int code, ZorImportState& st
     return image;
 }
 
+int baselineOffsetY(const ZorFont& font, TextRenderer& renderer, int cellHeight) {
+    return font.descent > 0 ? cellHeight - font.descent - renderer.ascent() : 0;
+}
+
 void importAllChars(ZorModel& model, TextRenderer& renderer, ZorImportState& state, int keepRow,
                     const std::function<void(int row)>& showRow) {
     if (!model.hasFont()) return;
@@ -69,11 +73,17 @@ void importAllChars(ZorModel& model, TextRenderer& renderer, ZorImportState& sta
     const int width = model.editImage().width();
     const int height = model.editImage().height();
     const int count = model.font().count();
+    if (state.keepBaseline) {
+        renderer.setFont(FontChoice{state.fontName, state.pointSize, FontStyle::Regular});
+        state.offsetX = 0;
+        state.offsetY = baselineOffsetY(model.font(), renderer, height);
+    }
     for (int i = 0; i < count; ++i) {
         model.loadCharIntoEditor(i);
         if (showRow) showRow(i);
-        state.autoPlace = true;
-        model.replaceEditImage(renderCharFromFont(renderer, model.font().firstCode + i, state, width, height));
+        state.autoPlace = !state.keepBaseline;
+        const char32_t character = model.font().charset->drawnCharacter(CharCode(model.font().firstCode + i));
+        model.replaceEditImage(renderCharFromFont(renderer, character, state, width, height));
         model.writeCharToFont();
         model.loadCharIntoEditor(i);
     }

@@ -229,7 +229,7 @@ void PixelFontEditWindow::beginStrip(int glyphHeight, const QString& description
     emit corrected();
 }
 
-void PixelFontEditWindow::addGlyph(Picture glyph, std::uint8_t code) {
+void PixelFontEditWindow::addGlyph(Picture glyph, CharCode code) {
     const int index = int(strip_.size());
     strip_.push_back({std::move(glyph), code});
     const Picture& picture = strip_.back().picture;
@@ -253,11 +253,12 @@ void PixelFontEditWindow::selectGlyph(int index) {
     const GlyphRaster& entry = strip_[std::size_t(index)];
     charLabel_->setFont(characterFont_);
     codeLabel_->setText(QStringLiteral("ASCII = (%1)").arg(int(entry.code)));
-    charLabel_->setText(fromCp1250(std::string(1, char(entry.code))));
+    const char32_t character = charset_->drawnCharacter(entry.code);
+    charLabel_->setText(QString::fromUcs4(&character, 1));
     widthLabel_->setText(QStringLiteral("width = %1").arg(entry.picture.width()));
     heightLabel_->setText(QStringLiteral("height = %1").arg(entry.picture.height()));
     showWorkingGlyph(entry.picture);
-    selectedCode_ = entry.code;
+    selectedCode_ = int(entry.code);
     selectedIndex_ = index;
     base_ = working_;
     dirty_ = false;
@@ -364,7 +365,7 @@ void PixelFontEditWindow::gridEdited() {
 
 void PixelFontEditWindow::save() {
     for (std::size_t i = 0; i < strip_.size(); ++i)
-        if (strip_[i].code == selectedCode_) {
+        if (int(strip_[i].code) == selectedCode_) {
             strip_[i].picture = working_;
             entries_[i]->setPicture(working_);
             dirty_ = false;

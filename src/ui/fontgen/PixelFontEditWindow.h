@@ -34,7 +34,9 @@ class PixelFontEditWindow : public QWidget {
     void hideStripRow(); // "bitmaps are beeing calculated, wait ..."
     void resetEditor();
     void beginStrip(int glyphHeight, const QString& description);
-    void addGlyph(Picture picture, std::uint8_t code);
+    void addGlyph(Picture picture, CharCode code);
+    // What the codes of the glyphs added next stand for (shown beside the grid).
+    void setCharacterSet(const CharacterSet& set) { charset_ = &set; }
     void showStripRow();
     void selectGlyph(int index);
     // A click on a strip entry: an unsaved edit of the glyph being left is offered for saving first.
@@ -96,6 +98,7 @@ class PixelFontEditWindow : public QWidget {
     std::vector<GlyphPictureBox*> entries_;
     int nextX_ = 5;
     int selectedCode_ = 0;
+    const CharacterSet* charset_ = &cp1250Set();
     int selectedIndex_ = -1;
     bool dirty_ = false;               // the working glyph has changes not saved into the strip
     int corrections_ = 0;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/fontgen/ProfileDialog.h"
 
+#include "core/fontgen/FontDeclarations.h"
 #include "core/shell/Error.h"
+#include "ui/fontgen/ProfileStore.h"
+#include "ui/shell/CNameField.h"
 #include "core/shell/Text.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
@@ -18,10 +21,12 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringListModel>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,11 +43,35 @@ QLineEdit* namedEdit(QWidget* parent, const char* name) {
     return edit;
 }
 
+// Asks for the new name of a profile file; the typed name, or an empty text when cancelled.
+QString askNewName(QWidget* parent, const QString& current) {
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("RenameProfile"));
+    dialog.setWindowTitle(QStringLiteral("Zmień nazwę pliku profilu"));
+    dialog.setLabelText(QStringLiteral("Nowa nazwa pliku profilu:"));
+    dialog.setTextValue(current);
+    return runModal(dialog) == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+// Open, rename and delete need a chosen file: without one the user is told the folder holds none.
+bool warnedNoChoice(const QComboBox* list) {
+    if (list->currentIndex() >= 0) return false;
+    showWarning(QStringLiteral("Brak plików konfiguracyjnych    "));
+    return true;
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string block;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) block += "\r\n";
+        block += lines[i];
+    }
+    return block;
+}
+
 } // namespace
 
-ProfileDialog::ProfileDialog(OutputProfile& activeProfile, std::function<void(const QString&)> loadByName,
-                             QWidget* parent)
-    : QDialog(parent), profile_(activeProfile), loadByName_(std::move(loadByName)) {
+ProfileDialog::ProfileDialog(ProfileStore& store, QWidget* parent) : QDialog(parent), store_(store) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Konfiguracja danych wyjściowych"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -57,6 +86,8 @@ ProfileDialog::ProfileDialog(OutputProfile& activeProfile, std::function<void(co
     profileRow->addWidget(new QLabel(QStringLiteral("Profil:"), this));
     profiles_ = new DropDownComboBox(this);
     profiles_->setObjectName(QStringLiteral("cbProfile"));
+    profiles_->setModel(store_.model());
+    ProfileStore::keepChoiceByName(profiles_);
     profileRow->addWidget(profiles_, 1);
     auto* open = new QToolButton(this);
     open->setObjectName(QStringLiteral("btnOpenProfile"));
@@ -66,8 +97,18 @@ ProfileDialog::ProfileDialog(OutputProfile& activeProfile, std::function<void(co
     save->setObjectName(QStringLiteral("btnSaveProfile"));
     save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     save->setToolTip(QStringLiteral("Zapisz plik profilu"));
-    profileRow->addWidget(open);
-    profileRow->addWidget(save);
+    auto* rename = new QToolButton(this);
+    rename->setObjectName(QStringLiteral("btnRenameProfile"));
+    rename->setText(QStringLiteral("Zmień nazwę"));
+    rename->setToolTip(QStringLiteral("Zmień nazwę pliku profilu"));
+    auto* remove = new QToolButton(this);
+    remove->setObjectName(QStringLiteral("btnDeleteProfile"));
+    remove->setText(QStringLiteral("Usuń"));
+    remove->setToolTip(QStringLiteral("Usuń plik profilu"));
+    for (auto* button : {open, save, rename, remove}) {
+        button->setFocusPolicy(Qt::StrongFocus); // tool buttons take no focus by default
+        profileRow->addWidget(button);
+    }
     layout->addLayout(profileRow);
 
     auto* padding = new QGroupBox(QStringLiteral(" Padding Removal "), this);
@@ -104,6 +145,16 @@ ProfileDialog::ProfileDialog(OutputProfile& activeProfile, std::function<void(co
     fontInfo_ = namedEdit(names, "edFontInfo");
     type8_ = namedEdit(names, "ed8bit");
     type16_ = namedEdit(names, "ed16bit");
+    // Checked as typed: what these fields hold goes into the font's C text.
+    const std::pair<QLineEdit*, DeclarationRole> declarations[] = {
+        {bitmaps_, DeclarationRole::Bitmaps}, {charInfo_, DeclarationRole::CharInfo}, {fontInfo_, DeclarationRole::FontInfo}};
+    for (const auto& [edit, role] : declarations)
+        checkCTextField(edit, CTextKind::Declaration,
+                        [role](const std::string& text) { return declarationProblem(text, role); });
+    checkCTextField(type8_, CTextKind::TypeName,
+                    [](const std::string& text) { return integerTypeProblem(text, "8-bit typ"); });
+    checkCTextField(type16_, CTextKind::TypeName,
+                    [](const std::string& text) { return integerTypeProblem(text, "16-bit typ"); });
     namesLayout->addRow(QStringLiteral("Bitmaps:"), bitmaps_);
     namesLayout->addRow(QStringLiteral("Character info:"), charInfo_);
     namesLayout->addRow(QStringLiteral("Font info:"), fontInfo_);
@@ -133,6 +184,13 @@ ProfileDialog::ProfileDialog(OutputProfile& activeProfile, std::function<void(co
     includesLayout->addLayout(includeButtons);
     layout->addWidget(includes, 1);
 
+    // What keeps the fields from making C that compiles, while it lasts.
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("lbProblem"));
+    problem_->setWordWrap(true);
+    problem_->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    layout->addWidget(problem_);
+
     auto* bottom = new QHBoxLayout;
     nationalChars_ = new QCheckBox(QStringLiteral("National characters from file"), this);
     nationalChars_->setObjectName(QStringLiteral("cbNationalChars"));
@@ -140,108 +198,176 @@ ProfileDialog::ProfileDialog(OutputProfile& activeProfile, std::function<void(co
     applyButton->setObjectName(QStringLiteral("btnApply"));
     applyButton->setDefault(true);
     applyButton->setToolTip(QStringLiteral("Use these settings and close"));
+    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    cancelButton->setAutoDefault(false);
+    cancelButton->setToolTip(QStringLiteral("Close and keep the profile in use as it was"));
     bottom->addWidget(nationalChars_);
     bottom->addStretch(1);
     bottom->addWidget(applyButton);
+    bottom->addWidget(cancelButton);
     layout->addLayout(bottom);
 
-    connect(profiles_, &DropDownComboBox::aboutToDropDown, this, &ProfileDialog::refillProfileList);
+    connect(profiles_, &DropDownComboBox::aboutToDropDown, &store_, &ProfileStore::refresh);
     connect(open, &QToolButton::clicked, this, &ProfileDialog::openProfile);
     connect(save, &QToolButton::clicked, this, &ProfileDialog::saveProfileFile);
+    connect(rename, &QToolButton::clicked, this, &ProfileDialog::renameProfileFile);
+    connect(remove, &QToolButton::clicked, this, &ProfileDialog::deleteProfileFile);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(clear, &QPushButton::clicked, this, [this] {
         includes_->clear();
         includes_->setFocus();
     });
     connect(defaults, &QPushButton::clicked, this,
             [this] { includes_->setText(fromCp1250(joinCrlf(defaultIncludeBlock()))); });
-    connect(nationalChars_, &QCheckBox::clicked, this,
+    for (auto* edit : {bitmaps_, charInfo_, fontInfo_, type8_, type16_})
+        connect(edit, &QLineEdit::textChanged, this, &ProfileDialog::showProblem);
+    connect(includes_, &QsciScintilla::textChanged, this, &ProfileDialog::showProblem);
+    connect(nationalChars_, &QCheckBox::toggled, this,
             [](bool checked) { appSettings().writeBool("national_chars", checked); });
     connect(applyButton, &QPushButton::clicked, this, &ProfileDialog::apply);
+    // The file the fields came from follows a rename and is gone after a delete.
+    connect(&store_, &ProfileStore::renamed, this, [this](const QString& from, const QString& to) {
+        if (sourceName_ == from) sourceName_ = to;
+    });
+    connect(&store_, &ProfileStore::removed, this, [this](const QString& name) {
+        if (sourceName_ != name) return;
+        sourceName_.clear();
+        sourceValues_.reset();
+    });
 
-    refillProfileList();
     if (auto* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
 QComboBox* ProfileDialog::profileList() const { return profiles_; }
 
-void ProfileDialog::refillProfileList() {
-    profiles_->clear();
-    for (const auto& name : listProfiles(toPath(profileFolder()))) profiles_->addItem(QString::fromStdString(name));
-    profiles_->setCurrentIndex(-1);
+void ProfileDialog::showInUse() {
+    store_.refresh();
+    setFieldValues(store_.active());
+    sourceName_ = store_.activeName();
+    sourceValues_ = store_.activeFileValues();
+    profiles_->setCurrentIndex(profiles_->findText(sourceName_));
+    if (sourceName_.isEmpty()) profiles_->setCurrentIndex(-1);
+    setCheckedSilently(nationalChars_, appSettings().readBool("national_chars", false));
 }
 
-void ProfileDialog::loadSelectedByName() {
-    loadByName_(profiles_->currentIndex() >= 0 ? profiles_->currentText() : QString());
-}
-
-void ProfileDialog::dialogToProfile() {
+OutputProfile ProfileDialog::fieldValues() const {
+    OutputProfile p;
     // The editor's lines: a break at the very end adds no empty line.
-    profile_.includeBlock = splitLines(toCp1250(includes_->text()));
-    profile_.heightMode = heightMode_->currentIndex();
-    profile_.widthMode = widthMode_->currentIndex();
-    profile_.interspacePixels = parseInt32Or(toCp1250(interspace_->text()), 0);
-    profile_.spacePixels = parseInt32Or(toCp1250(space_->text()), 0);
-    profile_.type8 = toCp1250(type8_->text());
-    profile_.type16 = toCp1250(type16_->text());
-    profile_.bitmapsDecl = toCp1250(bitmaps_->text());
-    profile_.charInfoDecl = toCp1250(charInfo_->text());
-    profile_.fontInfoDecl = toCp1250(fontInfo_->text());
-    profile_.clampNumbers();
+    p.includeBlock = splitLines(toCp1250(includes_->text()));
+    p.heightMode = heightMode_->currentIndex();
+    p.widthMode = widthMode_->currentIndex();
+    p.interspacePixels = parseInt32Or(toCp1250(interspace_->text()), 0);
+    p.spacePixels = parseInt32Or(toCp1250(space_->text()), 0);
+    p.type8 = toCp1250(type8_->text());
+    p.type16 = toCp1250(type16_->text());
+    p.bitmapsDecl = toCp1250(bitmaps_->text());
+    p.charInfoDecl = toCp1250(charInfo_->text());
+    p.fontInfoDecl = toCp1250(fontInfo_->text());
+    p.clampNumbers();
+    return p;
 }
 
-void ProfileDialog::profileToDialog() {
-    std::string block;
-    for (std::size_t i = 0; i < profile_.includeBlock.size(); ++i) {
-        if (i) block += "\r\n";
-        block += profile_.includeBlock[i];
-    }
-    includes_->setText(fromCp1250(block));
-    profile_.clampNumbers(); // a mode outside the list would show no selection and be saved as -1
-    heightMode_->setCurrentIndex(profile_.heightMode);
-    widthMode_->setCurrentIndex(profile_.widthMode);
-    interspace_->setText(QString::number(profile_.interspacePixels));
-    space_->setText(QString::number(profile_.spacePixels));
-    type8_->setText(fromCp1250(profile_.type8));
-    type16_->setText(fromCp1250(profile_.type16));
-    bitmaps_->setText(fromCp1250(profile_.bitmapsDecl));
-    charInfo_->setText(fromCp1250(profile_.charInfoDecl));
-    fontInfo_->setText(fromCp1250(profile_.fontInfoDecl));
+void ProfileDialog::setFieldValues(const OutputProfile& profile) {
+    OutputProfile p = profile;
+    p.clampNumbers(); // a mode outside the list would show no selection and be saved as -1
+    includes_->setText(fromCp1250(joinedLines(p.includeBlock)));
+    heightMode_->setCurrentIndex(p.heightMode);
+    widthMode_->setCurrentIndex(p.widthMode);
+    interspace_->setText(QString::number(p.interspacePixels));
+    space_->setText(QString::number(p.spacePixels));
+    type8_->setText(fromCp1250(p.type8));
+    type16_->setText(fromCp1250(p.type16));
+    bitmaps_->setText(fromCp1250(p.bitmapsDecl));
+    charInfo_->setText(fromCp1250(p.charInfoDecl));
+    fontInfo_->setText(fromCp1250(p.fontInfoDecl));
 }
+
+bool ProfileDialog::fieldsEdited() const { return !sourceValues_ || storedForm(fieldValues()) != *sourceValues_; }
 
 void ProfileDialog::openProfile() {
-    if (profiles_->currentIndex() < 0) {
-        showWarning(QStringLiteral("Brak plików konfiguracyjnych    "));
+    if (warnedNoChoice(profiles_)) return;
+    const QString name = profiles_->currentText();
+    if (fieldsEdited() &&
+        !askQuestion(QStringLiteral("Ustawienia w oknie nie są zapisane w pliku profilu.\nWczytać %1 i porzucić je?")
+                         .arg(name)))
         return;
-    }
-    loadSelectedByName();
-    profileToDialog();
+    const OutputProfile values = store_.read(name);
+    setFieldValues(values);
+    sourceName_ = name;
+    sourceValues_ = values;
+}
+
+std::optional<std::string> ProfileDialog::problem() const { return profileProblem(fieldValues()); }
+
+void ProfileDialog::showProblem() {
+    const auto reason = problem();
+    problem_->setText(reason ? QString::fromStdString(*reason) : QString());
+}
+
+bool ProfileDialog::refuseProblem() {
+    const auto reason = problem();
+    if (!reason) return false;
+    showError(QString::fromStdString(*reason));
+    return true;
 }
 
 void ProfileDialog::saveProfileFile() {
-    dialogToProfile();
+    if (refuseProblem()) return;
+    const OutputProfile values = fieldValues();
     FileRequest request;
     request.folder = profileFolder();
     request.filters = {QStringLiteral("Plik profilu (*.ini)")};
     request.proposedName = profiles_->currentText().trimmed();
-    const QString path = chooseFile(QApplication::activeWindow(), request);
+    const QString path = chooseFile(this, request);
     if (path.isEmpty()) return;
     try {
-        saveProfile(toPath(path), profile_);
+        const QString name = store_.save(path, values);
+        if (name.isEmpty()) return; // saved elsewhere: the fields still count as from their own file
+        sourceName_ = name;
+        sourceValues_ = store_.read(name);
+        profiles_->setCurrentIndex(profiles_->findText(name));
+    } catch (const DotwerkError& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+void ProfileDialog::renameProfileFile() {
+    if (warnedNoChoice(profiles_)) return;
+    const QString from = profiles_->currentText();
+    const QString typed = askNewName(this, from);
+    if (typed.trimmed().isEmpty()) return;
+    try {
+        const QString to = QString::fromStdString(profileFileName(typed.toStdString()));
+        if (to == from) return;
+        store_.rename(from, to);
+        profiles_->setCurrentIndex(profiles_->findText(to));
+    } catch (const DotwerkError& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+void ProfileDialog::deleteProfileFile() {
+    if (warnedNoChoice(profiles_)) return;
+    const QString name = profiles_->currentText();
+    const bool inUse = name == store_.activeName();
+    const QString question = inUse ? QStringLiteral("Usunąć plik profilu %1?\nJego ustawienia zostaną w użyciu, "
+                                                    "ale nie będą zapisane w żadnym pliku.")
+                                   : QStringLiteral("Usunąć plik profilu %1?");
+    if (!askQuestion(question.arg(name))) return;
+    try {
+        store_.remove(name);
+        profiles_->setCurrentIndex(-1);
     } catch (const DotwerkError& e) {
         showError(QString::fromStdString(e.what()));
     }
 }
 
 void ProfileDialog::apply() {
-    dialogToProfile();
+    if (refuseProblem()) return;
+    store_.use(fieldValues(), sourceName_, sourceValues_);
     accept();
-}
-
-void ProfileDialog::showEvent(QShowEvent* event) {
-    profileToDialog();
-    setCheckedSilently(nationalChars_, appSettings().readBool("national_chars", false));
-    QDialog::showEvent(event);
 }
 
 } // namespace dotwerk

@@ -28,8 +28,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
 
 namespace dotwerk {
 
@@ -95,6 +99,10 @@ TextTabController::TextTabController(const TextTabWidgets& widgets, OutputProfil
     if (w_.widthMode) connect(w_.widthMode, &QComboBox::currentIndexChanged, this, ask);
     if (w_.bitsPerPixel) connect(w_.bitsPerPixel, &QComboBox::currentIndexChanged, this, ask);
     if (w_.memo) connect(w_.memo, &QPlainTextEdit::textChanged, this, ask);
+    if (w_.charset)
+        connect(w_.charset, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (index >= 0) setCharacterSet(w_.charset->itemData(index).toString().toStdString());
+        });
     if (w_.horizontal) connect(w_.horizontal, &QRadioButton::toggled, this, ask);
     if (w_.binaryVersion) connect(w_.binaryVersion, &QCheckBox::toggled, this, ask);
 }
@@ -107,6 +115,28 @@ void TextTabController::fillRangeList() {
     for (const auto& caption : rangeCaptions())
         w_.rangeCombo->addItem(fromCp1250(caption));
     w_.rangeCombo->setCurrentIndex(0);
+}
+
+void TextTabController::fillCharsetList() {
+    if (!w_.charset) return;
+    const QSignalBlocker blocker(w_.charset);
+    w_.charset->clear();
+    for (const CharacterSet& set : characterSets())
+        w_.charset->addItem(QString::fromStdString(set.title() + " (" + set.name() + ")"),
+                            QString::fromStdString(set.name()));
+    w_.charset->setCurrentIndex(0);
+}
+
+void TextTabController::setCharacterSet(const std::string& name) {
+    const CharacterSet* set = findCharacterSet(name);
+    if (!set) set = &cp1250Set();
+    if (w_.charset) {
+        const QSignalBlocker blocker(w_.charset);
+        w_.charset->setCurrentIndex(std::max(0, w_.charset->findData(QString::fromStdString(set->name()))));
+    }
+    if (set == charset_) return;
+    charset_ = set;
+    flashTimer_->start();
 }
 
 void TextTabController::readNationalCharacters() {
@@ -129,6 +159,27 @@ std::string TextTabController::memoText() const {
     return w_.memo ? withCrlfBreaks(toCp1250(exactText(w_.memo))) : std::string();
 }
 
+std::u32string TextTabController::memoCharacters() const {
+    if (!w_.memo) return {};
+    const QList<uint> ucs4 = exactText(w_.memo).toUcs4();
+    return std::u32string(ucs4.begin(), ucs4.end());
+}
+
+CodeList TextTabController::memoCodes(const std::u32string& text) const {
+    std::u32string missing;
+    CodeList codes = textCodes(text, *charset_, &missing);
+    if (!missing.empty()) throw DotwerkError(cannotRepresentMessage(*charset_, missing));
+    return codes;
+}
+
+namespace {
+
+bool isBlank(std::u32string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char32_t c) { return c <= 32; });
+}
+
+} // namespace
+
 TextTabController::FontInputs TextTabController::readFontInputs() const {
     FontInputs in;
     in.fontName = toCp1250(w_.fontCombo->currentText());
@@ -147,8 +198,8 @@ int TextTabController::bitsPerPixel() const {
 void TextTabController::updateFlashCost() {
     flashTimer_->stop();
     if (!w_.flashCost) return;
-    const std::string text = memoText();
-    if (isBlankText(text)) {
+    const std::u32string text = memoCharacters();
+    if (isBlank(text)) {
         w_.flashCost->setText(QStringLiteral("Flash: -"));
         w_.flashCost->setToolTip(QString());
         return;
@@ -156,7 +207,7 @@ void TextTabController::updateFlashCost() {
     try {
         const FontInputs in = readFontInputs();
         renderer_->setFont(in.choice);
-        const std::string list = normaliseChars(text);
+        const CodeList list = memoCodes(text);
         const RasterOptions options = rasterOptions();
         const Band band = dotwerk::measureBand(*renderer_, list, options);
         std::vector<std::pair<int, int>> sizes;
@@ -177,6 +228,7 @@ void TextTabController::updateFlashCost() {
 RasterOptions TextTabController::rasterOptions() const {
     RasterOptions options;
     options.widthMode = profile_.widthMode;
+    options.charset = charset_;
     // While "import to:" is ticked the cell comes from the Davud Ezev Azodovudo's "X:" and "Y:".
     if (w_.importTo && w_.importTo->isChecked())
         options.importCell = ImportCell{w_.charSizeX ? parseInt32Or(toCp1250(w_.charSizeX->text()), 0) : 0,
@@ -189,6 +241,17 @@ void TextTabController::addRange() {
     for (int i = 0; i < w_.rangeCombo->count(); ++i)
         entries.push_back(toCp1250(w_.rangeCombo->itemText(i)));
     const bool national = appSettings().readBool("national_chars", false);
+    if (!national && *charset_ != cp1250Set()) {
+        // A range of codes gives the characters of those codes in the chosen set.
+        const std::u32string range = rangeCharacters(w_.rangeCombo->currentIndex(), *charset_);
+        if (!range.empty()) {
+            w_.memo->moveCursor(QTextCursor::End);
+            w_.memo->insertPlainText(QString::fromUcs4(range.data(), qsizetype(range.size())));
+        }
+        if (!(w_.importTo && w_.importTo->isChecked())) rasterise();
+        w_.memo->setFocus();
+        return;
+    }
     const std::string text =
         addRangeText(toCp1250(exactText(w_.memo)), w_.rangeCombo->currentIndex(), entries, national);
     w_.memo->setPlainText(fromCp1250(text));
@@ -214,12 +277,12 @@ QFont memoFont(const FontChoice& choice) {
 bool TextTabController::measureBandOrThrow() {
     const FontInputs in = readFontInputs();
     w_.memo->setFont(memoFont(in.choice));
-    const std::string text = memoText();
-    if (isBlankText(text)) return false;
+    const std::u32string text = memoCharacters();
+    if (isBlank(text)) return false;
     {
         BusyCursor busy;
         renderer_->setFont(in.choice);
-        band_ = dotwerk::measureBand(*renderer_, normaliseChars(text), rasterOptions());
+        band_ = dotwerk::measureBand(*renderer_, memoCodes(text), rasterOptions());
         if (w_.heightLabel) w_.heightLabel->setText(QStringLiteral("%1 px").arg(band_.glyphHeight()));
         QCoreApplication::processEvents();
     }
@@ -236,7 +299,7 @@ void TextTabController::measureBand() {
 
 void TextTabController::rasterise() {
     // A second run started while one runs (events are handled once during a run) is ignored.
-    if (rasterising_ || isBlankText(memoText())) return;
+    if (rasterising_ || isBlank(memoCharacters())) return;
     // New glyphs replace the strip: corrections that no saved source holds are not dropped unasked.
     if (fontEdit_->holdsUnsavedCorrections() &&
         !askQuestion(QStringLiteral("\"Pixel Font Edit\" holds corrected glyphs that no saved source file has yet.\n\n"
@@ -256,10 +319,11 @@ void TextTabController::rasterise() {
         labelFont = in.choice;
         const FontNameParts names = makeNameParts(in.fontName, in.sizeText, in.style);
         BusyCursor busy;
-        const std::string text = memoText();
+        const std::u32string text = memoCharacters();
         const RasterOptions options = rasterOptions();
         renderer_->setFont(in.choice);
-        GlyphStrip strip = rasteriseGlyphs(*renderer_, text, normaliseChars(text), band_, options);
+        GlyphStrip strip = rasteriseGlyphs(*renderer_, text, memoCodes(text), band_, options);
+        fontEdit_->setCharacterSet(*charset_);
         if (!strip.empty()) {
             const std::string head = in.fontName + " " + names.fontSizeText + "pt" + names.styleSuffix;
             const std::string widths =
@@ -355,8 +419,8 @@ bool TextTabController::generate() {
 }
 
 bool TextTabController::runGenerator() {
-    const std::string text = memoText();
-    if (isBlankText(text)) return false;
+    const std::u32string text = memoCharacters();
+    if (isBlank(text)) return false;
 
     const std::string fontName = toCp1250(w_.fontCombo->currentText());
     const std::string sizeText = toCp1250(w_.fontSize->currentText());
@@ -379,6 +443,8 @@ bool TextTabController::runGenerator() {
                                toPath(QDir::cleanPath(QFileInfo(binaryPath).absolutePath())).string());
     }
     input.binaryMode = !binaryPath.isEmpty();
+    // The companion's table names the file that is written, whatever name the user chose.
+    if (input.binaryMode) input.binFileName = toCp1250(QFileInfo(binaryPath).fileName());
 
     BusyCursor busy;
     FontInputs in = readFontInputs();
@@ -386,8 +452,9 @@ bool TextTabController::runGenerator() {
     renderer_->setFont(in.choice);
     if (w_.sourceFontName) w_.sourceFontName->setText(fromCp1250(input.names.fontId + ".c"));
 
-    input.charList = normaliseChars(text);
-    input.widths = measureGlyphWidths(*renderer_, text, input.charList, rasterOptions());
+    input.codes = memoCodes(text);
+    input.charset = charset_;
+    input.widths = measureGlyphWidths(*renderer_, text, input.codes, rasterOptions());
     input.strip = &fontEdit_->strip();
     input.glyphHeight = band_.glyphHeight();
     input.downSpaceText = w_.downSpace ? toCp1250(w_.downSpace->text()) : std::string("1");

@@ -39,6 +39,7 @@ struct TextTabWidgets {
     QComboBox* fontStyle = nullptr;         // "cboxFontStyle"
     QComboBox* fontSize = nullptr;          // "cboxFontSize"
     QComboBox* rangeCombo = nullptr;        // "ComboBox1"
+    QComboBox* charset = nullptr;           // "cboxCharset": the character set of the codes
     QPlainTextEdit* memo = nullptr;         // "Memo1"
     QLabel* heightLabel = nullptr;          // "Label1"
     QCheckBox* showBitmap = nullptr;        // "CheckBox2" "Pokazuj Bitmapę"
@@ -77,6 +78,11 @@ class TextTabController : public QObject {
     // reads the national characters file when the settings say so (the last creation step).
     void fillRangeList();
     void readNationalCharacters();
+    // The character set of the codes: the drop-down's entries (every set, cp1250 first), the one
+    // chosen, by name as --charset takes it. An unknown name chooses cp1250.
+    void fillCharsetList();
+    const CharacterSet& characterSet() const { return *charset_; }
+    void setCharacterSet(const std::string& name);
 
     void addRange();        // "Dodaj wybrane znaki"
     void rasterise();       // "odśwież", width mode change
@@ -115,6 +121,9 @@ class TextTabController : public QObject {
     struct FontInputs;
     FontInputs readFontInputs() const; // throws DotwerkError for a size that is no whole number
     std::string memoText() const;      // Windows-1250, line breaks as CR LF
+    std::u32string memoCharacters() const;
+    // The codes of the text in the character set; throws DotwerkError naming characters it lacks.
+    CodeList memoCodes(const std::u32string& text) const;
     RasterOptions rasterOptions() const;
     int bitsPerPixel() const;
     bool measureBandOrThrow(); // false when the text is blank
@@ -127,6 +136,7 @@ class TextTabController : public QObject {
     Band band_;
     bool rasterising_ = false;
     int stripBits_ = 1; // bits a pixel of the glyphs in the strip
+    const CharacterSet* charset_ = &cp1250Set();
     QTimer* flashTimer_ = nullptr;
     std::function<void(const ZorHandOver&)> openZor_;
     std::function<void(const FontCodeInput&)> generated_;

@@ -16,8 +16,20 @@ namespace dotwerk {
 
 namespace {
 
+// What choosing the entry sets, then the addressing mode it assumes.
 QString presetToolTip(const DisplayPreset& preset) {
-    return QString::fromStdString(describeDisplayPreset(preset));
+    const QString size = preset.width > 0 ? QStringLiteral("%1 x %2").arg(preset.width).arg(preset.height)
+                                          : QStringLiteral("the size as it is");
+    return QStringLiteral("Sets %1, %2, Inverted %3, Include header size %4.\n")
+               .arg(size, QString::fromLatin1(byteOrientationName(preset.orientation)),
+                    preset.inverted ? QStringLiteral("on") : QStringLiteral("off"),
+                    preset.header ? QStringLiteral("on") : QStringLiteral("off")) +
+           QString::fromStdString(describeDisplayPreset(preset));
+}
+
+QString customToolTip() {
+    return QStringLiteral("Sets the size, byte orientation, Inverted and Include header size that a display or a "
+                          "drawing library wants");
 }
 
 } // namespace
@@ -36,8 +48,7 @@ DisplayPresetBox::DisplayPresetBox(const Targets& targets, QWidget* parent) : QW
         combo_->addItem(QString::fromStdString(preset.name));
         combo_->setItemData(combo_->count() - 1, presetToolTip(preset), Qt::ToolTipRole);
     }
-    combo_->setToolTip(QStringLiteral("Sets the size, byte orientation and Inverted that a display or a "
-                                      "drawing library wants"));
+    combo_->setToolTip(customToolTip());
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     layout->addWidget(label);
     layout->addWidget(combo_, 1);
@@ -47,6 +58,7 @@ DisplayPresetBox::DisplayPresetBox(const Targets& targets, QWidget* parent) : QW
     connect(targets_.height, &QComboBox::editTextChanged, this, &DisplayPresetBox::controlChanged);
     connect(targets_.orientation, &QButtonGroup::idToggled, this, &DisplayPresetBox::controlChanged);
     connect(targets_.inverted, &QCheckBox::toggled, this, &DisplayPresetBox::controlChanged);
+    if (targets_.header) connect(targets_.header, &QCheckBox::toggled, this, &DisplayPresetBox::controlChanged);
 }
 
 void DisplayPresetBox::chosen(int index) {
@@ -75,6 +87,8 @@ void DisplayPresetBox::chosen(int index) {
     // Set, not clicked: "Inverted" is disabled while "BMP file" is chosen, and a preset still sets it.
     if (auto* button = targets_.orientation->button(int(preset.orientation))) button->setChecked(true);
     targets_.inverted->setChecked(preset.inverted);
+    // The header as --display leaves it: a table sent to the display as it is has none.
+    if (targets_.header) targets_.header->setChecked(preset.header);
     applying_ = false;
     combo_->setToolTip(presetToolTip(preset));
 }
@@ -93,7 +107,8 @@ bool DisplayPresetBox::matches(const DisplayPreset& preset) const {
                              targets_.height->currentText() != QString::number(preset.height)))
         return false;
     return targets_.orientation->checkedId() == int(preset.orientation) &&
-           targets_.inverted->isChecked() == preset.inverted;
+           targets_.inverted->isChecked() == preset.inverted &&
+           (!targets_.header || targets_.header->isChecked() == preset.header);
 }
 
 void DisplayPresetBox::controlChanged() {
@@ -104,8 +119,18 @@ void DisplayPresetBox::controlChanged() {
 void DisplayPresetBox::showCustom() {
     const QSignalBlocker quiet(combo_);
     combo_->setCurrentIndex(0);
-    combo_->setToolTip(QStringLiteral("Sets the size, byte orientation and Inverted that a display or a "
-                                      "drawing library wants"));
+    combo_->setToolTip(customToolTip());
+}
+
+QString DisplayPresetBox::presetName() const {
+    return combo_->currentIndex() > 0 ? combo_->currentText() : QString();
+}
+
+void DisplayPresetBox::showPreset(const QString& name) {
+    const int index = name.isEmpty() ? 0 : std::max(0, combo_->findText(name));
+    const QSignalBlocker quiet(combo_);
+    combo_->setCurrentIndex(index);
+    combo_->setToolTip(index > 0 ? presetToolTip(displayPresets()[std::size_t(index - 1)]) : customToolTip());
 }
 
 } // namespace dotwerk

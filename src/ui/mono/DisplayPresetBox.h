@@ -25,6 +25,7 @@ class DisplayPresetBox : public QWidget {
         QComboBox* height = nullptr;
         QButtonGroup* orientation = nullptr; // button ids are ByteOrientation values
         QCheckBox* inverted = nullptr;
+        QCheckBox* header = nullptr; // "Include header size"
         // A new size starts a blank picture: with a drawing on it the user is asked first.
         const WorkingPicture* picture = nullptr;
         // Takes the size the fields show at once (typing waits for a pause before it does).
@@ -34,6 +35,12 @@ class DisplayPresetBox : public QWidget {
     DisplayPresetBox(const Targets& targets, QWidget* parent = nullptr);
 
     QComboBox* comboBox() const { return combo_; }
+    // The chosen preset's name; empty for "custom".
+    QString presetName() const;
+    // Shows the preset of that name (or "custom") without setting anything.
+    void showPreset(const QString& name);
+    // Goes back to "custom" when the controls no longer match the chosen preset.
+    void recheck() { controlChanged(); }
 
   private:
     void chosen(int index);

@@ -2,6 +2,7 @@
 // The graphics tab's widgets and their wiring; what the controls do is in GraphicsFrameActions.cpp.
 
 #include "ui/mono/GraphicsFrame.h"
+#include "ui/shell/CNameField.h"
 #include "ui/shell/DisplayPreview.h"
 
 #include "core/shell/StoredValue.h"
@@ -17,6 +18,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QFontInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSplitter>
@@ -36,6 +40,19 @@
 namespace dotwerk {
 
 namespace {
+
+// The stamp starts in `wanted`; where that family is not installed, a named installed one stands
+// in, and the field says so, instead of a name that quietly draws in another font.
+void chooseStampFont(QFontComboBox* box, const QString& wanted) {
+    QString family = wanted;
+    if (!QFontDatabase::hasFamily(wanted)) {
+        family = QFontInfo(QFont(wanted)).family();
+        if (!QFontDatabase::hasFamily(family)) family = QFontDatabase::families().value(0);
+        box->setToolTip(QStringLiteral("%1 is not installed; %2 stands in for it").arg(wanted, family));
+    }
+    box->setCurrentFont(QFont(family));
+    box->setEditText(family);
+}
 
 QLabel* smallCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -130,6 +147,10 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent) {
     lowerArea_->setFrameShape(QFrame::NoFrame);
     lowerArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lowerArea_->setWidget(buildLowerPanel());
+    // Scrolling is up and down only: the panel is never narrower than its controls and the scroll
+    // bar beside them, so no button is cut off at its right edge.
+    lowerArea_->setMinimumWidth(lowerArea_->widget()->minimumSizeHint().width() +
+                                lowerArea_->verticalScrollBar()->sizeHint().width());
     // Another orientation, inversion, header or compression: the display preview decodes afresh.
     connect(orientationButtons_, &QButtonGroup::idToggled, this, [this] { updateDisplayPreview(); });
     for (QCheckBox* box : {rle_, inverted_, includeSize_})
@@ -266,7 +287,7 @@ QWidget* GraphicsFrame::buildTextBar() {
     layout->addWidget(invertText_);
     font_ = new QFontComboBox(bar);
     font_->setObjectName(QStringLiteral("FontCombo"));
-    font_->setEditText(QStringLiteral("Tahoma"));
+    chooseStampFont(font_, QStringLiteral("Tahoma"));
     font_->setMinimumWidth(120);
     second->addWidget(font_, 1);
     fontStyle_ = new QComboBox(bar);
@@ -412,6 +433,17 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     formatLayout->addWidget(bmpFile_, 2, 0);
     formatLayout->addWidget(saveButton_, 0, 1);
     formatLayout->addWidget(previewButton_, 1, 1);
+    copyCommandButton_ = toolButton(QStringLiteral("btnCopyCommand"), QStringLiteral("Copy command line"),
+                                    QStringLiteral("Put the dotwerk-cli command that writes these bytes on the "
+                                                   "clipboard (a drawing is saved as a picture first)"),
+                                    format);
+    addToManifestButton_ = toolButton(QStringLiteral("btnAddToManifest"), QStringLiteral("Add to dotwerk.ini"),
+                                      QStringLiteral("Add these settings to a firmware project's manifest as "
+                                                     "[mono:NAME], for dotwerk-cli build"),
+                                      format);
+    // Beside Save and Preview rather than in a row of their own: the picture box above keeps its room.
+    formatLayout->addWidget(copyCommandButton_, 0, 2);
+    formatLayout->addWidget(addToManifestButton_, 1, 2);
     layout->addWidget(format);
 
     rle_ = new QCheckBox(QStringLiteral("RLE Compress"), panel);
@@ -427,8 +459,9 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     checks->addWidget(inverted_, 0, 1);
     checks->addWidget(includeSize_, 1, 0, 1, 2);
     layout->addLayout(checks);
-    layout->insertWidget(layout->indexOf(orientationGroup_),
-                         new DisplayPresetBox({width_, height_, orientationButtons_, inverted_, &picture_, [this] { applySize(); }}, panel));
+    presetBox_ = new DisplayPresetBox(
+        {width_, height_, orientationButtons_, inverted_, includeSize_, &picture_, [this] { applySize(); }}, panel);
+    layout->insertWidget(layout->indexOf(orientationGroup_), presetBox_);
 
     statistics_ = new QWidget(panel);
     auto* statsLayout = new QGridLayout(statistics_);
@@ -458,6 +491,7 @@ QWidget* GraphicsFrame::buildLowerPanel() {
     nameRow->addWidget(new QLabel(QStringLiteral("table name:"), panel));
     tableName_ = new QLineEdit(QStringLiteral("picture"), panel);
     tableName_->setObjectName(QStringLiteral("Edit2"));
+    checkCTextField(tableName_, CTextKind::Name, [](const std::string& name) { return tableNameProblem(name); });
     nameRow->addWidget(tableName_, 1);
     layout->addLayout(nameRow);
     declaration_ = new QLabel(QStringLiteral("const uint8_t picture[] PROGMEM ="), panel);
@@ -496,15 +530,18 @@ void GraphicsFrame::connectControls() {
     connect(refreshTimer_, &QTimer::timeout, this, &GraphicsFrame::refreshAfterDrawing);
     connect(rebuildTimer_, &QTimer::timeout, this, &GraphicsFrame::rebuildGrid);
     connect(textTimer_, &QTimer::timeout, this, &GraphicsFrame::previewText);
-    connect(twoColour_, &QCheckBox::clicked, this, &GraphicsFrame::displaySettingChanged);
-    connect(blue_, &QRadioButton::clicked, this, &GraphicsFrame::displaySettingChanged);
-    connect(white_, &QRadioButton::clicked, this, &GraphicsFrame::displaySettingChanged);
-    connect(whiteBackground_, &QCheckBox::clicked, this, &GraphicsFrame::whiteBackgroundChanged);
+    // The state, not the click: a key, a click and a screen reader's toggle all end here. "white"
+    // toggles whenever the pair switches, so it alone stands for both.
+    connect(twoColour_, &QCheckBox::toggled, this, &GraphicsFrame::displaySettingChanged);
+    connect(white_, &QRadioButton::toggled, this, &GraphicsFrame::displaySettingChanged);
+    connect(whiteBackground_, &QCheckBox::toggled, this, &GraphicsFrame::whiteBackgroundChanged);
     for (auto* button : {avrGcc_, binFile_, bmpFile_})
         connect(button, &QRadioButton::toggled, this, &GraphicsFrame::outputFormatChanged);
     connect(tableName_, &QLineEdit::textChanged, this, &GraphicsFrame::tableNameChanged);
     connect(previewButton_, &QPushButton::clicked, this, &GraphicsFrame::previewCSource);
     connect(saveButton_, &QPushButton::clicked, this, &GraphicsFrame::saveToFile);
+    connect(copyCommandButton_, &QPushButton::clicked, this, &GraphicsFrame::copyCommandLine);
+    connect(addToManifestButton_, &QPushButton::clicked, this, &GraphicsFrame::addToManifest);
     // The picture box's menu: its actions are the box's own, so the menu is built by Qt on demand.
     auto* copy = new QAction(QStringLiteral("copy"), previewBox_);
     copy->setObjectName(QStringLiteral("miCopy"));
@@ -538,6 +575,10 @@ void GraphicsFrame::initialise() {
     picture_.reset(w, h);
     if (w == 128 && h == 64) picture_.load(demoPicture());
     picture_.startHistory();
+    shownSize_ = QSize(w, h);
+    importSettings_.level = std::uint32_t(store.readInt("frmGRlevel", std::int32_t(kDefaultLevelBgr))) & 0xFFFFFFu;
+    const int dither = store.readInt("frmGRdither", 0);
+    importSettings_.dither = dither >= 0 && dither <= 3 ? DitherMethod(dither) : DitherMethod::Level;
     redrawGrid();
     updateUndoButtons();
 

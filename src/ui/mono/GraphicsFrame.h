@@ -2,8 +2,10 @@
 #pragma once
 
 #include "core/mono/HexReader.h"
+#include "core/mono/MonoAsset.h"
 #include "core/mono/MonoOutput.h"
 #include "core/mono/WorkingPicture.h"
+#include "ui/shell/AssetActions.h"
 #include "core/shell/Snapshot.h"
 #include "ui/shell/Dialogs.h"
 
@@ -29,6 +31,7 @@ class QTimer;
 
 namespace dotwerk {
 
+class DisplayPresetBox;
 class DisplayPreview;
 class HexReaderWindow;
 class MonoPreviewWindow;
@@ -52,7 +55,9 @@ class GraphicsFrame : public QWidget {
     void setPicture(const Picture& picture);
     void recolourPicture();
     // Draws a pasted table into the picture in ink and background, then repaints it.
-    HexReadResult drawHexTable(const std::string& text, int width, HexOrientation orientation);
+    HexReadResult drawHexTable(const std::string& text, int width, ByteOrientation orientation);
+    // A table with our own header: the picture takes its size and its pixels.
+    void drawHeaderTable(const OwnHeaderTable& table);
     // Draws a one-bit picture (a guessed table) at the top left in ink and background, as the HEX
     // reader draws its bytes: pixels beyond the picture are skipped, the rest keep their colours.
     void drawBits(const BitImage& bits);
@@ -65,6 +70,25 @@ class GraphicsFrame : public QWidget {
     // The output settings as the controls show them.
     MonoOutputSettings outputSettings() const;
 
+    // The description the tab stands for: the output settings and display colours of the controls,
+    // and, while the picture is still what its import made of a file, that file with the settings
+    // of the import (size, crop, level, dithering).
+    MonoAsset description() const;
+    // Sets the controls and the import settings from a description; the picture stays as it is.
+    void setDescription(const MonoAsset& asset);
+    // The import window's handover of a file: the file's picture and how it was taken; the tab's
+    // picture becomes what core makes of them, the size fields take its size.
+    void setImported(const Picture& source, const QString& path, const MonoAsset& settings);
+    // The tab's output, from the one function the command line calls. Throws DotwerkError.
+    MonoAssetOutput buildOutput() const;
+    // The level and dithering the import window starts with (the last ones chosen).
+    MonoAsset importSettings() const { return importSettings_; }
+    void rememberConversion(std::uint32_t level, DitherMethod dither);
+
+    // "Copy command line" and "Add to dotwerk.ini"; the command line or the manifest's path, or
+    // nothing when cancelled.
+    QString copyCommandLine();
+    QString addToManifest();
     // What the save dialog offers: the chosen format's filter and the table name with its ending.
     FileRequest saveRequest(const QString& startFolder) const;
 
@@ -90,7 +114,6 @@ class GraphicsFrame : public QWidget {
     std::optional<QSize> validatedSize();
     void sizeEdited();
     void applySize();
-    void syncSizeFields();
     void scaleChanged(int position);
     void rebuildGrid();
     void gridPressed(QPoint pixel, QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -127,8 +150,19 @@ class GraphicsFrame : public QWidget {
     void tableNameChanged();
     void openHexReader();
 
-    // Packs afresh, refreshes the statistics; nothing when a message was shown instead.
-    std::optional<MonoOutput> packForOutput();
+    // The source and description the output is made from: the imported file while the picture is
+    // still what core makes of it, otherwise the drawing itself.
+    struct OutputSource {
+        Picture picture;
+        MonoAsset asset;
+    };
+    OutputSource outputSource() const;
+    AssetExport assetExport() const;
+    // The size fields follow every change of the picture's size (an import, a preset, undo).
+    void showPictureSize();
+    // Builds the output, refreshes the statistics and says a warning in the status bar; nothing
+    // when a message was shown instead.
+    std::optional<MonoAssetOutput> outputForSave();
     std::optional<std::vector<std::string>> buildCTableAndClipboard();
     void showStatistics(const MonoOutput& output);
     void previewCSource();
@@ -136,6 +170,10 @@ class GraphicsFrame : public QWidget {
     int brushSize() const;
 
     WorkingPicture picture_;
+    std::optional<Picture> importSource_; // the picture of the imported file
+    MonoAsset importSettings_;            // its path and how it was taken
+    QString lastSavedPath_;
+    QSize shownSize_;
     bool unsaved_ = false;
     class Document* document_ = nullptr;
     // The grid shows the picture, or the committed copy while a text preview is on it.
@@ -185,6 +223,9 @@ class GraphicsFrame : public QWidget {
     QRadioButton* bmpFile_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* previewButton_ = nullptr;
+    QPushButton* copyCommandButton_ = nullptr;
+    QPushButton* addToManifestButton_ = nullptr;
+    DisplayPresetBox* presetBox_ = nullptr;
     QCheckBox* rle_ = nullptr;
     QCheckBox* inverted_ = nullptr;
     QCheckBox* includeSize_ = nullptr;

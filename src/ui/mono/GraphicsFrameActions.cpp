@@ -15,6 +15,7 @@
 #include "ui/mono/HexReaderWindow.h"
 #include "ui/mono/PixelGridView.h"
 #include "ui/mono/TextStamp.h"
+#include "ui/shell/AssetActions.h"
 #include "ui/shell/Documents.h"
 #include "ui/shell/FormStorage.h"
 #include "ui/shell/Utilities.h"
@@ -29,11 +30,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -89,9 +92,21 @@ void GraphicsFrame::updateDisplayPreview() {
     try {
         const MonoOutputSettings settings = outputSettings();
         const BitImage bits = toMonoBitmap(picture_.picture());
-        displayPreview_->showPicture(buildMonoOutput(bits.view(), settings), settings, bits.width(), bits.height());
+        const MonoOutput output = buildMonoOutput(bits.view(), settings);
+        displayPreview_->showPicture(output, settings, bits.width(), bits.height());
+        // The sizes follow the picture and every option, not only the last save, and so does the
+        // warning about a C table too large for AVR GCC.
+        showStatistics(output);
+        const std::string warning = avrGcc_->isChecked() ? monoCArrayWarning(output) : std::string();
+        if (!warning.empty())
+            showStatus(this, QString::fromStdString(warning));
+        else if (auto* main = qobject_cast<QMainWindow*>(window());
+                 main && main->statusBar()->currentMessage().startsWith(QStringLiteral("The C array takes")))
+            main->statusBar()->clearMessage();
     } catch (const DotwerkError&) {
-        // A size field that is no number: the statistics say so when the user packs.
+        // A size field that is no number, or a picture too large: the statistics wait for a packable one.
+        for (QLabel* label : {normalSize_, compressedSize_, gain_}) label->setText(QStringLiteral("---"));
+        percent_->setText(QStringLiteral("--%"));
     }
 }
 
@@ -103,8 +118,12 @@ void GraphicsFrame::showPosition(QPoint pixel) {
 }
 
 void GraphicsFrame::setPicture(const Picture& picture) {
+    if (refreshTimer_->isActive()) refreshAfterDrawing();
     recordStep();
     picture_.setPicture(picture);
+    importSource_.reset();
+    importSettings_.input.clear();
+    shownSize_ = QSize(); // the fields take the new picture's size, whatever was typed meanwhile
     gridShowsCommitted_ = false;
     finishAction();
 }
@@ -115,7 +134,15 @@ void GraphicsFrame::recolourPicture() {
     redrawGrid();
 }
 
-HexReadResult GraphicsFrame::drawHexTable(const std::string& text, int width, HexOrientation orientation) {
+void GraphicsFrame::drawHeaderTable(const OwnHeaderTable& table) {
+    Picture bits(table.width, table.height, kBlack);
+    for (int y = 0; y < table.height; ++y)
+        for (int x = 0; x < table.width; ++x)
+            if (table.picture.pixel(x, y)) bits.setPixel(x, y, kWhite);
+    setPicture(bits);
+}
+
+HexReadResult GraphicsFrame::drawHexTable(const std::string& text, int width, ByteOrientation orientation) {
     const auto colours = picture_.colours();
     recordStep();
     auto result =
@@ -272,6 +299,7 @@ void GraphicsFrame::refreshAfterDrawing() {
 }
 
 void GraphicsFrame::finishAction() {
+    showPictureSize();
     redrawGrid();
     recordStep();
     updateUndoButtons();
@@ -284,7 +312,6 @@ void GraphicsFrame::undo() {
     unsaved_ = true;
     if (document_) document_->touched();
     gridShowsCommitted_ = false;
-    syncSizeFields();
     finishAction();
 }
 
@@ -295,20 +322,7 @@ void GraphicsFrame::redo() {
     unsaved_ = true;
     if (document_) document_->touched();
     gridShowsCommitted_ = false;
-    syncSizeFields();
     finishAction();
-}
-
-void GraphicsFrame::syncSizeFields() {
-    // An undone size change brings its numbers back into the fields, silently.
-    if (validatedSize() == QSize(picture_.width(), picture_.height())) return;
-    const QSignalBlocker blockWidth(width_), blockHeight(height_);
-    width_->setEditText(QString::number(picture_.width()));
-    height_->setEditText(QString::number(picture_.height()));
-    validatedSize();
-    const auto store = appSettings();
-    store.writeText("kw", width_->currentText().toStdString());
-    store.writeText("kh", height_->currentText().toStdString());
 }
 
 void GraphicsFrame::updateUndoButtons() {
@@ -422,6 +436,7 @@ void GraphicsFrame::outputFormatChanged() {
     rle_->setToolTip(QStringLiteral("Run-length compress the bytes") + forBmp);
     inverted_->setEnabled(!bmp);
     inverted_->setToolTip(QStringLiteral("Every bit the opposite of its pixel") + forBmp);
+    updateDisplayPreview();
 }
 
 void GraphicsFrame::tableNameChanged() {
@@ -438,11 +453,13 @@ void GraphicsFrame::showStatistics(const MonoOutput& output) {
     percent_->setText(QString::fromStdString(output.stats.percent));
 }
 
-std::optional<MonoOutput> GraphicsFrame::packForOutput() {
+std::optional<MonoAssetOutput> GraphicsFrame::outputForSave() {
     try {
-        const BitImage bits = toMonoBitmap(picture_.picture());
-        auto output = buildMonoOutput(bits.view(), outputSettings());
-        showStatistics(output);
+        auto output = buildOutput();
+        if (output.packed) showStatistics(*output.packed);
+        if (!output.warnings.empty()) showStatus(this, QString::fromStdString(output.warnings.front()));
+        if (!output.cText.empty())
+            QGuiApplication::clipboard()->setText(fromCp1250(cTableClipboardText(output.cText)));
         return output;
     } catch (const DotwerkError& e) {
         showError(QString::fromStdString(e.what()));
@@ -451,11 +468,9 @@ std::optional<MonoOutput> GraphicsFrame::packForOutput() {
 }
 
 std::optional<std::vector<std::string>> GraphicsFrame::buildCTableAndClipboard() {
-    const auto output = packForOutput();
-    if (!output) return std::nullopt;
-    auto lines = cTableLines(*output, outputSettings());
-    QGuiApplication::clipboard()->setText(fromCp1250(cTableClipboardText(lines)));
-    return lines;
+    auto output = outputForSave();
+    if (!output || output->cText.empty()) return std::nullopt;
+    return std::move(output->cText);
 }
 
 void GraphicsFrame::previewCSource() {
@@ -489,23 +504,18 @@ bool GraphicsFrame::saveToFile() {
     const auto store = appSettings();
     const QString folder =
         QString::fromStdString(store.readText("frmGrafikaSaveDLG", startFolder().toStdString()));
-    std::optional<std::vector<std::string>> lines;
-    std::optional<MonoOutput> output;
-    if (avrGcc_->isChecked()) {
-        if (!(lines = buildCTableAndClipboard())) return false;
-    } else if (binFile_->isChecked()) {
-        if (!(output = packForOutput())) return false;
-    }
+    // Built before the dialog, so that a picture that cannot be written is said before a name is asked.
+    const auto output = outputForSave();
+    if (!output) return false;
     const QString path = chooseFile(this, saveRequest(folder));
     if (path.isEmpty()) return false;
     store.writeText("frmGrafikaSaveDLG", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     try {
-        if (lines)
-            writeFileAtomically(toPath(path), joinCrlf(*lines));
-        else if (output)
-            writeFileAtomically(toPath(path), output->bytes);
+        if (bmpFile_->isChecked())
+            savePictureBmp(output->picture.picture(), path);
         else
-            savePictureBmp(picture_.picture(), path);
+            writeFileAtomically(toPath(path), output->bytes);
+        lastSavedPath_ = QFileInfo(path).absoluteFilePath();
     } catch (const DotwerkError& e) {
         showError(QString::fromStdString(e.what()));
         return false;
@@ -518,7 +528,8 @@ bool GraphicsFrame::saveToFile() {
 
 void GraphicsFrame::openHexReader() {
     delete hexReader_.data();
-    hexReader_ = new HexReaderWindow(this, width_->currentText(), height_->currentText());
+    hexReader_ = new HexReaderWindow(this, width_->currentText(), height_->currentText(),
+                                     ByteOrientation(orientationButtons_->checkedId()));
     hexReader_->setAttribute(Qt::WA_DeleteOnClose);
     FormStorage::placeBeside(hexReader_, gridArea_);
     hexReader_->show();

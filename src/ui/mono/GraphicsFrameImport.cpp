@@ -37,16 +37,22 @@ MonoPreviewWindow* GraphicsFrame::openPicturePreview(const QString& file) {
         return nullptr;
     }
     delete picturePreview_.data();
-    auto* window = new MonoPreviewWindow(*w, *h, this->window(), this);
+    const MonoAsset last = importSettings();
+    auto* window = new MonoPreviewWindow(*w, *h, this->window(), this, last.level, last.dither);
     picturePreview_ = window;
-    window->onAccepted = [this](const Picture& picture) { setPicture(picture); };
-    window->onTargetSize = [this](int width, int height) {
-        // The texts only: no new picture is started and nothing is stored.
-        const QSignalBlocker blockWidth(width_);
-        const QSignalBlocker blockHeight(height_);
-        width_->setEditText(QString::number(width));
-        height_->setEditText(QString::number(height));
+    window->onAccepted = [this](const PicturePreview::HandBack& back) {
+        // A file is kept as the source with the settings it was taken with; a capture or a paste is
+        // a picture of the window only.
+        try {
+            if (!back.path.empty())
+                setImported(back.source, QString::fromStdString(back.path), back.settings);
+            else
+                setPicture(back.result);
+        } catch (const DotwerkError& e) {
+            showError(QString::fromStdString(e.what()));
+        }
     };
+    window->onConversion = [this](std::uint32_t level, DitherMethod dither) { rememberConversion(level, dither); };
     connect(window, &QDialog::finished, window, &QObject::deleteLater);
     FormStorage::placeBeside(window, gridArea_);
     window->show();

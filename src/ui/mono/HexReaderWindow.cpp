@@ -35,7 +35,8 @@ namespace {
 const char* const kPrompt = "Paste here HEX data of desired picture";
 }
 
-HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText, const QString& heightText)
+HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText, const QString& heightText,
+                                 ByteOrientation orientation)
     : QWidget(frame ? frame->window() : nullptr, Qt::Window), frame_(frame) {
     setObjectName(QStringLiteral("frmHexfromC"));
     setWindowTitle(QStringLiteral("Read HEX from C file"));
@@ -56,16 +57,17 @@ HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText,
     vertical_->setObjectName(QStringLiteral("rbVerical"));
     horizontal_ = new QRadioButton(QStringLiteral("horizontal"), group);
     horizontal_->setObjectName(QStringLiteral("rbHorizontal"));
-    horizontal_->setChecked(true);
-    auto* t2b = new QCheckBox(QStringLiteral("T2B / B2T"), group);
+    (isVertical(orientation) ? vertical_ : horizontal_)->setChecked(true);
+    auto* t2b = reversed_ = new QCheckBox(QStringLiteral("T2B / B2T"), group);
     t2b->setObjectName(QStringLiteral("CheckBox1"));
-    t2b->setEnabled(false);
+    t2b->setChecked(orientation == ByteOrientation::B2T || orientation == ByteOrientation::L2R);
     auto* groupLayout = new QHBoxLayout(group);
     groupLayout->addWidget(vertical_);
     groupLayout->addWidget(horizontal_);
     groupLayout->addWidget(t2b);
 
     text_ = new QPlainTextEdit(this);
+    text_->setTabChangesFocus(true); // Tab and Shift+Tab leave the text as in every other field
     text_->setObjectName(QStringLiteral("RichEdit1"));
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -93,7 +95,8 @@ HexReaderWindow::HexReaderWindow(GraphicsFrame* frame, const QString& widthText,
     layout->addWidget(status_);
 
     convertButton->setToolTip(QStringLiteral("Draw the pasted bytes into the picture"));
-    t2b->setToolTip(QStringLiteral("Not available: vertical tables are always read top to bottom"));
+    t2b->setToolTip(QStringLiteral("The other bit order: vertical bytes with the top pixel in bit 7 (B2T), "
+                                   "horizontal bytes with the leftmost pixel in bit 0 (L2R)"));
     connect(convertButton, &QPushButton::clicked, this, &HexReaderWindow::convert);
     closeOnEscape(this);
     // A file dropped on the text reaches the window, which loads it, instead of its path landing in the text.
@@ -113,13 +116,33 @@ void HexReaderWindow::showEvent(QShowEvent* event) {
     text_->setFocus();
 }
 
+ByteOrientation HexReaderWindow::orientation() const {
+    const bool reversed = reversed_->isChecked();
+    if (vertical_->isChecked()) return reversed ? ByteOrientation::B2T : ByteOrientation::T2B;
+    return reversed ? ByteOrientation::L2R : ByteOrientation::R2L;
+}
+
 void HexReaderWindow::convert() {
     const int width = parseInt32Or(width_->text().toStdString(), 128);
-    const auto orientation = vertical_->isChecked() ? HexOrientation::Vertical : HexOrientation::Horizontal;
     // The pasted text is C source in the program's code page; a whole declaration with comments is
     // read from its braces. The text stays as the user pasted it.
-    const std::string pasted = toCp1250(text_->toPlainText());
-    const auto result = frame_->drawHexTable(hexTableBody(pasted), width, orientation);
+    const std::string body = hexTableBody(toCp1250(text_->toPlainText()));
+    // A table with our own header is read as the tab wrote it: the header gives the size.
+    const HexBytes bytes = readHexBytes(body);
+    if (!bytes.result.error) {
+        if (const auto table = readOwnHeaderTable(bytes.bytes, orientation(), parseInt32Or(height_->text().toStdString(), 0))) {
+            frame_->drawHeaderTable(*table);
+            width_->setText(QString::number(table->width));
+            height_->setText(QString::number(table->height));
+            status_->setText(QStringLiteral("%1 bytes read: a %2 x %3 picture with its %4header.")
+                                 .arg(bytes.result.bytesRead)
+                                 .arg(table->width)
+                                 .arg(table->height)
+                                 .arg(table->compressed ? QStringLiteral("RLE ") : QString()));
+            return;
+        }
+    }
+    const auto result = frame_->drawHexTable(body, width, orientation());
     if (!result.error) {
         status_->setText(QStringLiteral("%1 bytes drawn.").arg(result.bytesRead));
         return;
@@ -196,8 +219,8 @@ void HexReaderWindow::guess() {
     connect(panel, &GuessPanel::drawn, this, [this](const GuessCandidate& c) {
         width_->setText(QString::number(c.width));
         height_->setText(QString::number(c.height));
-        if (c.orientation == ByteOrientation::T2B) vertical_->setChecked(true);
-        if (c.orientation == ByteOrientation::R2L) horizontal_->setChecked(true);
+        (isVertical(c.orientation) ? vertical_ : horizontal_)->setChecked(true);
+        reversed_->setChecked(c.orientation == ByteOrientation::B2T || c.orientation == ByteOrientation::L2R);
     });
     panel->setWindowFlag(Qt::Window);
     FormStorage::placeBeside(panel, this);

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/shell/ByteOrientation.h"
+
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,13 +21,18 @@ class GraphicsFrame;
 class HexReaderWindow : public QWidget {
     Q_OBJECT
   public:
-    HexReaderWindow(GraphicsFrame* frame, const QString& widthText, const QString& heightText);
+    // Starts from the tab's size and byte orientation, so that the tab's own tables read back as written.
+    HexReaderWindow(GraphicsFrame* frame, const QString& widthText, const QString& heightText,
+                    ByteOrientation orientation = ByteOrientation::R2L);
 
     void convert();
     // Puts a C file's text into the window (a dropped .c or .h file).
     bool loadFile(const QString& path);
     // Opens the guess panel for the pasted table (a message when it holds no table).
     void guess();
+    // The orientation the controls give: vertical T2B (B2T with the box ticked), horizontal R2L
+    // (L2R with the box ticked).
+    ByteOrientation orientation() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -37,6 +45,7 @@ class HexReaderWindow : public QWidget {
     QLineEdit* height_;
     QRadioButton* vertical_;
     QRadioButton* horizontal_;
+    QCheckBox* reversed_;
     QPlainTextEdit* text_;
     QLabel* status_;
     bool showPrompt_ = true;

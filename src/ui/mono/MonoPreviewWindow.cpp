@@ -3,12 +3,14 @@
 
 #include "core/mono/WorkingPicture.h"
 #include "core/rgb/RgbFormat.h"
+#include "platform/rgb/RgbSource.h"
 #include "core/shell/Error.h"
 #include "platform/Paths.h"
 #include "platform/QtPicture.h"
 #include "ui/mono/DesktopCaptureWindow.h"
 #include "ui/mono/SelectionView.h"
 #include "ui/shell/Dialogs.h"
+#include "ui/shell/PictureFilter.h"
 #include "ui/shell/Utilities.h"
 
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <new>
 
 namespace dotwerk {
@@ -40,20 +43,12 @@ QString openFolder() {
     return folder.empty() ? startFolder() : QString::fromStdString(folder);
 }
 
-// The reader is chosen by the last four characters of the name; any other ending loads nothing.
-enum class Reader { None, Decoder, RgbFile };
-Reader readerFor(const QString& path) {
-    const QString ending = path.right(4).toLower();
-    if (ending == QLatin1String(".rg8") || ending == QLatin1String(".rg5")) return Reader::RgbFile;
-    for (const char* known : {".bmp", ".jpg", ".png", ".gif", ".ico"})
-        if (ending == QLatin1String(known)) return Reader::Decoder;
-    return Reader::None;
-}
-
 } // namespace
 
-MonoPreviewWindow::MonoPreviewWindow(int width, int height, QWidget* mainWindow, QWidget* parent)
+MonoPreviewWindow::MonoPreviewWindow(int width, int height, QWidget* mainWindow, QWidget* parent,
+                                     std::uint32_t level, DitherMethod dither)
     : QDialog(parent), preview_(width, height), mainWindow_(mainWindow) {
+    preview_.setConversion(level, dither);
     setObjectName(QStringLiteral("frmMonoPreview"));
     setWindowTitle(QStringLiteral("Picture preview"));
     setWindowModality(Qt::ApplicationModal);
@@ -121,12 +116,14 @@ void MonoPreviewWindow::buildWidgets() {
     level_->setTickPosition(QSlider::TicksBelow);
     level_->setSingleStep(0x010101); // one grey step per arrow key
     level_->setPageStep(int(PicturePreview::kLevelTick));
-    level_->setValue(int(kDefaultLevelBgr));
+    level_->setValue(int(std::clamp(preview_.level(), PicturePreview::kMinLevel, PicturePreview::kMaxLevel)));
     levelLayout->addWidget(level_);
     dither_ = named(new QComboBox(levelBox), "cbDither");
     dither_->addItems({QStringLiteral("none"), QStringLiteral("Floyd-Steinberg"), QStringLiteral("Atkinson"),
                        QStringLiteral("Bayer 4x4")});
-    dither_->setToolTip(QStringLiteral("dithering: shades of grey as patterns of dots"));
+    dither_->setToolTip(QStringLiteral("dithering: shades of grey as patterns of dots; the level above is the "
+                                       "brightness that comes out half white"));
+    dither_->setCurrentIndex(int(preview_.dither()));
     levelLayout->addWidget(dither_);
     auto* mono = named(new QPushButton(QStringLiteral("Convert mono 1bit"), levelBox), "btnMono");
     levelLayout->addWidget(mono);
@@ -177,10 +174,7 @@ void MonoPreviewWindow::openFileClicked() {
     request.mode = FileRequest::Mode::Open;
     request.caption = QStringLiteral("Open file");
     request.folder = openFolder();
-    request.filters = {QStringLiteral("All (*.jpg *.bmp *.png *.ico *.gif *.rg8 *.rg5)"),
-                       QStringLiteral("JPEG Image File (*.jpg)"), QStringLiteral("Bitmaps (*.bmp)"),
-                       QStringLiteral("PNG (*.png)"), QStringLiteral("Icons (*.ico)"), QStringLiteral("GIF (*.gif)"),
-                       QStringLiteral("RGB 8-bit 888 (*.rg8)"), QStringLiteral("RGB 16-bit 565 (*.rg5)")};
+    request.filters = pictureFileFilters();
     const QString path = chooseFile(this, request);
     if (!path.isEmpty()) openFile(path);
 }
@@ -189,17 +183,9 @@ void MonoPreviewWindow::openFile(const QString& path) {
     appSettings().writeText("frmGRopd1", QFileInfo(path).absolutePath().toStdString());
     Picture loaded;
     try {
+        // The same reader as the command line's: every ending of a picture format, in any case.
         const BusyCursor busy;
-        switch (readerFor(path)) {
-        case Reader::Decoder:
-            loaded = loadPictureFile(path);
-            break;
-        case Reader::RgbFile:
-            loaded = readRgbFile(toPath(path)).picture;
-            break;
-        case Reader::None:
-            break;
-        }
+        loaded = loadRgbSource(path).picture;
     } catch (const DotwerkError& e) {
         // The view and the result stay as they were.
         showError(QString::fromStdString(e.what()));
@@ -208,7 +194,7 @@ void MonoPreviewWindow::openFile(const QString& path) {
         showError(QStringLiteral("Not enough memory to open %1.").arg(QFileInfo(path).fileName()));
         return;
     }
-    preview_.load(std::move(loaded));
+    preview_.load(std::move(loaded), QFileInfo(path).absoluteFilePath().toStdString());
     preview_.showOriginalSize();
     const QSize area = viewArea_->viewport()->size();
     if (!preview_.loaded().isEmpty() && preview_.loaded().width() < area.width() &&
@@ -233,19 +219,34 @@ void MonoPreviewWindow::originalSizeClicked() {
 }
 
 void MonoPreviewWindow::fitClicked() {
-    preview_.fit();
+    // With nothing loaded there is nothing to fit: the target keeps its size. Too large a view is
+    // refused here, with its numbers.
+    try {
+        preview_.fit();
+    } catch (const DotwerkError& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
     view_->setSelectionSize(preview_.targetWidth(), preview_.targetHeight());
-    if (onTargetSize) onTargetSize(preview_.targetWidth(), preview_.targetHeight());
     showResult();
 }
 
 void MonoPreviewWindow::convert() {
     preview_.convert(std::uint32_t(level_->value()), DitherMethod(dither_->currentIndex()));
+    if (onConversion) onConversion(preview_.level(), preview_.dither());
     showResult();
 }
 
 void MonoPreviewWindow::okClicked() {
-    if (const auto picture = preview_.handBack(); picture && onAccepted) onAccepted(*picture);
+    preview_.setConversion(std::uint32_t(level_->value()), DitherMethod(dither_->currentIndex()));
+    std::optional<PicturePreview::HandBack> back;
+    try {
+        back = preview_.handBack();
+    } catch (const DotwerkError& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
+    if (back && onAccepted) onAccepted(*back);
     accept();
 }
 

@@ -26,7 +26,9 @@ class MonoPreviewWindow : public QDialog {
     Q_OBJECT
   public:
     // Target size W x H; mainWindow is hidden during a desktop capture and shown again at the end.
-    MonoPreviewWindow(int width, int height, QWidget* mainWindow, QWidget* parent = nullptr);
+    // The level and dithering start as the graphics tab last had them.
+    MonoPreviewWindow(int width, int height, QWidget* mainWindow, QWidget* parent = nullptr,
+                      std::uint32_t level = kDefaultLevelBgr, DitherMethod dither = DitherMethod::Level);
     ~MonoPreviewWindow() override;
 
     // What "Open file" does once a file was chosen (also a dropped file).
@@ -37,10 +39,10 @@ class MonoPreviewWindow : public QDialog {
     const PicturePreview& preview() const { return preview_; }
     DesktopCaptureWindow* captureWindow() const;
 
-    // "OK": the picture handed back (the graphics tab's setPicture).
-    std::function<void(const Picture&)> onAccepted;
-    // "dopasuj": the new target size for the graphics tab's size fields.
-    std::function<void(int width, int height)> onTargetSize;
+    // "OK": what is handed back (the graphics tab's setImported or setPicture).
+    std::function<void(const PicturePreview::HandBack&)> onAccepted;
+    // A new level or dithering, which the graphics tab remembers for the next opening.
+    std::function<void(std::uint32_t level, DitherMethod dither)> onConversion;
 
     void done(int result) override;
 

@@ -4,6 +4,8 @@
 #include "core/fontgen/FreeTypeRenderer.h"
 #include "platform/TextCodec.h"
 
+#include <QList>
+
 #include <algorithm>
 
 namespace dotwerk {
@@ -14,7 +16,8 @@ Picture renderTextStamp(const QString& text, const TextStampStyle& style, Rgb co
     // follows the mouse. Points at 96 dpi, as the displays are designed on: 12 points are 16 pixels.
     static FreeTypeRenderer renderer;
     renderer.setFont({toCp1250(style.family), std::clamp(style.pointSize, 1, 1000), fontStyleFromIndex(style.styleIndex)});
-    const std::string line = toCp1250(text);
+    const QList<uint> characters = text.toUcs4();
+    const std::u32string line(characters.begin(), characters.end());
     // Only the part that lands on the picture is ever seen: a huge font or a long text must not
     // make a huge scratch picture.
     const int w = std::clamp(std::min(renderer.textWidth(line), base.width() - x), 1, 65535);

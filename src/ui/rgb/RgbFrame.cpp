@@ -2,6 +2,7 @@
 #include "ui/rgb/RgbFrame.h"
 
 #include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
 #include "core/shell/StoredValue.h"
 #include "platform/Paths.h"
 #include "platform/QtPicture.h"
@@ -13,6 +14,7 @@
 #include "ui/shell/FormStorage.h"
 #include "ui/rgb/RgbPictureView.h"
 #include "ui/shell/DroppedFile.h"
+#include "ui/shell/PictureFilter.h"
 #include "ui/shell/Utilities.h"
 
 #include <QCheckBox>
@@ -258,7 +260,16 @@ QWidget* RgbFrame::buildRightBottom() {
     grid->addWidget(save, 5, 0, 1, 2);
     grid->addWidget(headerOnly_, 6, 0, 1, 2);
     grid->addWidget(noHeader_, 7, 0, 1, 2);
-    grid->setRowStretch(8, 1);
+    auto* copyCommand = named(new QPushButton(QStringLiteral("Copy command line"), panel), "btnCopyCommand");
+    copyCommand->setToolTip(QStringLiteral("Put the dotwerk-cli command that writes these bytes on the clipboard"));
+    auto* addToManifest = named(new QPushButton(QStringLiteral("Add to dotwerk.ini"), panel), "btnAddToManifest");
+    addToManifest->setToolTip(
+        QStringLiteral("Add these settings to a firmware project's manifest as [rgb:NAME], for dotwerk-cli build"));
+    grid->addWidget(copyCommand, 8, 0);
+    grid->addWidget(addToManifest, 8, 1);
+    grid->setRowStretch(9, 1);
+    connect(copyCommand, &QPushButton::clicked, this, &RgbFrame::copyCommandLine);
+    connect(addToManifest, &QPushButton::clicked, this, &RgbFrame::addToManifest);
 
     // The width applies when its box loses the focus, the height at every change.
     widthBox_->installEventFilter(this);
@@ -345,10 +356,7 @@ void RgbFrame::openClicked() {
     request.mode = FileRequest::Mode::Open;
     request.caption = QStringLiteral("Open");
     request.folder = storedFolder("frmRGBopd1");
-    request.filters = {QStringLiteral("All (*.jpg *.jpeg *.bmp *.png *.ico *.gif *.rg8 *.rg5)"),
-                       QStringLiteral("JPEG Image File (*.jpg *.jpeg)"), QStringLiteral("Bitmaps (*.bmp)"),
-                       QStringLiteral("PNG (*.png)"), QStringLiteral("Icons (*.ico)"), QStringLiteral("GIF (*.gif)"),
-                       QStringLiteral("RGB 8-bit 888 (*.rg8)"), QStringLiteral("RGB 16-bit 565 (*.rg5)")};
+    request.filters = pictureFileFilters();
     const QString path = chooseFile(this, request);
     if (!path.isEmpty()) openPicture(path);
 }
@@ -493,6 +501,51 @@ template <typename Work> bool RgbFrame::convert(Work&& work) {
     return !failure;
 }
 
+RgbAsset RgbFrame::description() const {
+    RgbAsset a = converter_.shaping();
+    a.input = converter_.hasSource() && !lastPath().isEmpty() ? QFileInfo(lastPath()).absoluteFilePath().toStdString()
+                                                               : std::string();
+    a.format = RgbFormat(format_->currentIndex());
+    a.order = bigEndian_->isChecked() ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
+    a.comment = trimRgbComment(toCp1250(comment_->text()));
+    a.cText = headerOnly_->isChecked();
+    a.header = !a.cText || !noHeader_->isChecked();
+    return a;
+}
+
+RgbAssetOutput RgbFrame::buildOutput() const {
+    if (!converter_.hasSource()) throw DotwerkError("There is no picture: open one first.");
+    return buildRgbAsset(converter_.source(), description());
+}
+
+AssetExport RgbFrame::assetExport() const {
+    RgbAsset asset = description();
+    const QString name = QString::fromStdString(asset.arrayName());
+    if (asset.out.empty())
+        asset.out = asset.cText ? (name + QStringLiteral(".h")).toStdString()
+                                : rgbFileName(name.toStdString(), asset.format);
+    AssetExport e;
+    e.kind = e.command = "rgb";
+    e.name = name;
+    e.options = asset.toOptions();
+    return e;
+}
+
+bool RgbFrame::hasPictureToExport() {
+    if (!converter_.preview().isEmpty() && !description().input.empty()) return true;
+    showWarning(QStringLiteral("There is no picture to convert yet: open one and take it with \"dopasuj\", "
+                               "\"jak oryginał\" or a selection."));
+    return false;
+}
+
+QString RgbFrame::copyCommandLine() {
+    return hasPictureToExport() ? copyAssetCommandLine(assetExport(), this) : QString();
+}
+
+QString RgbFrame::addToManifest() {
+    return hasPictureToExport() ? addAssetToManifest(assetExport(), this) : QString();
+}
+
 void RgbFrame::saveClicked() {
     if (converter_.preview().isEmpty()) {
         showWarning(
@@ -501,16 +554,12 @@ void RgbFrame::saveClicked() {
         return;
     }
     if (headerOnly_->isChecked()) {
-        const RgbFormat format = RgbFormat(format_->currentIndex());
-        const RgbByteOrder order =
-            bigEndian_->isChecked() ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
-        const std::string comment = trimRgbComment(toCp1250(comment_->text()));
-        const bool withHeader = !noHeader_->isChecked();
         convert([&] {
-            const auto lines =
-                buildRgbHeaderText(converter_.preview(), format, order, comment, withHeader, "empty");
+            const RgbAssetOutput output = buildOutput();
             if (auto* storage = FormStorage::of(&RgbHeaderWindow::instance())) storage->setField(viewArea_);
-            RgbHeaderWindow::instance().showLines(lines);
+            RgbHeaderWindow::instance().showLines(output.cText, QString::fromStdString(description().arrayName()) +
+                                                                    QStringLiteral(".h"));
+            showStatus(this, output.warnings.empty() ? QString() : QString::fromStdString(output.warnings.front()));
         });
         return;
     }
@@ -538,10 +587,14 @@ bool RgbFrame::saveWithDialog() {
 bool RgbFrame::saveRgbFile(const QString& path) {
     if (converter_.preview().isEmpty()) return false;
     storeFolderOf("frmRGBsv1", path);
-    const RgbFormat format = RgbFormat(format_->currentIndex());
-    const RgbByteOrder order = bigEndian_->isChecked() ? RgbByteOrder::BigEndian : RgbByteOrder::LittleEndian;
-    const std::string comment = trimRgbComment(toCp1250(comment_->text()));
-    if (!convert([&] { writeRgbFile(toPath(path), converter_.preview(), format, order, comment); })) return false;
+    // What the preview shows now, from the one function the command line calls.
+    const bool written = convert([&] {
+        RgbAsset asset = description();
+        asset.cText = false;
+        const RgbAssetOutput output = buildRgbAsset(converter_.source(), asset);
+        writeFileAtomically(toPath(QString::fromStdString(rgbFileName(path.toStdString(), asset.format))), output.bytes);
+    });
+    if (!written) return false;
     unsaved_ = false;
     if (document_) document_->touched();
     return true;

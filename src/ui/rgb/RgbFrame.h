@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/rgb/RgbAsset.h"
 #include "core/rgb/RgbConverter.h"
+#include "ui/shell/AssetActions.h"
 #include "core/shell/Snapshot.h"
 
 #include <QWidget>
@@ -43,6 +45,16 @@ class RgbFrame : public QWidget {
     bool unsavedWork() const { return unsaved_; }
 
     const RgbConverter& converter() const { return converter_; }
+
+    // The description the tab stands for: the opened file, how the preview is taken from it, and
+    // the format, comment and C text choices of the controls.
+    RgbAsset description() const;
+    // The tab's output, from the one function the command line calls. Throws DotwerkError.
+    RgbAssetOutput buildOutput() const;
+    // "Copy command line" and "Add to dotwerk.ini"; the command line or the manifest's path, or
+    // nothing when cancelled.
+    QString copyCommandLine();
+    QString addToManifest();
     // The path of the last picture opened on this tab, kept for the whole run.
     static QString lastOpenedPath();
 
@@ -64,6 +76,9 @@ class RgbFrame : public QWidget {
     void lcdSizeChanged();
     void formatChanged(int index);
     void saveClicked();
+    AssetExport assetExport() const;
+    // A picture is open and taken into the preview; a warning says what to do when not.
+    bool hasPictureToExport();
     void selectionPressed(QPoint at);
     void selectionDragged(QPoint at);
     void selectionReleased();

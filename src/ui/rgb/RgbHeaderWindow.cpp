@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/rgb/RgbHeaderWindow.h"
 
+#include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
+#include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "ui/shell/CodePane.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/Utilities.h"
 #include "ui/shell/FormStorage.h"
 
@@ -10,6 +14,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -35,10 +42,21 @@ RgbHeaderWindow::RgbHeaderWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     layout->addWidget(editor_);
     editor_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor_, &QWidget::customContextMenuRequested, this, &RgbHeaderWindow::showMenu);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 2, 4, 4);
+    auto* save = new QPushButton(QStringLiteral("Save as..."), this);
+    save->setObjectName(QStringLiteral("btnSaveAs"));
+    save->setToolTip(QStringLiteral("Write this text to a file (Ctrl+S)"));
+    save->setShortcut(QKeySequence::Save);
+    buttons->addStretch(1);
+    buttons->addWidget(save);
+    layout->addLayout(buttons);
+    connect(save, &QPushButton::clicked, this, &RgbHeaderWindow::saveAs);
     closeOnEscape(this);
 }
 
-void RgbHeaderWindow::showLines(const std::vector<std::string>& lines) {
+void RgbHeaderWindow::showLines(const std::vector<std::string>& lines, const QString& proposedName) {
+    proposedName_ = proposedName;
     QString text;
     for (const auto& line : lines) {
         text += fromCp1250(line);
@@ -63,6 +81,26 @@ void RgbHeaderWindow::paste() {
     editor_->setText(QApplication::clipboard()->text());
 }
 
+QString RgbHeaderWindow::saveAs() {
+    FileRequest request;
+    request.caption = QStringLiteral("Save the C text");
+    const std::string folder = appSettings().readText("frmRGBsvH", "");
+    request.folder = folder.empty() ? startFolder() : QString::fromStdString(folder);
+    request.filters = {QStringLiteral("C header (*.h)"), QStringLiteral("C source (*.c)"), QStringLiteral("All files (*)")};
+    request.proposedName = proposedName_.isEmpty() ? QStringLiteral("picture.h") : proposedName_;
+    const QString path = chooseFile(this, request);
+    if (path.isEmpty()) return {};
+    appSettings().writeText("frmRGBsvH", QFileInfo(path).absolutePath().toStdString());
+    try {
+        // The pane holds the text with CR LF line ends, as the program writes its C files.
+        writeFileAtomically(toPath(path), toCp1250(editor_->text()));
+    } catch (const DotwerkError& e) {
+        showError(QString::fromStdString(e.what()));
+        return {};
+    }
+    return path;
+}
+
 void RgbHeaderWindow::showMenu(const QPoint& at) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("PopupMenu1"));
@@ -70,6 +108,8 @@ void RgbHeaderWindow::showMenu(const QPoint& at) {
     menu.addSeparator();
     menu.addAction(QStringLiteral("Copy"), this, &RgbHeaderWindow::copy);
     menu.addAction(QStringLiteral("Paste"), this, &RgbHeaderWindow::paste);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Save as..."), this, &RgbHeaderWindow::saveAs);
     menu.exec(editor_->mapToGlobal(at));
 }
 

@@ -18,20 +18,25 @@ class RgbHeaderWindow : public QWidget {
   public:
     static RgbHeaderWindow& instance();
 
-    // Empties the pane, puts the lines (Windows-1250 bytes) into it and shows the window.
-    void showLines(const std::vector<std::string>& lines);
+    // Empties the pane, puts the lines (Windows-1250 bytes) into it and shows the window; "Save as"
+    // then proposes the file name given.
+    void showLines(const std::vector<std::string>& lines, const QString& proposedName = QString());
     QsciScintilla* editor() const { return editor_; }
 
     // The context menu's actions, also for scripted use.
     void selectAll();
     void copy();
     void paste();
+    // Writes the text as it stands in the pane (edits included) to a file the user picks; the path
+    // written, or nothing.
+    QString saveAs();
 
   private:
     explicit RgbHeaderWindow(QWidget* parent = nullptr);
     void showMenu(const QPoint& at);
 
     QsciScintilla* editor_ = nullptr;
+    QString proposedName_;
 };
 
 } // namespace dotwerk

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QKeyEvent>
 
 namespace dotwerk {
 
@@ -33,10 +34,39 @@ public:
     }
 };
 
+// Scintilla keeps every key: Tab would indent for ever and Escape would never reach a dialog. Here
+// Tab and Shift+Tab move the focus as in every other field, Ctrl+Tab puts a tab into the text, and
+// Escape goes on to the window.
+class KeyboardCodePane : public QsciScintilla {
+public:
+    using QsciScintilla::QsciScintilla;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && mods == Qt::NoModifier) {
+                QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+            if (key->key() == Qt::Key_Tab && mods == Qt::ControlModifier) {
+                if (!isReadOnly()) SendScintilla(SCI_TAB);
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape && !isListActive()) {
+                event->ignore();
+                return false;
+            }
+        }
+        return QsciScintilla::event(event);
+    }
+};
+
 } // namespace
 
 QsciScintilla* createCodePane(QWidget* parent, const QString& objectName, bool withGutter) {
-    auto* pane = new QsciScintilla(parent);
+    auto* pane = new KeyboardCodePane(parent);
     pane->setObjectName(objectName);
     pane->setUtf8(true);
     pane->setLexer(new ColouredCppLexer(pane));

@@ -61,7 +61,7 @@ PreviewScreen drawFontPreview(const FontCodeInput& input, const std::string& tex
     dw_font_info info{};
     info.DownSpace = std::uint8_t(parseInt32Or(input.downSpaceText, 0));
     info.heightPixels = std::uint8_t(input.glyphHeight);
-    info.startChar = std::uint8_t(input.charList.front());
+    info.startChar = std::uint8_t(input.codes.front());
     info.interspacePixels = std::uint8_t(input.profile.interspacePixels);
     info.spacePixels = std::uint8_t(input.profile.spacePixels);
     info.bitOrientation = std::uint8_t(bitOrientationValue(input.packing, 1));
@@ -191,7 +191,14 @@ void DisplayPreview::setScreen(PreviewScreen screen) {
 }
 
 std::string DisplayPreview::sampleText() const {
-    return text_ ? toCp1250(text_->text()) : std::string();
+    if (!text_) return {};
+    // The firmware draws a string of the font's own codes: each character through the font's set; one the
+    // set cannot hold (or a code beyond a byte) is left out rather than drawn as another character.
+    const CharacterSet& set = font_ ? *font_->charset : cp1250Set();
+    std::string codes;
+    for (const char32_t c : text_->text().toStdU32String())
+        if (const auto code = set.fromUnicode(c); code && *code > 0 && *code <= 0xFF) codes += char(*code);
+    return codes;
 }
 
 QSize DisplayPreview::displaySize() const {

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace dotwerk {
 
 namespace {
@@ -141,10 +143,34 @@ void FormStorage::restore() {
         // Where it fits, the owner's move() stands as Qt keeps it (frame and all).
         if (rect.left == placed.left() && rect.top == placed.top()) {
             window_->resize(rect.width, rect.height);
+            refitPending_ = true;
             return;
         }
     }
     applyPlacement(window_, std::move(request), field_);
+    placedByUs_ = window_->geometry();
+    refitPending_ = true;
+}
+
+void FormStorage::refitToRealFrame() {
+    const QWindow* handle = window_->windowHandle();
+    if (!handle || handle->frameMargins().isNull()) return; // no frame known yet (or none at all)
+    refitPending_ = false;
+    const QMargins m = handle->frameMargins();
+    const QRect outer = window_->frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(outer.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    if (area.contains(outer)) return;
+    // Smaller where the screen asks for it (never below the window's minimum), then moved in; a
+    // window that cannot fit keeps its title bar on the screen.
+    const int width = std::max(window_->minimumWidth(), std::min(window_->width(), area.width() - m.left() - m.right()));
+    const int height = std::max(window_->minimumHeight(), std::min(window_->height(), area.height() - m.top() - m.bottom()));
+    const int outerWidth = width + m.left() + m.right(), outerHeight = height + m.top() + m.bottom();
+    const int left = std::max(area.left(), std::min(outer.left(), area.left() + area.width() - outerWidth));
+    const int top = std::max(area.top(), std::min(outer.top(), area.top() + area.height() - outerHeight));
+    window_->setGeometry(left + m.left(), top + m.top(), width, height);
     placedByUs_ = window_->geometry();
 }
 
@@ -191,6 +217,10 @@ bool FormStorage::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Move:
         frameOf(window_); // learns the window manager's frame once there is one
+        break;
+    case QEvent::Paint:
+        // Painted means mapped, and a window manager frames a window before it maps it.
+        if (refitPending_) refitToRealFrame();
         break;
     case QEvent::Hide:
         if (saveWhenHidden_ && !event->spontaneous() && active()) {

@@ -65,6 +65,10 @@ private:
     FormPlacement placement_;
     bool shown_ = false;
     bool saveWhenHidden_ = false;
+    // Placed with a frame guessed before the window manager drew the real one: checked once the
+    // window shows (its first paint), and moved wholly onto its screen if the real frame differs.
+    bool refitPending_ = false;
+    void refitToRealFrame();
 };
 
 } // namespace dotwerk

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "ui/fontgen/ProfileDialog.h"
+#include "ui/fontgen/ProfileStore.h"
 #include "ui/mono/GraphicsFrame.h"
 #include "ui/rgb/RgbFrame.h"
 #include "ui/shell/AboutWindow.h"
@@ -31,6 +32,8 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
+#include <QStringListModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -126,6 +129,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     FormStorage::attach(this, objectName());
     profile_ = OutputProfile::startValues();
+    profiles_ = new ProfileStore(profile_, this);
     w_.window = this;
 
     buildMenus();
@@ -159,7 +163,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     creationStep();
 
     about_ = new AboutWindow(this);
-    profileDialog_ = new ProfileDialog(profile_, [this](const QString& name) { loadProfileByName(name); }, this);
+    profileDialog_ = new ProfileDialog(*profiles_, this);
     buildGlyphDocument();
 }
 
@@ -273,6 +277,15 @@ QWidget* MainWindow::buildTextTab() {
     rangeRow->addWidget(refresh);
     rangeRow->addWidget(clear);
     fontGrid->addLayout(rangeRow, 3, 0, 1, 3);
+    // The character set the codes of the font stand for (--charset).
+    auto* charsetRow = new QHBoxLayout;
+    w_.charset = named(new QComboBox(page), "cboxCharset");
+    w_.charset->setToolTip(QStringLiteral("Zestaw znaków: kody znaków czcionki (cp1250, inne strony kodowe, Unicode)"));
+    auto* charsetLabel = new QLabel(QStringLiteral("Zestaw znaków:"), page);
+    charsetLabel->setBuddy(w_.charset);
+    charsetRow->addWidget(charsetLabel);
+    charsetRow->addWidget(w_.charset, 1);
+    fontGrid->addLayout(charsetRow, 4, 0, 1, 3);
     top->addLayout(fontGrid, 1);
     auto* logo = named(new QLabel(page), "imgLogo");
     logo->setPixmap(logoPixmap());
@@ -348,9 +361,10 @@ QWidget* MainWindow::buildTextTab() {
         w_.memo->setFocus();
     });
     connect(w_.rangeCombo, &QComboBox::activated, this, [this] { textTab_->measureBand(); });
-    connect(w_.importTo, &QCheckBox::clicked, this, [this] { textTab_->importToClicked(); });
+    // Check boxes act on their state, however it changed (mouse, keyboard, accessibility).
+    connect(w_.importTo, &QCheckBox::toggled, this, [this] { textTab_->importToClicked(); });
     connect(w_.zorGo, &QPushButton::clicked, this, [this] { textTab_->zorGo(); });
-    connect(w_.showBitmap, &QCheckBox::clicked, this, &MainWindow::showBitmapClicked);
+    connect(w_.showBitmap, &QCheckBox::toggled, this, &MainWindow::showBitmapClicked);
     connect(w_.memo, &QPlainTextEdit::textChanged, this, [this] {
         if (!w_.memo->styleSheet().isEmpty()) w_.memo->setStyleSheet(QString());
     });
@@ -383,6 +397,7 @@ QWidget* MainWindow::buildOptionsArea() {
     auto addRow = [&](int row, const QString& label, QLineEdit*& edit, const char* name, const QString& value) {
         edit = named(new QLineEdit(value, group), name);
         edit->setFixedWidth(30);
+        edit->setValidator(new QIntValidator(0, 255, edit)); // the font record's uint8_t fields
         grid->addWidget(edit, row, 0);
         grid->addWidget(new QLabel(label, group), row, 1);
     };
@@ -417,6 +432,7 @@ QWidget* MainWindow::buildOptionsArea() {
     right->setSpacing(1);
     auto* profileList = named(new DropDownComboBox(area), "ComboBox2");
     profileList_ = profileList;
+    profileList->setModel(profiles_->model());
     profileList->setToolTip(QStringLiteral("Profil"));
     right->addWidget(profileList);
     w_.binaryVersion = named(new QCheckBox(QStringLiteral("utwórz wersję binarną"), area), "CheckBox1");
@@ -445,13 +461,17 @@ QWidget* MainWindow::buildOptionsArea() {
     right->addLayout(generateRow);
     layout->addLayout(right, 1);
 
-    connect(w_.quickSettings, &QCheckBox::clicked, this, &MainWindow::quickSettingsClicked);
+    connect(w_.quickSettings, &QCheckBox::toggled, this, &MainWindow::quickSettingsClicked);
     connect(w_.widthMode, &QComboBox::activated, this, &MainWindow::widthModeChosen);
     connect(w_.bitsPerPixel, &QComboBox::activated, this, &MainWindow::bitsPerPixelChosen);
     connect(profileList, &DropDownComboBox::aboutToDropDown, this, &MainWindow::refillProfileList);
     connect(profileList_, &QComboBox::activated, this,
-            [this](int index) { loadProfileByName(index >= 0 ? profileList_->itemText(index) : QString()); });
-    connect(w_.binaryVersion, &QCheckBox::clicked, this, [this] { w_.memo->setFocus(); });
+            [this](int index) { chooseProfile(index >= 0 ? profileList_->itemText(index) : QString()); });
+    connect(profiles_, &ProfileStore::activeChanged, this, &MainWindow::showProfileInUse);
+    connect(profiles_, &ProfileStore::valuesReplaced, this, &MainWindow::showProfileValues);
+    // A refreshed list names the profile in use again.
+    connect(profiles_->model(), &QAbstractItemModel::modelReset, this, &MainWindow::showProfileInUse);
+    connect(w_.binaryVersion, &QCheckBox::toggled, this, [this] { w_.memo->setFocus(); });
     connect(generate, &QPushButton::clicked, this, &MainWindow::generate);
     return area;
 }

@@ -24,6 +24,7 @@ namespace dotwerk {
 class AboutWindow;
 class GraphicsFrame;
 class ProfileDialog;
+class ProfileStore;
 class RgbFrame;
 
 // The main window ("Form1"): the input tabs on the left, the font generator's output on the right.
@@ -34,6 +35,7 @@ public:
     ~MainWindow() override;
 
     OutputProfile& activeProfile() { return profile_; }
+    ProfileStore* profiles() const { return profiles_; }
     TextTabController* textTab() const { return textTab_; }
     ProfileDialog* profileDialog() const { return profileDialog_; }
     AboutWindow* aboutWindow() const { return about_; }
@@ -52,7 +54,10 @@ public:
     // its spacing values and width mode into the quick settings. An empty name loads nothing real:
     // every field takes its missing-key value.
     void loadProfileByName(const QString& name);
-    // Fills the profile list anew from the profile folder, with no selection.
+    // The user chose a profile in the list: loaded, unless the profile in use holds values no file
+    // holds and the user keeps them when asked; the list then names the profile in use again.
+    void chooseProfile(const QString& name);
+    // Fills the profile list anew from the profile folder; the profile in use stays chosen.
     void refillProfileList();
 
     // The two save commands without their dialogs; false (after the error box) when writing failed.
@@ -103,6 +108,8 @@ private:
     void quickSettingsClicked(bool checked);
     void showBitmapClicked(bool checked);
     void widthModeChosen(int index);
+    void showProfileInUse();
+    void showProfileValues();
     void bitsPerPixelChosen(int index);
     void pasteIntoSourcePane();
     void copyFromSourcePane();
@@ -111,6 +118,7 @@ private:
     bool saveGlyphs();
 
     OutputProfile profile_;
+    ProfileStore* profiles_ = nullptr;
     TextTabWidgets w_;
     TextTabController* textTab_ = nullptr;
     AboutWindow* about_ = nullptr;

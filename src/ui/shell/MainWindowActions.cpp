@@ -13,6 +13,7 @@
 #include "platform/TextCodec.h"
 #include "ui/fontgen/ProfileDialog.h"
 #include "ui/fontgen/PixelFontEditWindow.h"
+#include "ui/fontgen/ProfileStore.h"
 #include "ui/mono/GraphicsFrame.h"
 #include "ui/rgb/RgbFrame.h"
 #include "ui/shell/AboutWindow.h"
@@ -86,6 +87,7 @@ void MainWindow::creationStep() {
     w_.fontSize->setCurrentIndex(4);
     tabs_->setCurrentIndex(0);
     textTab_->fillRangeList();
+    textTab_->fillCharsetList();
 
     // The profile folder, created on the first start.
     if (!QDir(profileFolder()).exists()) {
@@ -93,12 +95,11 @@ void MainWindow::creationStep() {
             showError(QStringLiteral("Cannot create the folder ") + profileFolder());
     }
 
-    profile_ = OutputProfile::startValues();
     const SettingsStore settings = appSettings();
     refillProfileList();
     if (profileList_->count() > 0) {
-        profileList_->setCurrentIndex(storedIndex(settings.readInt("ProfilNr", 0), profileList_->count(), 0));
-        loadProfileByName(profileList_->currentText());
+        const int stored = storedIndex(settings.readInt("ProfilNr", 0), profileList_->count(), 0);
+        loadProfileByName(stored >= 0 ? profileList_->itemText(stored) : QString());
     }
 
     fillFontList();
@@ -106,6 +107,7 @@ void MainWindow::creationStep() {
     w_.fontCombo->setCurrentIndex(storedIndex(settings.readInt("fontname", arial), w_.fontCombo->count(), arial));
     w_.fontStyle->setCurrentIndex(storedIndex(settings.readInt("fontstyle", 0), w_.fontStyle->count(), 0));
     w_.fontSize->setCurrentText(QString::fromStdString(settings.readText("fontsize", "12")));
+    textTab_->setCharacterSet(settings.readText("charset", "cp1250"));
     setCheckedSilently(w_.showBitmap, settings.readBool("ShowBitMap", true));
     // The lower area never takes the upper pane's last 100 pixels, whatever height was stored.
     const int total = std::max(500, paneSplitter_->height());
@@ -115,15 +117,28 @@ void MainWindow::creationStep() {
     textTab_->readNationalCharacters();
 }
 
-void MainWindow::refillProfileList() {
-    profileList_->clear();
-    for (const auto& name : listProfiles(toPath(profileFolder())))
-        profileList_->addItem(QString::fromStdString(name));
-    profileList_->setCurrentIndex(-1);
+void MainWindow::refillProfileList() { profiles_->refresh(); }
+
+void MainWindow::loadProfileByName(const QString& name) { profiles_->useFile(name); }
+
+void MainWindow::chooseProfile(const QString& name) {
+    if (profiles_->activeEdited() &&
+        !askQuestion(QStringLiteral("Ustawienia profilu w użyciu nie są zapisane w pliku.\nWczytać %1 i porzucić je?")
+                         .arg(name))) {
+        showProfileInUse();
+        return;
+    }
+    loadProfileByName(name);
 }
 
-void MainWindow::loadProfileByName(const QString& name) {
-    profile_ = loadProfile(toPath(profileFolder() + name));
+void MainWindow::showProfileInUse() {
+    const QString& name = profiles_->activeName();
+    profileList_->setCurrentIndex(name.isEmpty() ? -1 : profileList_->findText(name));
+}
+
+void MainWindow::showProfileValues() {
+    // The quick settings show the values now in use (loaded or applied), so that ticking them never
+    // brings back older ones.
     w_.interspace->setText(QString::number(profile_.interspacePixels));
     w_.space->setText(QString::number(profile_.spacePixels));
     w_.widthMode->setCurrentIndex(profile_.widthMode); // loading keeps it 0 or 1
@@ -134,6 +149,7 @@ void MainWindow::storeSettings() {
     settings.writeInt("fontname", w_.fontCombo->currentIndex());
     settings.writeInt("fontstyle", w_.fontStyle->currentIndex());
     settings.writeText("fontsize", w_.fontSize->currentText().toStdString());
+    settings.writeText("charset", textTab_->characterSet().name());
     settings.writeInt("Spliter1", paneSplitter_->sizes().value(1, 272));
     if (profileList_->count() > 0) settings.writeInt("ProfilNr", profileList_->currentIndex());
     if (rgbFrame_) {
@@ -261,13 +277,11 @@ void MainWindow::generate() {
 }
 
 void MainWindow::openSettings() {
+    // Window-modal and without a loop of its own: the main window waits, nothing else does.
     setWindowOpacity(230.0 / 255.0);
-    auto* list = profileDialog_->profileList();
-    const int index = profileList_->currentIndex();
-    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
-    profileDialog_->loadSelectedByName();
-    runModal(*profileDialog_);
-    setWindowOpacity(1.0);
+    profileDialog_->showInUse();
+    connect(profileDialog_, &QDialog::finished, this, [this] { setWindowOpacity(1.0); }, Qt::SingleShotConnection);
+    profileDialog_->open();
 }
 
 void MainWindow::showAbout() { runModal(*about_); }

@@ -5,6 +5,7 @@
 #include "platform/TextCodec.h"
 #include "ui/shell/FormStorage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -45,7 +46,7 @@ CharImportWindow::CharImportWindow(zor::ZorImportState& state, QWidget* zorWindo
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->setVerticalSpacing(6);
+    layout->setVerticalSpacing(4);
     layout->addWidget(new QLabel(QStringLiteral("Choose font:"), this), 0, 0, 1, 2);
     auto* fonts = new InstalledFontList(this);
     fontList_ = fonts;
@@ -84,7 +85,13 @@ CharImportWindow::CharImportWindow(zor::ZorImportState& state, QWidget* zorWindo
     all->setMinimumHeight(40);
     connect(all, &QPushButton::clicked, this, &CharImportWindow::importAllRequested);
     layout->addWidget(all, 4, 0, 1, 4);
-    layout->setRowStretch(5, 1);
+    // Off: every character to the top left of its cell, as it always was; on: where the font puts it.
+    keepBaseline_ = new QCheckBox(QStringLiteral("Keep the font's baseline"), this);
+    keepBaseline_->setObjectName(QStringLiteral("cbKeepBaseline"));
+    keepBaseline_->setChecked(state_.keepBaseline);
+    connect(keepBaseline_, &QCheckBox::toggled, this, [this](bool on) { state_.keepBaseline = on; });
+    layout->addWidget(keepBaseline_, 5, 0, 1, 4);
+    layout->setRowStretch(6, 1);
 
     // The stored choices, without rendering.
     const SettingsStore settings = appSettings();

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QSpinBox;
 
@@ -19,6 +20,7 @@ class CharImportWindow : public QWidget {
 
     QComboBox* fontList() const { return fontList_; }
     QSpinBox* sizeField() const { return size_; }
+    QCheckBox* keepBaselineBox() const { return keepBaseline_; }
 
   signals:
     // The state changed: render the current character again.
@@ -37,6 +39,7 @@ class CharImportWindow : public QWidget {
     zor::ZorImportState& state_;
     QComboBox* fontList_ = nullptr;
     QSpinBox* size_ = nullptr;
+    QCheckBox* keepBaseline_ = nullptr;
     bool shown_ = false; // renderings on changes start once the window has been shown
 };
 

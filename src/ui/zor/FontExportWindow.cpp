@@ -3,6 +3,7 @@
 
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
+#include "core/zor/ZorFile.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "ui/shell/CodePane.h"
@@ -167,6 +168,18 @@ void FontExportWindow::buildWidgets() {
     save->setObjectName(QStringLiteral("btnSave"));
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
+    auto* copyCommand = new QPushButton(QStringLiteral("Copy command line"), this);
+    copyCommand->setObjectName(QStringLiteral("btnCopyCommand"));
+    copyCommand->setToolTip(QStringLiteral("Put the dotwerk-cli command that writes these texts on the clipboard "
+                                           "(the font is saved as a .lxf file first)"));
+    auto* addToManifest = new QPushButton(QStringLiteral("Add to dotwerk.ini"), this);
+    addToManifest->setObjectName(QStringLiteral("btnAddToManifest"));
+    addToManifest->setToolTip(QStringLiteral("Add these settings to a firmware project's manifest as [zor:NAME], "
+                                             "for dotwerk-cli build"));
+    connect(copyCommand, &QPushButton::clicked, this, &FontExportWindow::copyCommandLine);
+    connect(addToManifest, &QPushButton::clicked, this, &FontExportWindow::addToManifest);
+    buttons->addWidget(copyCommand);
+    buttons->addWidget(addToManifest);
     buttons->addWidget(copyCode_);
     buttons->addWidget(save);
     buttons->addWidget(close);
@@ -192,7 +205,7 @@ void FontExportWindow::buildWidgets() {
         options_.space = value;
         refreshAllPanes();
     });
-    connect(includeWidth_, &QCheckBox::clicked, this, [this](bool on) {
+    connect(includeWidth_, &QCheckBox::toggled, this, [this](bool on) {
         options_.includeWidth = on;
         zor::ZorExportTexts texts;
         if (!regenerate(texts)) return;
@@ -244,12 +257,62 @@ bool FontExportWindow::regenerate(zor::ZorExportTexts& texts) {
     if (!model_.hasFont() || !options_.orientation) return false;
     readRunOptions(options_);
     try {
-        texts = zor::buildCExport(model_.font(), options_, *options_.orientation, from_->value(), to_->value());
+        texts = zor::buildZorAsset(model_.font(), description(), &options_);
     } catch (const DotwerkError& e) {
-        showError(fromCp1250(e.what()));
+        showError(QString::fromStdString(e.what())); // names a character in UTF-8
         return false;
     }
     return true;
+}
+
+zor::ZorAsset FontExportWindow::description() const {
+    zor::ZorExportOptions options = options_;
+    readRunOptions(options);
+    const auto& font = model_.font();
+    return zor::zorAssetOf(font, options, options_.orientation.value_or(zor::ByteOrientation::T2B), from_->value(),
+                           to_->value());
+}
+
+AssetExport FontExportWindow::assetExport() const {
+    zor::ZorAsset asset = description();
+    const QString id = fromCp1250(zor::exportId(model_.font()));
+    if (pages_->currentIndex() == 0) {
+        asset.single = (id + QStringLiteral(".c")).toStdString();
+    } else {
+        asset.pairedC = (id + QStringLiteral(".c")).toStdString();
+        asset.pairedH = "lx_fonts.h";
+    }
+    AssetExport e;
+    e.kind = "zor";
+    e.command = "zor export";
+    e.name = id;
+    e.options = asset.toOptions();
+    e.proposedSourceName = id + QStringLiteral(".lxf");
+    e.sourceFilter = QStringLiteral("ZOR font (*.lxf)");
+    // The font as the editor holds it now, written as a copy so that the editor's own file stays its own.
+    e.saveSource = [model = model_](const QString& path) mutable {
+        try {
+            zor::writeFontFile(model, toPath(path));
+            return true;
+        } catch (const DotwerkError& err) {
+            showError(fromCp1250(err.what()));
+            return false;
+        }
+    };
+    return e;
+}
+
+QString FontExportWindow::copyCommandLine() {
+    if (!model_.hasFont() || !options_.orientation) return {};
+    // The panes show what the command writes: choices not yet run are run first.
+    refreshAllPanes();
+    return copyAssetCommandLine(assetExport(), this);
+}
+
+QString FontExportWindow::addToManifest() {
+    if (!model_.hasFont() || !options_.orientation) return {};
+    refreshAllPanes();
+    return addAssetToManifest(assetExport(), this);
 }
 
 void FontExportWindow::refreshAllPanes() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/zor/ZorAsset.h"
 #include "core/zor/ZorExport.h"
+#include "ui/shell/AssetActions.h"
 
 #include <QWidget>
 
@@ -33,6 +35,14 @@ class FontExportWindow : public QWidget {
     // Runs the generator with the last orientation and the window's range; false when nothing ran.
     bool regenerate(zor::ZorExportTexts& texts);
 
+    // The description of the texts shown: the font (saved first as a .lxf file: the editor's font
+    // exists in the window), the orientation of the last run, the range and the choices.
+    zor::ZorAsset description() const;
+    // "Copy command line" and "Add to dotwerk.ini"; the command line or the manifest's path, or
+    // nothing when cancelled.
+    QString copyCommandLine();
+    QString addToManifest();
+
     // The three save commands with their dialogs (the bottom "Save" on either page, the upper "Save").
     void saveBottom();
     void savePairedSource();
@@ -45,6 +55,7 @@ class FontExportWindow : public QWidget {
     void buildWidgets();
     void pageChanged(int page);
     void refreshAllPanes();
+    AssetExport assetExport() const;
     void saveWithDialog(const QsciScintilla* pane, const char* settingName, const QString& filter,
                         const QString& suffix);
 

@@ -44,8 +44,9 @@ class CharListDelegate : public QStyledItemDelegate {
             f.setBold(bold);
             painter->setFont(f);
             painter->setPen(colour);
-            const char byte = char(code);
-            painter->drawText(option.rect, Qt::AlignCenter, fromCp1250(std::string_view(&byte, 1)));
+            // The character the code stands for in the font's set.
+            const char32_t shown = font.charset->drawnCharacter(CharCode(code));
+            painter->drawText(option.rect, Qt::AlignCenter, QString::fromUcs4(&shown, 1));
         } else if (index.column() == 1) {
             QFont f = option.font;
             f.setPointSize(8);
@@ -76,6 +77,7 @@ ZorCharList::ZorCharList(const zor::ZorModel& model, QWidget* parent) : QTableWi
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false); // rows are chosen with the arrows; Tab goes on to the next control
     setShowGrid(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

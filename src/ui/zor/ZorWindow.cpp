@@ -2,6 +2,8 @@
 // The ZOR window: building its controls. The actions live in ZorWindowActions.cpp, the tool panel and
 // the colour lists in ZorToolPanel.cpp.
 #include "ui/zor/ZorWindow.h"
+#include "core/shell/CName.h"
+#include "ui/shell/CNameField.h"
 #include "ui/shell/Documents.h"
 
 #include "core/zor/ZorImport.h"
@@ -30,10 +32,14 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QStyle>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,6 +47,9 @@
 namespace dotwerk {
 
 namespace {
+
+// Room left for the window manager's title bar and frame when the window takes its first size.
+constexpr int kTitleBarAllowance = 40;
 
 template <typename T>
 T* named(T* widget, const char* name) {
@@ -133,6 +142,7 @@ ZorWindow::ZorWindow(QWidget* mainWindow, const ZorHandOver& handOver)
     sourceLayout->setContentsMargins(0, 0, 0, 0);
     sourceText_ = named(new QPlainTextEdit(sourceTextPanel_), "memSourceText");
     sourceText_->setReadOnly(true);
+    sourceText_->setTabChangesFocus(true);
     sourceText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     sourceText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sourceText_->setFixedHeight(70);
@@ -144,12 +154,24 @@ ZorWindow::ZorWindow(QWidget* mainWindow, const ZorHandOver& handOver)
     splitter->addWidget(centre);
     splitter->setStretchFactor(1, 1);
     outer->addWidget(splitter, 1);
-    outer->addWidget(buildRightPanel());
+    // The tools scroll when the window is lower than they are, so that the window fits a 1024 x 768
+    // screen with its title bar.
+    auto* rightScroll = named(new QScrollArea(central), "sbRight");
+    rightScroll->setWidget(buildRightPanel());
+    rightScroll->setWidgetResizable(true);
+    rightScroll->setFrameShape(QFrame::NoFrame);
+    rightScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rightScroll->setFixedWidth(200 + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    outer->addWidget(rightScroll);
     setCentralWidget(central);
     buildStatusBar();
-    setMinimumSize(930, 650 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 60);
-    resize(minimumSize());
-    splitter->setSizes({185, width() - 185 - 200});
+    setMinimumSize(930, 480);
+    const int preferred = 650 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 60;
+    int height = preferred;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        height = std::min(preferred, screen->availableGeometry().height() - kTitleBarAllowance);
+    resize(930, std::max(minimumHeight(), height));
+    splitter->setSizes({185, width() - 185 - rightScroll->width()});
 
     connect(grid_, &ZorGridWidget::strokeStarting, this, [this] { history_.record(model_); });
     connect(grid_, &ZorGridWidget::edited, this, [this](bool final) {
@@ -205,6 +227,10 @@ void ZorWindow::buildActions() {
     actOpen_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     actNew_ = make("actNewFont", QStringLiteral("&New font"), QStringLiteral("&New"),
                    QStringLiteral("Start New Font"), [this] { newFont(); });
+    actImportBdf_ = make("actImportBdf", QStringLiteral("New font from BDF..."), QStringLiteral("BDF"),
+                         QStringLiteral("A new font of a BDF font's bitmaps, as they are"), [this] { importBdf(); });
+    actExportBdf_ = make("actExportBdf", QStringLiteral("Export as BDF..."), QStringLiteral("BDF"),
+                         QStringLiteral("Save the font as a BDF 2.1 file"), [this] { exportBdf(); });
     actSave_ = make("actSaveFont", QStringLiteral("Save font"), QStringLiteral("Save"),
                     QStringLiteral("Save Font into a file *.LXF"), [this] { saveFont(); });
     actSave_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -262,6 +288,9 @@ void ZorWindow::buildMenus() {
     file->addAction(actOpen_);
     file->addAction(actSave_);
     file->addSeparator();
+    file->addAction(actImportBdf_);
+    file->addAction(actExportBdf_);
+    file->addSeparator();
     auto* exitAction = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     exitAction->setObjectName(QStringLiteral("actExit"));
     exitAction->setStatusTip(QStringLiteral("Exit|Quits the application"));
@@ -316,6 +345,10 @@ void ZorWindow::buildMenus() {
     bar->addWidget(spacer);
     bar->addWidget(buildToolBarTitle());
     addToolBar(Qt::TopToolBarArea, bar);
+    // Export, import, write and erase live only here: Tab reaches the buttons as any other control.
+    for (QAction* action : bar->actions())
+        if (QWidget* button = bar->widgetForAction(action); button && qobject_cast<QToolButton*>(button))
+            button->setFocusPolicy(Qt::TabFocus);
 }
 
 QWidget* ZorWindow::buildToolBarTitle() {
@@ -353,12 +386,28 @@ QWidget* ZorWindow::buildFields() {
     second->addWidget(new QLabel(QStringLiteral("Font name:"), fields));
     nameField_ = named(new QLineEdit(QStringLiteral("Untitled"), fields), "edName");
     nameField_->setMinimumWidth(120);
+    // The name begins the C names of the export ("Untitled8x8").
+    checkCTextField(nameField_, CTextKind::Name, [](const std::string& name) -> std::optional<std::string> {
+        if (name.empty()) return std::string("the font needs a name: it begins the C names of the export");
+        return cNameProblem(name + "8x8");
+    });
     second->addWidget(nameField_, 1);
+    second->addSpacing(12);
+    // What the codes stand for: the character imported for a code, the BDF export's codes.
+    second->addWidget(new QLabel(QStringLiteral("Charset:"), fields));
+    charsetField_ = named(new QComboBox(fields), "cbCharset");
+    for (const CharacterSet& set : characterSets())
+        charsetField_->addItem(QString::fromStdString(set.title()), QString::fromStdString(set.name()));
+    second->addWidget(charsetField_);
+    connect(charsetField_, &QComboBox::currentIndexChanged, this, [this] {
+        if (settingFields_ || !model_.hasFont()) return;
+        edit([this] { model_.setCharset(chosenCharset()); }, ListPattern);
+    });
     second->addSpacing(12);
     second->addWidget(new QLabel(QStringLiteral("Grid size:"), fields));
     gridField_ = spinField(fields, "seGrid", 6, 100, 25);
     second->addWidget(gridField_);
-    second->addSpacing(12);
+    second->addSpacing(8);
     mouseHelpBox_ = named(new QCheckBox(QStringLiteral("Show mouse help"), fields), "cbMouseHelp");
     mouseHelpBox_->setChecked(true);
     second->addWidget(mouseHelpBox_);
@@ -406,8 +455,9 @@ QWidget* ZorWindow::buildMouseHelp() {
         QFont bold = key->font();
         bold.setBold(true);
         key->setFont(bold);
-        grid->addWidget(key, i % 2, (i / 2) * 2, Qt::AlignRight);
-        grid->addWidget(new QLabel(QString::fromLatin1(items[i][1]), bar), i % 2, (i / 2) * 2 + 1);
+        // A row for each key, left and right click side by side: narrow enough for a 1024-pixel screen.
+        grid->addWidget(key, i / 2, (i % 2) * 2, Qt::AlignRight);
+        grid->addWidget(new QLabel(QString::fromLatin1(items[i][1]), bar), i / 2, (i % 2) * 2 + 1);
     }
     layout->addLayout(grid);
     layout->addStretch(1);

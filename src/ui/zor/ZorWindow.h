@@ -67,6 +67,11 @@ class ZorWindow : public QMainWindow {
     void newFont();
     void openFont();
     bool openFontFile(const QString& path); // the read after the dialog; false after the error box
+    // A new font of a BDF font's bitmaps; importBdfFile is false after the error box.
+    void importBdf();
+    bool importBdfFile(const QString& path);
+    // The font as a BDF file; the character on the grid is written into the font first.
+    bool exportBdf();
     // Writes the character on the grid into the font first, so that the file holds what is shown;
     // false when nothing was written.
     bool saveFont();
@@ -116,7 +121,9 @@ class ZorWindow : public QMainWindow {
     void showWaitSign();
     void afterHistoryStep();
     bool askToLoseFont(); // the question of New font and Open Font; true to go on
+    void fontReplaced(const zor::ZorModel& before); // after a font was read: actions, list, grid
     std::string fieldName() const;
+    const CharacterSet& chosenCharset() const; // the set of the drop-down
     // The crash store's view of the editor (ZorWindowDocument.cpp).
     void buildDocument();
     Snapshot snapshot() const;
@@ -146,6 +153,8 @@ class ZorWindow : public QMainWindow {
     QAction* actNew_ = nullptr;
     QAction* actOpen_ = nullptr;
     QAction* actSave_ = nullptr;
+    QAction* actImportBdf_ = nullptr;
+    QAction* actExportBdf_ = nullptr;
     QAction* actCopy_ = nullptr;
     QAction* actCut_ = nullptr;
     QAction* actPaste_ = nullptr;
@@ -175,6 +184,7 @@ class ZorWindow : public QMainWindow {
     QSpinBox* widthField_ = nullptr;
     QSpinBox* heightField_ = nullptr;
     QLineEdit* nameField_ = nullptr;
+    QComboBox* charsetField_ = nullptr;
     QSpinBox* gridField_ = nullptr;
     QCheckBox* mouseHelpBox_ = nullptr;
     QWidget* mouseHelpBar_ = nullptr;

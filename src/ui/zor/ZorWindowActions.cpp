@@ -2,6 +2,8 @@
 // The ZOR window's actions: fonts and files, the character list, export, import, history and the
 // window options.
 #include "core/shell/Error.h"
+#include "core/shell/FileIo.h"
+#include "core/zor/ZorBdf.h"
 #include "core/zor/ZorFile.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
@@ -16,6 +18,8 @@
 #include "ui/zor/ZorGridWidget.h"
 #include "ui/zor/ZorWallpaper.h"
 #include "ui/zor/ZorWindow.h"
+
+#include "core/zor/ZorAsset.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -119,6 +123,11 @@ void ZorWindow::refreshStatusBar() {
     status_[9]->setText(QStringLiteral(" %1").arg(widthField_->value()));
 }
 
+const CharacterSet& ZorWindow::chosenCharset() const {
+    const CharacterSet* set = findCharacterSet(charsetField_->currentData().toString().toStdString());
+    return set ? *set : cp1250Set();
+}
+
 void ZorWindow::syncFieldsFromFont() {
     if (!model_.hasFont()) return;
     const zor::ZorFont& font = model_.font();
@@ -130,6 +139,10 @@ void ZorWindow::syncFieldsFromFont() {
     if (fieldName() != font.name) {
         const QSignalBlocker block(nameField_);
         nameField_->setText(fromCp1250(font.name));
+    }
+    {
+        const QSignalBlocker block(charsetField_);
+        charsetField_->setCurrentIndex(charsetField_->findData(QString::fromStdString(font.charset->name())));
     }
     settingFields_ = false;
     clearPending();
@@ -154,7 +167,7 @@ void ZorWindow::clearPending() {
 }
 
 void ZorWindow::setFontActionsEnabled(bool on) {
-    for (QAction* action : {actCopy_, actCut_, actSave_, actT2B_, actB2T_, actL2R_, actR2L_, actErase_, actWrite_,
+    for (QAction* action : {actCopy_, actCut_, actSave_, actExportBdf_, actT2B_, actB2T_, actL2R_, actR2L_, actErase_, actWrite_,
                             actImport_, actDelete_})
         action->setEnabled(on);
     toolPanel_->setEnabled(on);
@@ -189,6 +202,10 @@ void ZorWindow::newFont() {
         else
             model_.newFont(fromField_->value(), toField_->value(), widthField_->value(), heightField_->value(),
                            fieldName());
+        // A new font's codes stand for the characters of the chosen set; it is no change to save.
+        const bool unsaved = model_.editor().fontUnsaved;
+        model_.setCharset(chosenCharset());
+        if (!unsaved) model_.markSaved();
     } catch (const DotwerkError& e) {
         showError(fromCp1250(e.what()));
         updateUndoActions();
@@ -216,6 +233,56 @@ void ZorWindow::openFont() {
     openFontFile(path);
 }
 
+void ZorWindow::importBdf() {
+    if (!askToLoseFont()) return;
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.caption = QStringLiteral("New font from BDF");
+    request.folder = storedFolder("openfontdialog");
+    request.filters = {QStringLiteral("( BDF font *.BDF ) (*.bdf)")};
+    const QString path = chooseFile(this, request);
+    if (path.isEmpty()) return;
+    appSettings().writeText("openfontdialog", toCp1250(folderOf(path)));
+    importBdfFile(path);
+}
+
+bool ZorWindow::importBdfFile(const QString& path) {
+    zor::ZorModel before = model_;
+    try {
+        BusyCursor busy;
+        // The largest BDF of a byte's worth of 64-pixel glyphs is far below this; Unifont is 10 MB.
+        const BdfFont bdf = readBdf(readInputFile(toPath(path), 64u * 1024u * 1024u));
+        model_.replaceFont(zor::zorFontFromBdf(bdf));
+    } catch (const DotwerkError& e) {
+        showError(QFileInfo(path).fileName() + QStringLiteral(": ") + fromCp1250(e.what()));
+        return false;
+    }
+    fontReplaced(before);
+    return true;
+}
+
+bool ZorWindow::exportBdf() {
+    if (!model_.hasFont()) return false;
+    FileRequest request;
+    request.caption = QStringLiteral("Export as BDF");
+    request.folder = storedFolder("savefontdialog");
+    request.proposedName = fromCp1250(zor::proposedFileName(model_.font())) + QStringLiteral(".bdf");
+    request.filters = {QStringLiteral("( BDF font *.BDF ) (*.bdf)")};
+    QString path = chooseFile(this, request);
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".bdf");
+    appSettings().writeText("savefontdialog", toCp1250(folderOf(path)));
+    // What the grid shows is what the user exports, as saving has it.
+    if (model_.editor().charDirty) edit([this] { model_.write(); });
+    try {
+        writeFileAtomically(toPath(path), writeBdf(zor::bdfFromZorFont(model_.font())));
+    } catch (const DotwerkError& e) {
+        showError(fromCp1250(e.what()));
+        return false;
+    }
+    return true;
+}
+
 void ZorWindow::showWaitSign() {
     grid_->show();
     grid_->showSign(waitSignImage(), 15, kBlack, rgb(0, 128, 255), rgb(255, 255, 0));
@@ -241,6 +308,11 @@ bool ZorWindow::openFontFile(const QString& path) {
         showError(QString::fromLatin1(zor::kOpenFileProblem));
         return false;
     }
+    fontReplaced(before);
+    return true;
+}
+
+void ZorWindow::fontReplaced(const zor::ZorModel& before) {
     if (before.hasFont()) history_.record(before);
     setFontActionsEnabled(true);
     actPaste_->setEnabled(true);
@@ -250,7 +322,6 @@ bool ZorWindow::openFontFile(const QString& path) {
     patternWidth_ = model_.maxCharWidth();
     refreshAll(FontShape);
     fontShapeChangedForExport(false);
-    return true;
 }
 
 bool ZorWindow::saveFont() {
@@ -306,9 +377,10 @@ void ZorWindow::exportC(zor::ByteOrientation orientation) {
     }
     zor::ZorExportTexts texts;
     try {
-        texts = zor::buildCExport(font, exportOptions_, orientation, font.firstCode, font.lastCode());
+        texts = zor::buildZorAsset(font, zor::zorAssetOf(font, exportOptions_, orientation, font.firstCode, font.lastCode()),
+                                   &exportOptions_);
     } catch (const DotwerkError& e) {
-        showError(fromCp1250(e.what()));
+        showError(QString::fromStdString(e.what())); // names a character in UTF-8
         return;
     }
     if (!export_) {
@@ -355,9 +427,10 @@ void ZorWindow::renderCurrentChar() {
     if (!model_.hasFont()) return;
     const BitImage& image = model_.editImage();
     const int code = model_.font().firstCode + model_.editor().current;
+    const char32_t character = model_.font().charset->drawnCharacter(CharCode(code));
     edit([&] {
         model_.replaceEditImage(
-            zor::renderCharFromFont(*renderer_, code, importState_, image.width(), image.height()));
+            zor::renderCharFromFont(*renderer_, character, importState_, image.width(), image.height()));
     });
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/fontgen/TextRenderer.h"
+#include "core/shell/Cp1250.h"
 
 #include <algorithm>
 #include <map>
@@ -23,14 +24,16 @@ class FakeRenderer : public TextRenderer {
 
     explicit FakeRenderer(int cellHeight = 12) : cellHeight_(cellHeight) {}
 
-    void define(char c, Glyph glyph) { glyphs_[static_cast<unsigned char>(c)] = std::move(glyph); }
+    // A Windows-1250 byte's character.
+    void define(char c, Glyph glyph) { glyphs_[cp1250ToUnicode(static_cast<unsigned char>(c))] = std::move(glyph); }
+    void define(char32_t c, Glyph glyph) { glyphs_[c] = std::move(glyph); }
 
     void setFont(const FontChoice& font) override { font_ = font; }
-    void renderText(Picture& picture, int x, int y, std::string_view text) override {
+    void renderText(Picture& picture, int x, int y, std::u32string_view text) override {
         ++renderCalls;
         int pen = x;
-        for (char c : text) {
-            const auto found = glyphs_.find(static_cast<unsigned char>(c));
+        for (const char32_t c : text) {
+            const auto found = glyphs_.find(c);
             if (found == glyphs_.end()) {
                 pen += defaultAdvance;
                 continue;
@@ -44,21 +47,21 @@ class FakeRenderer : public TextRenderer {
             pen += g.advance;
         }
     }
-    int textWidth(std::string_view text) override {
+    int textWidth(std::u32string_view text) override {
         int w = 0;
-        for (char c : text) {
-            const auto found = glyphs_.find(static_cast<unsigned char>(c));
+        for (const char32_t c : text) {
+            const auto found = glyphs_.find(c);
             w += found == glyphs_.end() ? defaultAdvance : found->second.advance;
         }
         return w;
     }
     int textHeight() override { return cellHeight_; }
-    std::optional<InkReach> inkReach(std::string_view text) override {
+    std::optional<InkReach> inkReach(std::u32string_view text) override {
         if (!reportReach) return std::nullopt;
         InkReach reach{0, textWidth(text)};
         int pen = 0;
-        for (char c : text) {
-            const auto found = glyphs_.find(static_cast<unsigned char>(c));
+        for (const char32_t c : text) {
+            const auto found = glyphs_.find(c);
             if (found == glyphs_.end()) {
                 pen += defaultAdvance;
                 continue;
@@ -81,7 +84,7 @@ class FakeRenderer : public TextRenderer {
 
   private:
     int cellHeight_;
-    std::map<unsigned char, Glyph> glyphs_;
+    std::map<char32_t, Glyph> glyphs_;
 };
 
 } // namespace dotwerk::test

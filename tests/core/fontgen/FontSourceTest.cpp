@@ -4,6 +4,7 @@
 #include "core/fontgen/FakeRenderer.h"
 #include "core/shell/Error.h"
 #include "core/shell/Text.h"
+#include "support/CodeLists.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,11 @@ TEST(FontNames, PartsAndSdCardFileName) {
     EXPECT_EQ(makeNameParts("Times New Roman", "12", FontStyle::Italic).infoId, n.infoId);
     EXPECT_EQ(makeNameParts("Noto-Sans Mono", "8", FontStyle::BoldItalic).fontId,
               "Noto_SansMono8pt_bolditalic");
-    EXPECT_EQ(makeNameParts("Arial", " 12 ", FontStyle::Regular).fontId, "Arial 12 pt");
+    // The ids go into C: a size with blanks, letters with marks, a first digit, other characters.
+    EXPECT_EQ(makeNameParts("Arial", " 12 ", FontStyle::Regular).fontId, "Arial12pt");
+    EXPECT_EQ(makeNameParts("\xA3\xF3\x64\x9F Serif", "8", FontStyle::Regular).fontId, "LodzSerif8pt");
+    EXPECT_EQ(makeNameParts("3270 Nerd Font", "8", FontStyle::Bold).fontId, "_3270NerdFont8pt_bold");
+    EXPECT_EQ(makeNameParts("Font.Awesome (6)", "10", FontStyle::Regular).infoId, "Font_Awesome_6_10pt");
 
     struct Case {
         const char* font;
@@ -73,6 +78,9 @@ TEST(FontTemplates, PlaceholdersAndProgmem) {
     EXPECT_EQ(removeProgmem("const uint8_t {0}Bitmaps[] PROGMEM"), "const uint8_t {0}Bitmaps[]");
     EXPECT_EQ(removeProgmem("PROGMEM const uint8_t x[]"), "PROGMEM const uint8_t x[]");
     EXPECT_EQ(removeProgmem("const PROGMEM uint8_t x[]"), "const uint8_t x[]");
+    // Only the word, and the character before it only when it is a blank.
+    EXPECT_EQ(removeProgmem("const uint8_t x[]PROGMEM"), "const uint8_t x[]");
+    EXPECT_EQ(removeProgmem("const uint8_t MYPROGMEM_x[] PROGMEM"), "const uint8_t MYPROGMEM_x[]");
 }
 
 // A small strip: A and C (B missing between them), a backslash, a Polish letter and code 200.
@@ -91,7 +99,7 @@ Fixture smallFont(GlyphPacking packing) {
         {glyphPicture({"#########", "#.......#", "#.......#", "#########"}), std::uint8_t(200)},
     };
     f.input.names = makeNameParts("Fake Sans", "8", FontStyle::Regular);
-    f.input.charList = normaliseChars("CA\\\xB9\xC8");
+    f.input.codes = test::codesOf(normaliseChars("CA\\\xB9\xC8"));
     f.input.widths = {3, 3, 3, 4, 9};
     f.input.strip = &f.strip;
     f.input.glyphHeight = 4;
@@ -112,12 +120,12 @@ Fixture fakeRenderedFont(GlyphPacking packing) {
     r.define('\xB9', {5, 0, {"##..", "..#.", "###.", "#.#.", "..##"}});
     r.define('\xC8', {10, 0, {"#########", "#.......#", "#.......#", "#########"}});
     Fixture f = smallFont(packing);
-    const std::string text = "CA\\\xB9\xC8";
+    const std::u32string text = test::charactersOf("CA\\\xB9\xC8");
     RasterOptions tight;
     tight.widthMode = 1;
-    const Band band = measureBand(r, f.input.charList, tight);
-    f.strip = rasteriseGlyphs(r, text, f.input.charList, band, tight);
-    f.input.widths = measureGlyphWidths(r, text, f.input.charList, tight);
+    const Band band = measureBand(r, f.input.codes, tight);
+    f.strip = rasteriseGlyphs(r, text, f.input.codes, band, tight);
+    f.input.widths = measureGlyphWidths(r, text, f.input.codes, tight);
     f.input.glyphHeight = band.glyphHeight();
     return f;
 }
@@ -168,35 +176,83 @@ TEST(GenerujKodC, PicturesGiveTheBytesAndTheMeasurementGivesTheWidth) {
 }
 
 TEST(GenerujKodC, StartCharacterIsAlwaysAValidLiteral) {
+    // A char above 127 is negative: its code goes into the uint8_t field instead.
     for (const auto& [c, literal] : {std::pair{'\'', "    '\\'',  //  Start character "},
                                      std::pair{'\\', "    '\\\\',  //  Start character "},
-                                     std::pair{'A', "    'A',  //  Start character "}}) {
+                                     std::pair{'A', "    'A',  //  Start character "},
+                                     std::pair{'\xE6', "    230,  //  Start character "}}) {
         Fixture f = smallFont(GlyphPacking::Horizontal);
         f.strip.resize(1);
-        f.input.charList = std::string(1, c);
+        f.input.codes = {CharCode(static_cast<unsigned char>(c))};
         f.input.widths = {3};
         const auto src = GenerujKodC(f.input).source;
         EXPECT_NE(std::find(src.begin(), src.end(), literal), src.end()) << c;
     }
 }
 
-TEST(GenerujKodC, DeclarationFormatsAndExterns) {
+TEST(GenerujKodC, DeclarationFormatsAndExternsAndTheNamesTheRecordPointsAt) {
     Fixture f = smallFont(GlyphPacking::Horizontal);
     f.input.profile.bitmapsDecl = "PROGMEM const uint8_t fontBitmaps[]";
-    f.input.profile.charInfoDecl = "const FONT_CHAR_INFO {0}Desc{0}[] PROGMEM";
+    f.input.profile.charInfoDecl = "const FONT_CHAR_INFO {0}_desc[] PROGMEM";
     f.input.profile.type8 = "unsigned char";
     const auto out = GenerujKodC(f.input);
     auto has = [](const std::vector<std::string>& lines, const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
     EXPECT_TRUE(has(out.source, "PROGMEM const uint8_t fontBitmaps[] = "));
-    EXPECT_TRUE(has(out.source, "const FONT_CHAR_INFO FakeSans8ptDesc{0}[] PROGMEM ="));
+    EXPECT_TRUE(has(out.source, "const FONT_CHAR_INFO FakeSans8pt_desc[] PROGMEM ="));
+    // The record points at the arrays by the names their declarations give them.
+    EXPECT_TRUE(has(out.source, "    FakeSans8pt_desc, // Character descriptor array "));
+    EXPECT_TRUE(has(out.source, "    fontBitmaps, // Character bitmap array "));
     EXPECT_TRUE(has(out.header, "extern PROGMEM const uint8_t fontBitmaps[];"));
-    EXPECT_TRUE(has(out.header, "extern const FONT_CHAR_INFO FakeSans8ptDesc{0}[];"));
+    EXPECT_TRUE(has(out.header, "extern const FONT_CHAR_INFO FakeSans8pt_desc[];"));
     EXPECT_TRUE(has(out.header, "extern const FONT_INFO FakeSans8pt;"));
     EXPECT_TRUE(
         has(out.header,
             "\tconst unsigned char widthBits;\t\t\t\t\t// width, in bits (or pixels), of the character"));
+}
+
+// What would not compile is refused, and the message says what and where.
+TEST(GenerujKodC, RefusesProfilesAndValuesThatWouldNotCompile) {
+    struct Case {
+        const char* what;
+        void (*change)(FontCodeInput&);
+        const char* message;
+    } cases[] = {
+        {"a second {0}", [](FontCodeInput& in) { in.profile.charInfoDecl = "const FONT_CHAR_INFO {0}Desc{0}[] PROGMEM"; },
+         "Character info: a declaration cannot hold \xE2\x80\x9E{\xE2\x80\x9D"},
+        {"a Polish letter", [](FontCodeInput& in) { in.profile.bitmapsDecl = "const uint8_t {0}\xE6[] PROGMEM"; },
+         "Bitmaps: a declaration cannot hold \xE2\x80\x9E\xC4\x87\xE2\x80\x9D"},
+        {"no array", [](FontCodeInput& in) { in.profile.bitmapsDecl = "const uint8_t {0}Bitmaps PROGMEM"; },
+         "declares no array"},
+        {"PROGMEM without const", [](FontCodeInput& in) { in.profile.bitmapsDecl = "uint8_t {0}Bitmaps[] PROGMEM"; },
+         "without const"},
+        {"the wrong element type", [](FontCodeInput& in) { in.profile.bitmapsDecl = "const uint16_t {0}B[] PROGMEM"; },
+         "the font needs uint8_t or unsigned char there"},
+        {"a keyword", [](FontCodeInput& in) { in.profile.fontInfoDecl = "const FONT_INFO int PROGMEM"; },
+         "int is a keyword"},
+        {"two equal names", [](FontCodeInput& in) { in.profile.fontInfoDecl = "const FONT_INFO {0}Bitmaps PROGMEM"; },
+         "both declare"},
+        {"no integer type", [](FontCodeInput& in) { in.profile.type16 = "uint16"; }, "16-bit typ: \"uint16\""},
+        {"a width beyond the 8-bit type", [](FontCodeInput& in) { in.widths[0] = 256; },
+         "256 pixels wide; the 8-bit typ uint8_t holds up to 255"},
+        {"a down space that is no number", [](FontCodeInput& in) { in.downSpaceText = "1a"; },
+         "down space in pixels: \"1a\" is no whole number from 0 to 255"},
+        {"an open comment", [](FontCodeInput& in) { in.profile.includeBlock = {"/* mine", "#include <avr/io.h>"}; },
+         "the include block, line 1: /* opens a comment"},
+        {"a placeholder outside comments", [](FontCodeInput& in) { in.profile.includeBlock = {"{data}"}; },
+         "{data} stands outside a comment"},
+    };
+    for (const auto& c : cases) {
+        Fixture f = smallFont(GlyphPacking::Horizontal);
+        c.change(f.input);
+        try {
+            GenerujKodC(f.input);
+            ADD_FAILURE() << c.what << " was written";
+        } catch (const DotwerkError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
 }
 
 TEST(GenerujKodC, IncludeBlockWithoutPlaceholdersIsCopiedUnchanged) {
@@ -244,7 +300,7 @@ TEST(GenerujKodC, TextsFromGlyphBitsEqualTheJoinedLinesFromTheStrip) {
             const FontCodeTexts texts = GenerujKodCTexts(f.input);
             const std::string where = std::string(sdCard ? "sd card " : "") +
                                       (packing == GlyphPacking::Horizontal ? "horizontal" : "vertical");
-            EXPECT_EQ(asked, f.input.charList.size()) << where;
+            EXPECT_EQ(asked, f.input.codes.size()) << where;
             EXPECT_EQ(texts.source, joinCrlf(lines.source)) << where;
             EXPECT_EQ(texts.header, joinCrlf(lines.header)) << where;
             EXPECT_EQ(texts.companion, joinCrlf(lines.companion)) << where;
@@ -258,7 +314,7 @@ TEST(GenerujKodC, RowsOfEveryWidthAndAnyInkValuePackAsThePictures) {
     const std::uint8_t inkValues[] = {1, 0x80, 0xFF, 0x7F, 2};
     Fixture f = smallFont(GlyphPacking::Horizontal);
     f.strip.clear();
-    f.input.charList.clear();
+    f.input.codes.clear();
     f.input.widths.clear();
     f.input.glyphHeight = 11;
     std::vector<std::vector<std::uint8_t>> bits;
@@ -275,7 +331,7 @@ TEST(GenerujKodC, RowsOfEveryWidthAndAnyInkValuePackAsThePictures) {
             }
         const auto code = std::uint8_t(64 + width);
         f.strip.push_back({p, code});
-        f.input.charList += char(code);
+        f.input.codes.push_back(code);
         f.input.widths.push_back(width);
         bits.push_back(std::move(b));
     }
@@ -306,7 +362,7 @@ Fixture sdCardFont(GlyphPacking packing) {
     a.setPixel(0, 0, kBlack);
     c.setPixel(5, 7, kBlack);
     f.strip = {{a, 'A'}, {c, 'C'}};
-    f.input.charList = "AC";
+    f.input.codes = {'A', 'C'};
     f.input.widths = {5, 6};
     f.input.glyphHeight = 8;
     f.input.binaryMode = true;
@@ -344,7 +400,7 @@ TEST(SdCard, FileLayoutVerticalAndTexts) {
     EXPECT_FALSE(has(out.header, "extern const uint8_t FakeSans8ptBitmaps[];"));
     const std::vector<std::string> tail(out.header.end() - 7, out.header.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"extern const FONT_INFO FakeSans8pt;",
-                                              "extern char FontNames[][13];", " ", "enum {",
+                                              "extern const char FontNames[][13];", " ", "enum {",
                                               "    _FakeSans8pt,", "};", "#endif /* LX_FONTX_H_ */"}));
     expectGolden(out.companion, "lx_fonts_companion.c");
 }
@@ -362,10 +418,11 @@ TEST(SdCard, RefusesWhatTheFileCannotHold) {
         f.strip[0].picture = Picture(8, 65535 - 8);
         EXPECT_NO_THROW(GenerujKodC(f.input));
     }
-    {
+    // The name table holds the file's name as a C string of at most 12 characters.
+    for (const char* name : {"Times123456b.bin", "a\"b.bin", "g\xEA\x9C.bin", ""}) {
         Fixture f = sdCardFont(GlyphPacking::Horizontal);
-        f.input.binFileName = "Times123456b.bin";
-        EXPECT_THROW(GenerujKodC(f.input), DotwerkError);
+        f.input.binFileName = name;
+        EXPECT_THROW(GenerujKodC(f.input), DotwerkError) << name;
     }
 }
 

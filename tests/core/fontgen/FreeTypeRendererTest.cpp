@@ -53,8 +53,8 @@ TEST(FreeTypeRenderer, TheConfigurationPicksTheFaceAndTheMadeUpStyles) {
     plain.setFont({"DejaVu Math TeX Gyre", 30, FontStyle::Regular});
     bold.setFont({"DejaVu Math TeX Gyre", 30, FontStyle::Bold});
     italic.setFont({"DejaVu Math TeX Gyre", 30, FontStyle::Italic});
-    EXPECT_GT(bold.textWidth("HHHH"), plain.textWidth("HHHH"));
-    EXPECT_EQ(italic.textWidth("HHHH"), plain.textWidth("HHHH"));
+    EXPECT_GT(bold.textWidth(U"HHHH"), plain.textWidth(U"HHHH"));
+    EXPECT_EQ(italic.textWidth(U"HHHH"), plain.textWidth(U"HHHH"));
     const auto p = *plain.characterInk('l'), b = *bold.characterInk('l'), i = *italic.characterInk('l');
     EXPECT_GT(b.width, p.width);
     EXPECT_GT(i.width, p.width); // the upright stroke leans
@@ -63,21 +63,21 @@ TEST(FreeTypeRenderer, TheConfigurationPicksTheFaceAndTheMadeUpStyles) {
 TEST(FreeTypeRenderer, ControlsTabsAndInvisibleCharactersAsTheLayoutHasThem) {
     FreeTypeRenderer r;
     r.setFont({"DejaVu Sans", 12, FontStyle::Regular});
-    const int a = r.textWidth("A");
+    const int a = r.textWidth(U"A");
     // A tab runs to the next multiple of 80 pixels from the start of the text.
-    EXPECT_EQ(r.textWidth("\t"), 80);
-    EXPECT_EQ(r.textWidth("A\tB"), 80 + r.textWidth("B"));
-    EXPECT_EQ(r.textWidth("AAAAAAAAAA\tB"), 160 + r.textWidth("B"));
+    EXPECT_EQ(r.textWidth(U"\t"), 80);
+    EXPECT_EQ(r.textWidth(U"A\tB"), 80 + r.textWidth(U"B"));
+    EXPECT_EQ(r.textWidth(U"AAAAAAAAAA\tB"), 160 + r.textWidth(U"B"));
     // CR, LF, form feed and the soft hyphen take no room and leave no ink.
-    for (const char* invisible : {"\r", "\n", "\x0c", "\xad"}) {
+    for (const char32_t* invisible : {U"\r", U"\n", U"\x0c", U"\xad"}) {
         EXPECT_EQ(r.textWidth(invisible), 0);
-        EXPECT_EQ(r.characterInk(std::uint8_t(invisible[0]))->width, 0);
+        EXPECT_EQ(r.characterInk(invisible[0])->width, 0);
     }
-    EXPECT_EQ(r.textWidth("A\r\nA"), 2 * a);
+    EXPECT_EQ(r.textWidth(U"A\r\nA"), 2 * a);
     // Controls and the codes Windows-1250 leaves free are the missing-glyph sign, all alike.
     const auto sign = *r.characterInk(0x01);
     EXPECT_GT(sign.width * sign.height, 0);
-    EXPECT_EQ(r.textWidth("\x01"), 10);
+    EXPECT_EQ(r.textWidth(U"\x01"), 10);
     for (const std::uint8_t code : {0x07, 0x1F, 0x7F, 0x81, 0x98}) {
         const auto other = *r.characterInk(code);
         ASSERT_EQ(std::vector<int>({other.left, other.top, other.width, other.height}),
@@ -90,10 +90,10 @@ TEST(FreeTypeRenderer, ACharacterTheFontLacksIsDrawnFromAnotherFont) {
     // The symbol font has Greek letters but no Polish ones: those come from a font that has them.
     FreeTypeRenderer symbols, missingSign;
     symbols.setFont({"Standard Symbols PS", 20, FontStyle::Regular});
-    const std::uint8_t polishL = 0xA3; // Ł
+    const char32_t polishL = cp1250ToUnicode(0xA3); // Ł
     const auto drawn = *symbols.characterInk(polishL);
     EXPECT_GT(drawn.width * drawn.height, 0);
-    EXPECT_GT(symbols.textWidth(std::string(1, char(polishL))), 0);
+    EXPECT_GT(symbols.textWidth(std::u32string(1, polishL)), 0);
     const auto sign = *symbols.characterInk(0x01);
     EXPECT_FALSE(drawn.width == sign.width && drawn.height == sign.height);
 }
@@ -103,8 +103,8 @@ TEST(FreeTypeRenderer, ACharacterTheFontLacksIsDrawnFromAnotherFont) {
 class LargeSizes : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LargeSizes, EveryStyleDrawsTheWholeRange) {
-    const std::string text = rangeCharacters(8);
-    const std::string list = normaliseChars(text);
+    const std::u32string text = rangeCharacters(8, cp1250Set());
+    const CodeList list = textCodes(text, cp1250Set());
     for (int style = 0; style < 4; ++style)
         for (int points = 49; points <= 90; ++points) {
             SCOPED_TRACE(std::to_string(style) + " " + std::to_string(points) + " pt");

@@ -206,3 +206,36 @@ TEST(OutputProfile, ListsIniFilesSortedWithoutFolders) {
     EXPECT_EQ(all.back().filename(), "deep.ini"); // a subfolder's files after its parent's
     EXPECT_TRUE(listProfiles(dir.path() / "missing").empty());
 }
+
+TEST(OutputProfile, StoredFormIsWhatTheFileGivesBack) {
+    test::TempFolder dir;
+    OutputProfile p = sample();
+    p.includeBlock.push_back("  \"quoted\"  ");
+    p.interspacePixels = 999;
+    saveProfile(dir.file("p.ini"), p);
+    EXPECT_EQ(storedForm(p), loadProfile(dir.file("p.ini")));
+    EXPECT_NE(storedForm(p), p);
+}
+
+TEST(OutputProfile, RenameAndDeleteInTheFolder) {
+    test::TempFolder dir;
+    saveProfile(dir.file("a.ini"), sample());
+    saveProfile(dir.file("b.ini"), OutputProfile::startValues());
+    EXPECT_EQ(profileFileName("  gamma "), "gamma.ini");
+    EXPECT_EQ(profileFileName("Delta.INI"), "Delta.INI");
+    for (const char* bad : {"", "  ", "a/b", "a\\b", "x:y", "q?", ".."})
+        EXPECT_THROW(profileFileName(bad), DotwerkError) << bad;
+
+    renameProfile(dir.path(), "a.ini", "gamma.ini");
+    EXPECT_EQ(listProfiles(dir.path()), (std::vector<std::string>{"b.ini", "gamma.ini"}));
+    EXPECT_EQ(loadProfile(dir.file("gamma.ini")), storedForm(sample()));
+    // Never over another profile; a change of letter case alone is a rename.
+    EXPECT_THROW(renameProfile(dir.path(), "gamma.ini", "b.ini"), DotwerkError);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("gamma.ini")));
+    renameProfile(dir.path(), "gamma.ini", "Gamma.ini");
+    EXPECT_EQ(listProfiles(dir.path()), (std::vector<std::string>{"Gamma.ini", "b.ini"}));
+
+    deleteProfile(dir.path(), "b.ini");
+    EXPECT_EQ(listProfiles(dir.path()), (std::vector<std::string>{"Gamma.ini"}));
+    EXPECT_THROW(deleteProfile(dir.path(), "b.ini"), DotwerkError);
+}

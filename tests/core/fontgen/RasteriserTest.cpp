@@ -2,6 +2,8 @@
 #include "core/fontgen/Rasteriser.h"
 #include "core/fontgen/CharList.h"
 #include "core/fontgen/FakeRenderer.h"
+#include "support/CodeLists.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +19,6 @@ Picture pictureFrom(const std::vector<std::string>& rows) {
             if (rows[std::size_t(y)][std::size_t(x)] != '.')
                 p.setPixel(x, y, rows[std::size_t(y)][std::size_t(x)] == '#' ? kBlack : 0xFFFFFE);
     return p;
-}
-
-std::vector<std::string> rowsOf(const Picture& p) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < p.height(); ++y) {
-        std::string row;
-        for (int x = 0; x < p.width(); ++x)
-            row += p.pixel(x, y) == kWhite ? '.' : '#';
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 TEST(InkScans, ColumnsAndRowsOnSmallPictures) {
@@ -81,26 +72,26 @@ FakeRenderer smallFont() {
 
 TEST(MeasureBand, SpansTheInkOfAllCharacters) {
     FakeRenderer r = smallFont();
-    EXPECT_EQ(measureBand(r, "-g"), (Band{4, 11}));
-    EXPECT_EQ(measureBand(r, "-"), (Band{5, 6}));
-    EXPECT_EQ(measureBand(r, "!M"), (Band{2, 8}));
-    EXPECT_EQ(measureBand(r, "x"), (Band{1, 2})); // no ink at all
+    EXPECT_EQ(measureBand(r, test::codesOf("-g")), (Band{4, 11}));
+    EXPECT_EQ(measureBand(r, test::codesOf("-")), (Band{5, 6}));
+    EXPECT_EQ(measureBand(r, test::codesOf("!M")), (Band{2, 8}));
+    EXPECT_EQ(measureBand(r, test::codesOf("x")), (Band{1, 2})); // no ink at all
     RasterOptions cell;
     cell.importCell = ImportCell{5, 9};
-    EXPECT_EQ(measureBand(r, "-g", cell), (Band{4, 13}));
+    EXPECT_EQ(measureBand(r, test::codesOf("-g"), cell), (Band{4, 13}));
 }
 
 TEST(Rasterise, TightGlyphsAreExactlyTheirInk) {
     FakeRenderer r = smallFont();
-    const std::string list = normaliseChars("-g!");
+    const CodeList list = test::codesOf(normaliseChars("-g!"));
     const Band band = measureBand(r, list);
     RasterOptions tight;
     tight.widthMode = 1;
-    const GlyphStrip strip = rasteriseGlyphs(r, "-g!", list, band, tight);
+    const GlyphStrip strip = rasteriseGlyphs(r, U"-g!", list, band, tight);
     ASSERT_EQ(strip.size(), 3u);
     EXPECT_EQ(strip[0].code, '!');
     // The band runs from the top of "!" (row 2) to the bottom of "g"'s descender (row 10).
-    EXPECT_EQ(rowsOf(strip[0].picture),
+    EXPECT_EQ(test::pictureRows(strip[0].picture),
               (std::vector<std::string>{"#", "#", "#", "#", ".", "#", ".", ".", "."}));
     EXPECT_EQ(strip[1].picture.width(), 4);
     EXPECT_EQ(strip[2].picture.width(), 5);
@@ -110,55 +101,55 @@ TEST(Rasterise, TightGlyphsAreExactlyTheirInk) {
 
 TEST(Rasterise, FixedPadsTheNarrowGlyphWithTheOddColumnOnTheRight) {
     FakeRenderer r = smallFont();
-    const std::string list = normaliseChars("Mi"); // ink widths 7 and 2: pad 2, one more on the right
+    const CodeList list = test::codesOf(normaliseChars("Mi")); // ink widths 7 and 2: pad 2, one more on the right
     const Band band = measureBand(r, list);
-    const GlyphStrip strip = rasteriseGlyphs(r, "Mi", list, band, RasterOptions{});
+    const GlyphStrip strip = rasteriseGlyphs(r, U"Mi", list, band, RasterOptions{});
     ASSERT_EQ(strip.size(), 2u);
     EXPECT_EQ(strip[0].picture.width(), 7);
-    EXPECT_EQ(rowsOf(strip[1].picture)[0], "..##...");
-    EXPECT_EQ(rowsOf(strip[1].picture)[2], "..##...");
-    EXPECT_EQ(measureGlyphWidths(r, "Mi", list, RasterOptions{}), (std::vector<int>{7, 7}));
+    EXPECT_EQ(test::pictureRows(strip[1].picture)[0], "..##...");
+    EXPECT_EQ(test::pictureRows(strip[1].picture)[2], "..##...");
+    EXPECT_EQ(measureGlyphWidths(r, U"Mi", list, RasterOptions{}), (std::vector<int>{7, 7}));
 }
 
 TEST(Rasterise, OneCharacterHasNoPadAndAnInklessOneIsEightWide) {
     FakeRenderer r = smallFont();
-    const GlyphStrip one = rasteriseGlyphs(r, "i", "i", measureBand(r, "i"), RasterOptions{});
+    const GlyphStrip one = rasteriseGlyphs(r, U"i", test::codesOf("i"), measureBand(r, test::codesOf("i")), RasterOptions{});
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_EQ(rowsOf(one[0].picture)[0], "##");
+    EXPECT_EQ(test::pictureRows(one[0].picture)[0], "##");
 
     RasterOptions tight;
     tight.widthMode = 1;
-    const GlyphStrip blank = rasteriseGlyphs(r, "xi", "ix", measureBand(r, "ix"), tight);
+    const GlyphStrip blank = rasteriseGlyphs(r, U"xi", test::codesOf("ix"), measureBand(r, test::codesOf("ix")), tight);
     ASSERT_EQ(blank.size(), 2u);
     EXPECT_EQ(blank[1].picture.width(), 8);
-    EXPECT_EQ(rowsOf(blank[1].picture)[0], "........");
+    EXPECT_EQ(test::pictureRows(blank[1].picture)[0], "........");
 }
 
 // The rules worked pixel by pixel on the full rendering picture, as a reference for the measurer.
 struct ReferenceBox {
     int x, width;
 };
-ReferenceBox referenceBox(TextRenderer& r, const std::string& text, const std::string& list, char c,
+ReferenceBox referenceBox(TextRenderer& r, const std::u32string& text, const CodeList& list, char32_t c,
                           int widthMode) {
     const int rw = r.textWidth(text) + 100, rh = r.textHeight();
-    auto inkWidth = [&](char d) {
+    auto inkWidth = [&](char32_t d) {
         Picture p(rw, rh);
-        r.renderText(p, 10, 0, std::string(1, d));
-        const InkSpan s = findInkColumns(p, r.textWidth(std::string(1, d)));
+        r.renderText(p, 10, 0, std::u32string(1, d));
+        const InkSpan s = findInkColumns(p, r.textWidth(std::u32string(1, d)));
         return s.end - s.first;
     };
     int pad = 0, extra = 0;
     if (widthMode == 0) {
         int widest = 0;
-        for (char d : list)
+        for (const char32_t d : list)
             widest = std::max(widest, inkWidth(d));
         const int w = inkWidth(c);
         pad = (widest - w) / 2;
         extra = (w != widest && 2 * pad + w + 1 == widest) ? 1 : 0;
     }
     Picture p(rw, rh);
-    r.renderText(p, 10 + pad, 0, std::string(1, c));
-    const InkSpan s = findInkColumns(p, r.textWidth(std::string(1, c)));
+    r.renderText(p, 10 + pad, 0, std::u32string(1, c));
+    const InkSpan s = findInkColumns(p, r.textWidth(std::u32string(1, c)));
     return {s.first - pad, s.end + pad + extra - (s.first - pad)};
 }
 
@@ -173,16 +164,16 @@ TEST(Rasterise, MeasurerEqualsThePixelRulesAtThePictureEdges) {
     const std::vector<std::string> texts = {"Z", "ZM", "J", "JM!", "Mi-g!", "MMMMMMMMMMMMMMMMM i", "W", "WM"};
     for (const auto& text : texts) {
         r.reportReach = text[0] != 'W';
-        const std::string list = normaliseChars(text);
+        const CodeList list = test::codesOf(normaliseChars(text));
         for (int mode : {0, 1}) {
             RasterOptions options;
             options.widthMode = mode;
-            GlyphMeasurer measurer(r, text, list, options);
-            for (char c : list) {
-                const ReferenceBox ref = referenceBox(r, text, list, c, mode);
-                const auto box = measurer.box(std::uint8_t(c));
-                EXPECT_EQ(box.x(), ref.x) << text << " '" << c << "' mode " << mode;
-                EXPECT_EQ(box.width(), ref.width) << text << " '" << c << "' mode " << mode;
+            GlyphMeasurer measurer(r, test::charactersOf(text), list, options);
+            for (const CharCode c : list) {
+                const ReferenceBox ref = referenceBox(r, test::charactersOf(text), list, c, mode);
+                const auto box = measurer.box(c);
+                EXPECT_EQ(box.x(), ref.x) << text << " '" << char(c) << "' mode " << mode;
+                EXPECT_EQ(box.width(), ref.width) << text << " '" << char(c) << "' mode " << mode;
             }
         }
     }
@@ -198,19 +189,19 @@ TEST(Rasterise, GlyphBitsArePictures) {
         for (int mode : {0, 1}) {
             RasterOptions options;
             options.widthMode = mode;
-            const std::string list = normaliseChars(text);
+            const CodeList list = test::codesOf(normaliseChars(text));
             const Band band = measureBand(r, list, options);
-            const GlyphStrip strip = rasteriseGlyphs(r, text, list, band, options);
-            GlyphMeasurer measurer(r, text, list, options);
+            const GlyphStrip strip = rasteriseGlyphs(r, test::charactersOf(text), list, band, options);
+            GlyphMeasurer measurer(r, test::charactersOf(text), list, options);
             for (std::size_t i = 0; i < list.size(); ++i) {
-                const MonoBitmap bits = measurer.glyphBits(std::uint8_t(list[i]), band);
+                const MonoBitmap bits = measurer.glyphBits(list[i], band);
                 const Picture& picture = strip[i].picture;
-                ASSERT_EQ(bits.width(), picture.width()) << text << " '" << list[i] << "' mode " << mode;
-                ASSERT_EQ(bits.height(), picture.height()) << text << " '" << list[i] << "' mode " << mode;
+                ASSERT_EQ(bits.width(), picture.width()) << text << " '" << char(list[i]) << "' mode " << mode;
+                ASSERT_EQ(bits.height(), picture.height()) << text << " '" << char(list[i]) << "' mode " << mode;
                 for (int y = 0; y < bits.height(); ++y)
                     for (int x = 0; x < bits.width(); ++x)
                         ASSERT_EQ(bits.pixel(x, y), picture.pixel(x, y) == kBlack)
-                            << text << " '" << list[i] << "' mode " << mode << " at " << x << "," << y;
+                            << text << " '" << char(list[i]) << "' mode " << mode << " at " << x << "," << y;
             }
         }
 }
@@ -220,8 +211,8 @@ TEST(Rasterise, ImportCellSetsTheBoxWidth) {
     RasterOptions options;
     options.widthMode = 1;
     options.importCell = ImportCell{6, 9};
-    const Band band = measureBand(r, "Mi", options);
-    const GlyphStrip strip = rasteriseGlyphs(r, "Mi", "Mi", band, options);
+    const Band band = measureBand(r, test::codesOf("Mi"), options);
+    const GlyphStrip strip = rasteriseGlyphs(r, U"Mi", test::codesOf("Mi"), band, options);
     for (const auto& g : strip) {
         EXPECT_EQ(g.picture.width(), 6);
         EXPECT_EQ(g.picture.height(), 9);

@@ -56,8 +56,8 @@ struct Hash {
 
 // The band, every glyph's width and every glyph's pixels, as `dotwerk-cli font --range 8` cuts them.
 std::string outputHash(TextRenderer& renderer, int widthMode) {
-    const std::string text = rangeCharacters(8);
-    const std::string charList = normaliseChars(text);
+    const std::u32string text = rangeCharacters(8, cp1250Set());
+    const CodeList charList = textCodes(text, cp1250Set());
     RasterOptions options;
     options.widthMode = widthMode;
     const Band band = measureBand(renderer, charList, options);
@@ -65,9 +65,9 @@ std::string outputHash(TextRenderer& renderer, int widthMode) {
     Hash hash;
     hash.add(band.top);
     hash.add(band.bottom);
-    for (const char c : charList) {
-        hash.add(measurer.box(std::uint8_t(c)).width());
-        const MonoBitmap bits = measurer.glyphBits(std::uint8_t(c), band);
+    for (const CharCode c : charList) {
+        hash.add(measurer.box(c).width());
+        const MonoBitmap bits = measurer.glyphBits(c, band);
         hash.add(bits.width());
         hash.add(bits.height());
         for (int y = 0; y < bits.height(); ++y)

@@ -57,7 +57,7 @@ TEST(Dithering, PureBlackAndWhiteStayAsTheyAre) {
 
 TEST(Dithering, LevelMethodIsTheLevelRuleAndThresholdFollowsTheSlider) {
     Picture a(3, 1);
-    a.setPixel(0, 0, rgb(0, 0, 255)); // blue weighs most in the level rule
+    a.setPixel(0, 0, rgb(0, 0, 255)); // dark by brightness
     a.setPixel(1, 0, rgb(255, 255, 0));
     a.setPixel(2, 0, rgb(143, 143, 143));
     Picture b = a;

@@ -3,6 +3,7 @@
 #include "core/mono/MonoOutput.h"
 #include "core/mono/Packing.h"
 #include "core/mono/WorkingPicture.h"
+#include "core/shell/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -168,4 +169,55 @@ TEST(HexTableBody, WholeDeclarationsReadLikeTheirBodyAndOffsetsHold) {
     ASSERT_TRUE(result.error);
     EXPECT_EQ(pasted.substr(result.errorOffset, result.errorLength), "0xG2");
     EXPECT_EQ(result.errorToken, "0xG2");
+}
+
+TEST(HexReader, ReadsBackWhatPackingWroteInEveryOrientation) {
+    BitImage image(24, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 24; ++x)
+            image.setPixel(x, y, (x * 5 + y * 3) % 7 < 2);
+    for (auto o : {ByteOrientation::T2B, ByteOrientation::B2T, ByteOrientation::L2R, ByteOrientation::R2L}) {
+        Picture p(24, 20, kUntouched);
+        EXPECT_FALSE(readHexTable(tableBody(packPicture(image.view(), o, false)), 24, o, p, kInk, kBlack).error);
+        BitImage back(24, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 24; ++x) back.setPixel(x, y, p.pixel(x, y) == kInk);
+        EXPECT_EQ(back, image) << byteOrientationName(o);
+    }
+}
+
+TEST(HexReader, OurOwnHeaderGivesTheSizeAndIsNotDrawn) {
+    BitImage image(30, 21);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 30; ++x) image.setPixel(x, y, x < 6 || (x + y) % 9 == 0);
+    for (auto o : {ByteOrientation::T2B, ByteOrientation::B2T, ByteOrientation::L2R, ByteOrientation::R2L})
+        for (bool rle : {false, true}) {
+            SCOPED_TRACE(std::string(byteOrientationName(o)) + (rle ? " RLE" : ""));
+            MonoOutputSettings settings;
+            settings.orientation = o;
+            settings.rle = rle;
+            settings.widthText = "30";
+            settings.heightText = "21";
+            const auto written = buildMonoOutput(image.view(), settings).bytes;
+            const HexBytes read = readHexBytes(hexTableBody(joinCrlf(cTableLines(buildMonoOutput(image.view(), settings), settings))));
+            ASSERT_EQ(read.bytes, written);
+            const auto table = readOwnHeaderTable(read.bytes, o, 21);
+            ASSERT_TRUE(table);
+            EXPECT_EQ(table->width, 30);
+            EXPECT_EQ(table->height, 21);
+            EXPECT_EQ(table->compressed, rle);
+            EXPECT_EQ(table->picture, image);
+        }
+    // Without the tab's height a compressed table gives whole pages.
+    MonoOutputSettings settings;
+    settings.rle = true;
+    settings.widthText = "30";
+    settings.heightText = "21";
+    const auto table = readOwnHeaderTable(buildMonoOutput(image.view(), settings).bytes, ByteOrientation::T2B, 0);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->height, 24);
+    // Bytes whose first five only look like a header are drawn as they are.
+    EXPECT_FALSE(readOwnHeaderTable({0x00, 0x08, 0x00, 0x08, 0x00, 1, 2, 3}, ByteOrientation::T2B, 8));
+    EXPECT_FALSE(readOwnHeaderTable({0x01, 0x09, 0x00, 0x08, 0x00, 1, 2, 3}, ByteOrientation::T2B, 8));
+    EXPECT_FALSE(readOwnHeaderTable({0x80, 0x01}, ByteOrientation::R2L, 8));
 }

@@ -89,29 +89,44 @@ TEST(PicturePreview, LevelRuleAndConversionAlwaysFromTheUnconverted) {
     EXPECT_EQ(p.result().pixel(1, 0), kBlack);
 }
 
-TEST(PicturePreview, HandBackGivesWhatTheUserMade) {
+TEST(PicturePreview, HandBackGivesTheSourceAndTheSettingsThatMakeTheResult) {
     const Picture source = numbered(256, 128);
-    {   // nothing done: the whole zoomed view
+    {   // nothing done: "dopasuj" first, the whole zoomed view, converted at the level
         PicturePreview p(128, 64);
-        p.load(source);
+        p.load(source, "/art/photo.png");
         p.setZoom(25);
         const auto got = p.handBack();
         ASSERT_TRUE(got);
-        EXPECT_EQ(*got, p.view());
+        EXPECT_EQ(got->path, "/art/photo.png");
+        EXPECT_EQ(got->source, source);
+        EXPECT_EQ(got->settings.size, (std::pair{64, 32}));
+        Picture expected = p.view();
+        convertToMono(expected, kDefaultLevelBgr, DitherMethod::Level);
+        EXPECT_EQ(got->result, expected);
+        EXPECT_EQ(prepareMonoPicture(got->source, got->settings).width(), 64);
     }
-    {   // a selection and a conversion are handed back as shown
+    {   // a selection is handed back as the same part of the source, at the level and dithering
         PicturePreview p(16, 8);
-        p.load(source);
-        p.setZoom(100);
+        p.load(source, "/art/photo.png");
+        p.setZoom(50);
         p.select(3, 3);
-        const Picture selected = p.result();
-        EXPECT_EQ(*p.handBack(), selected);
-        p.convert(0x8F8F8F);
-        EXPECT_EQ(*p.handBack(), p.result());
-        EXPECT_EQ(p.result().width(), 16);
+        p.convert(0x404040, DitherMethod::Bayer4);
+        const auto got = p.handBack();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->result, p.result());
+        EXPECT_EQ(got->settings.zoom, 50);
+        EXPECT_EQ(got->settings.crop, (std::pair{4, 4}));
+        EXPECT_EQ(got->settings.dither, DitherMethod::Bayer4);
+        Picture again = shapeMonoSource(got->source, got->settings);
+        convertToMono(again, got->settings.level, got->settings.dither);
+        EXPECT_EQ(again, got->result);
     }
     {   // nothing loaded: nothing to hand back, the graphics tab keeps its picture
         PicturePreview p(128, 64);
+        p.convert(0x8F8F8F); // converting the empty box makes no result
+        p.fit();
+        EXPECT_EQ(p.targetWidth(), 128) << "dopasuj with nothing loaded changes nothing";
+        EXPECT_TRUE(p.result().isEmpty());
         EXPECT_FALSE(p.handBack());
     }
 }
@@ -120,7 +135,7 @@ TEST(PicturePreview, PasteStretchesLargerAndPlacesSmallerAtTopLeft) {
     const ClipboardGuard guard;
     PicturePreview p(8, 4);
     p.paste(); // empty clipboard: nothing
-    EXPECT_EQ(p.result(), Picture(8, 4, kWhite));
+    EXPECT_TRUE(p.result().isEmpty());
 
     copyToPictureClipboard(Picture(3, 2, kBlack));
     p.paste();
@@ -142,5 +157,9 @@ TEST(PicturePreview, PasteStretchesLargerAndPlacesSmallerAtTopLeft) {
 
     p.copy();
     EXPECT_EQ(*pictureClipboardContent(), p.result());
-    EXPECT_EQ(*p.handBack(), large);
+    const auto back = p.handBack();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->path.empty()) << "a paste exists in the window only";
+    convertToMono(large, kDefaultLevelBgr, DitherMethod::Level);
+    EXPECT_EQ(back->result, large);
 }

@@ -177,14 +177,3 @@ TEST(WorkingPicture, HandoverRebuildPreviewAndPaste) {
     EXPECT_EQ(box.picture().pixel(1, 1), rgb(0, 0, 1));
     EXPECT_EQ(box.picture().pixel(2, 2), kWhite);
 }
-
-TEST(BlackWhiteLevel, ComparesTheColourAsBlueGreenRed) {
-    Picture p(5, 1);
-    p.setPixel(0, 0, rgb(143, 143, 143));
-    p.setPixel(1, 0, rgb(142, 142, 142));
-    p.setPixel(2, 0, rgb(0, 0, 255));
-    p.setPixel(3, 0, rgb(255, 255, 0));
-    p.setPixel(4, 0, rgb(255, 0, 0));
-    convertToBlackWhite(p, kDefaultLevelBgr);
-    EXPECT_EQ(p.pixels(), (std::vector<Rgb>{kWhite, kBlack, kWhite, kBlack, kBlack}));
-}

@@ -78,34 +78,45 @@ TEST(RgbConverter, AsOriginalTakesTheZoomedView) {
     EXPECT_EQ(c.preview(), c.view());
 }
 
-TEST(RgbConverter, FitGivesExactlyTheLcdSizeUnevenly) {
+TEST(RgbConverter, FitGivesExactlyTheLcdSizeUnevenlyFromTheSource) {
     RgbConverter c = converterWith(coordinates(40, 40), "20", "10");
     c.setZoom(100);
     c.fitToLcd();
     EXPECT_EQ(c.previewSize(), (Size{20, 10}));
     EXPECT_EQ(c.preview().pixel(3, 3), rgb(6, 12, 7)); // every 2nd column, every 4th row
 
-    // Fitting with nothing opened still gives a blank LCD picture.
+    // At 25 % the view is 10 x 10; the fit still takes the source's own pixels, not the view's again.
+    c.setZoom(25);
+    c.fitToLcd();
+    EXPECT_EQ(c.preview().pixel(3, 3), rgb(6, 12, 7));
+    EXPECT_EQ(c.shaping().size, (std::pair{20, 10}));
+    EXPECT_EQ(c.shaping().zoom, 100);
+
+    // Fitting with nothing opened takes nothing: there is nothing to save.
     RgbConverter none;
     none.start("8", "9");
     none.fitToLcd();
-    EXPECT_EQ(none.preview(), RgbPicture(8, 9, kWhite));
+    EXPECT_TRUE(none.preview().isEmpty());
 }
 
-TEST(RgbConverter, LcdResizeKeepsTheTopLeftAndFillsNewAreaWhite) {
+TEST(RgbConverter, NewLcdSizeOrNewPictureIsTakenTheSameWayAgain) {
     RgbConverter empty;
     empty.start("320", "240");
     empty.resizeLcd(30, 20);
-    EXPECT_EQ(empty.preview(), RgbPicture(30, 20, kWhite));
+    EXPECT_TRUE(empty.preview().isEmpty()) << "a blank picture is no picture of the user's";
 
     RgbConverter c = converterWith(coordinates(40, 40), "10", "10");
     c.setZoom(100);
     c.fitToLcd();
-    c.resizeLcd(12, 5);
-    EXPECT_EQ(c.lcdSize(), (Size{12, 5}));
-    EXPECT_EQ(c.previewSize(), (Size{12, 5}));
-    EXPECT_EQ(c.preview().pixel(9, 4), rgb(36, 16, 7)); // not fitted anew
-    EXPECT_EQ(c.preview().pixel(10, 0), kWhite);
+    c.resizeLcd(20, 5);
+    EXPECT_EQ(c.lcdSize(), (Size{20, 5}));
+    EXPECT_EQ(c.previewSize(), (Size{20, 5}));
+    EXPECT_EQ(c.preview().pixel(3, 3), rgb(6, 24, 7)) << "fitted anew to the new size";
+
+    // A second picture opened is fitted too: saving writes what the preview shows.
+    c.setSource(coordinates(80, 10));
+    c.setZoom(c.zoom());
+    EXPECT_EQ(c.preview().pixel(3, 3), rgb(12, 6, 7));
 }
 
 TEST(RgbConverter, SelectionTakesTheLcdSizeJustInsideTheRectangle) {

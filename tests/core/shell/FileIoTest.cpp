@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/shell/Error.h"
 #include "core/shell/FileIo.h"
+#include "core/shell/FileIoTesting.h"
 
 #include "support/TestSupport.h"
 
@@ -11,7 +12,14 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace dotwerk;
 using test::readBytes;
@@ -103,5 +111,67 @@ TEST(WriteFiles, AFailingFileLeavesEveryTargetAsItWas) {
         EXPECT_EQ(readBytes(folder.file("a.c")), "old a");
         EXPECT_EQ(readBytes(folder.file("c.c")), "old c");
         EXPECT_EQ(namesIn(folder.path()), before);
+    }
+}
+
+namespace {
+
+int g_signalAfterFirstRename = 0;
+
+void signalAfterFirstRename(std::size_t index) {
+    if (index == 0) ::raise(g_signalAfterFirstRename);
+}
+
+} // namespace
+
+// A signal that comes between two renames of a set: SIGINT, SIGTERM and SIGHUP leave every target as
+// it was (the replaced one put back, the new one gone) and nothing else behind. SIGKILL cannot be
+// caught: what it leaves (a temporary file, the backups) goes at the next write to those targets,
+// except what a running writer still holds and files that only look alike.
+TEST(WriteFiles, ASignalBetweenTwoRenamesLeavesAllOldAndNoLitter) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+        SCOPED_TRACE(strsignal(sig));
+        test::TempFolder folder;
+        writeBytes(folder.file("a.c"), "old a");
+        writeBytes(folder.file("a.h"), "old h");
+        writeBytes(folder.file("a.c.tmp-notours"), "x");
+        writeBytes(folder.file("b.c.tmp-AbC123"), "x");
+        const std::vector<std::string> before = namesIn(folder.path());
+        const std::vector<FileContent> set = {
+            {folder.file("a.c"), "new a"}, {folder.file("a.h"), "new h"}, {folder.file("n.c"), "new n"}};
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            g_signalAfterFirstRename = sig;
+            setAfterRenameHookForTesting(signalAfterFirstRename);
+            try {
+                writeFilesAtomically(set);
+            } catch (...) {
+            }
+            ::_exit(3); // not reached: the signal ends it
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        if (sig != SIGKILL) {
+            EXPECT_EQ(readBytes(folder.file("a.c")), "old a");
+            EXPECT_EQ(readBytes(folder.file("a.h")), "old h");
+            EXPECT_EQ(namesIn(folder.path()), before);
+            continue;
+        }
+        EXPECT_GT(namesIn(folder.path()).size(), before.size() + 1) << "SIGKILL leaves litter";
+        // A writer that is still at work holds its temporary file.
+        writeBytes(folder.file("a.h.tmp-Held01"), "being written");
+        const int held = ::open(folder.file("a.h.tmp-Held01").c_str(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_SH), 0);
+        writeFilesAtomically(set);
+        ::close(held);
+        for (const auto& file : set)
+            EXPECT_EQ(readBytes(file.path), file.content);
+        std::vector<std::string> expected = before;
+        expected.insert(expected.end(), {"a.h.tmp-Held01", "n.c"});
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(namesIn(folder.path()), expected);
     }
 }

@@ -180,7 +180,7 @@ TEST(PictureFile, GifFramesFollowTheirDisposal) {
         gif += char(data.size()) + data + '\0';
     };
     frame(0, 0, 4, 2, 1, 1);    // all red, kept
-    frame(1, 0, 1, 1, 2, 2);    // green at (1,0), then cleared to the (black) canvas
+    frame(1, 0, 1, 1, 2, 2);    // green at (1,0), then cleared to the empty canvas: paper
     frame(2, 0, 1, 1, 3, 3);    // blue at (2,0), then the canvas as before it
     frame(0, 1, 2, 1, 0, 1, 0); // transparent everywhere: nothing changes
     gif += ';';
@@ -191,7 +191,7 @@ TEST(PictureFile, GifFramesFollowTheirDisposal) {
         for (int x = 0; x < p.width(); ++x)
             s += p.pixel(x, y) == rgb(255, 0, 0) ? 'R' : p.pixel(x, y) == rgb(0, 255, 0) ? 'G'
                  : p.pixel(x, y) == rgb(0, 0, 255)   ? 'B'
-                 : p.pixel(x, y) == kBlack           ? '.'
+                 : p.pixel(x, y) == kPaper           ? '.'
                                                      : '?';
         return s;
     };

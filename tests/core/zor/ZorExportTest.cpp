@@ -312,7 +312,19 @@ TEST(ZorExport, ExportWindowTexts) {
     EXPECT_EQ(exportSizeText(font), "proportional font");
 }
 
-TEST(ZorExport, IdentifierIsNameAndCellSizeAsTyped) {
+TEST(ZorExport, IdentifierIsNameAndCellSizeAndMustNameACObject) {
     EXPECT_EQ(exportId(makeFont(65, 66, 8, 8, "My Font")), "My Font8x8");
     EXPECT_EQ(exportId(makeFont(65, 66, 5, 12, "Untitled")), "Untitled5x12");
+    // The export refuses a name that gives no C name, and says which character.
+    for (const auto& [name, message] : {std::pair{"My Font", "cannot hold a blank"}, std::pair{"", "begins with a digit"},
+                                        std::pair{"\xA3\xF3\x64\x9F", "cannot hold \xE2\x80\x9E\xC5\x81\xE2\x80\x9D"}}) {
+        ZorExportOptions options;
+        try {
+            buildCExport(makeFont(65, 66, 8, 8, name), options, ByteOrientation::T2B, 65, 66);
+            ADD_FAILURE() << name;
+        } catch (const DotwerkError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(options.orientation) << "a refused export remembers nothing";
+    }
 }

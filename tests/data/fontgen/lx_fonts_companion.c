@@ -9,12 +9,11 @@
 
 #include "lx_fonts.h"
 
-#include "../LX_SSD1963.h"
  
  
-#if USE_PETIT_FAT == 1
+#if !defined(USE_PETIT_FAT) || USE_PETIT_FAT == 1
 // array of short file names for Petit Fat 
-char FontNames[][13] PROGMEM = {
+const char FontNames[][13] PROGMEM = {
     {"Fake8.bin"},
 };
 #endif

@@ -37,7 +37,7 @@ typedef struct
 	uint8_t spacePixels;	// number of pixels of space character 
 	const FONT_CHAR_INFO * charInfo;	// pointer to array of char information
 	const uint8_t* data;		// pointer to generated array of character visual representation
-        char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) otherwise 
+        const char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) otherwise 
         uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R
 } FONT_INFO;
  

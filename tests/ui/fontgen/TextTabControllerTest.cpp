@@ -47,6 +47,7 @@ struct TextTab {
         w.fontSize->setEditable(true);
         w.fontSize->setEditText(QStringLiteral("12"));
         w.rangeCombo = add(new QComboBox, "ComboBox1");
+        w.charset = add(new QComboBox, "cboxCharset");
         w.memo = add(new QPlainTextEdit, "Memo1");
         w.heightLabel = add(new QLabel(QStringLiteral("...")), "Label1");
         w.showBitmap = add(new QCheckBox, "CheckBox2");
@@ -72,6 +73,7 @@ struct TextTab {
         w.refresh = add(new QPushButton, "BitBtn2");
         controller = std::make_unique<TextTabController>(w, profile);
         controller->fillRangeList();
+        controller->fillCharsetList();
     }
     void setText(const std::string& cp1250) { w.memo->setPlainText(fromCp1250(cp1250)); }
     std::string source() const { return codePaneBytes(w.sourcePane); }
@@ -153,6 +155,9 @@ TEST_F(TextTabTest, GenerateInTheWindowEqualsTheCommandLine) {
         SCOPED_TRACE(std::string(run.font) + " " + run.size);
         TextTab tab;
         tab.profile.widthMode = run.widthMode;
+        // Large sizes pass 65535 bytes of glyphs: their offsets need the wider type a profile gives.
+        const bool wide = std::string_view(run.size) != "12";
+        if (wide) tab.profile.type16 = "uint32_t";
         tab.w.fontCombo->setEditText(QString::fromLatin1(run.font));
         tab.w.fontSize->setEditText(QString::fromLatin1(run.size));
         tab.w.fontStyle->setCurrentIndex(run.style);
@@ -180,6 +185,10 @@ TEST_F(TextTabTest, GenerateInTheWindowEqualsTheCommandLine) {
                                          "--out-h",
                                          folder.file("lx_fonts.h").string()};
         args.insert(args.end(), run.cliArgs.begin(), run.cliArgs.end());
+        if (wide) {
+            saveProfile(folder.file("wide.ini"), tab.profile);
+            args.insert(args.end(), {"--profile", folder.file("wide.ini").string()});
+        }
         const auto cli = test::runCli(args);
         ASSERT_EQ(cli.exitCode, 0) << cli.err;
         EXPECT_EQ(tab.source(), test::readBytes(folder.file("f.c")));
@@ -240,7 +249,8 @@ TEST_F(TextTabTest, SdCardRunAndCancelledDialog) {
     ASSERT_GT(file.size(), 11u);
     EXPECT_EQ(file.substr(0, 2), std::string("\x0B\x00", 2));
     EXPECT_FALSE(tab.w.companionArea->isHidden());
-    EXPECT_NE(codePaneBytes(tab.w.companionPane).find("{\"DejaV12.bin\"},"), std::string::npos);
+    // The name table names the file that was written, not the one proposed.
+    EXPECT_NE(codePaneBytes(tab.w.companionPane).find("{\"chosen.bin\"},"), std::string::npos);
     EXPECT_EQ(appSettings().readText("FontDir", ""), folder.path().string());
 
     // Cancelled: the normal texts, no file, the companion hidden and empty, "FontDir" kept.
@@ -348,6 +358,56 @@ TEST_F(TextTabTest, FullRangeKeepsTheNoBreakSpace) {
     ASSERT_EQ(cli.exitCode, 0) << cli.err;
     EXPECT_EQ(tab.source(), test::readBytes(folder.file("f.c")));
     EXPECT_EQ(tab.header(), test::readBytes(folder.file("lx_fonts.h")));
+}
+
+// The character set drop-down is --charset: a code page's range gives its own letters, a Unicode set
+// with codes above 255 writes blocks, and each time the window writes what dotwerk-cli writes.
+TEST_F(TextTabTest, TheCharacterSetChosenIsTheCommandLinesCharset) {
+    struct Run {
+        const char* charset;
+        int range; // -1: the text below
+        const char* utf8;
+        std::vector<std::string> cliChars;
+    };
+    for (const Run& run : {Run{"cp1251", 8, "", {"--range", "8"}},
+                           Run{"unicode", -1, "AB\xC2\xB0\xE2\x86\x90\xE2\x86\x91", {"--chars", "AB\xC2\xB0\xE2\x86\x90\xE2\x86\x91"}}}) {
+        SCOPED_TRACE(run.charset);
+        TextTab tab;
+        const int entry = tab.w.charset->findData(QString::fromLatin1(run.charset));
+        ASSERT_GE(entry, 0);
+        tab.w.charset->setCurrentIndex(entry);
+        EXPECT_EQ(tab.controller->characterSet().name(), run.charset);
+        if (run.range >= 0) {
+            tab.w.rangeCombo->setCurrentIndex(run.range);
+            tab.controller->addRange();
+        } else {
+            tab.w.memo->setPlainText(QString::fromUtf8(run.utf8));
+            tab.controller->rasterise();
+        }
+        if (run.range >= 0) EXPECT_TRUE(tab.w.memo->toPlainText().contains(QChar(0x0416))); // Ж
+        tab.controller->generate();
+        ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
+
+        test::TempFolder folder;
+        std::vector<std::string> args = {"font", "--font", "DejaVu Sans", "--size", "12", "--charset", run.charset,
+                                         "--orientation", "horizontal", "--width", "fixed", "--out-c",
+                                         folder.file("f.c").string(), "--out-h", folder.file("lx_fonts.h").string()};
+        args.insert(args.end(), run.cliChars.begin(), run.cliChars.end());
+        const auto cli = test::runCli(args);
+        ASSERT_EQ(cli.exitCode, 0) << cli.err;
+        EXPECT_EQ(tab.source(), test::readBytes(folder.file("f.c")));
+        EXPECT_EQ(tab.header(), test::readBytes(folder.file("lx_fonts.h")));
+    }
+
+    // A character the set lacks is named, and nothing is rasterised.
+    TextTab tab;
+    tab.w.charset->setCurrentIndex(tab.w.charset->findData(QStringLiteral("cp1251")));
+    tab.w.memo->setPlainText(QString::fromUtf8("A\xC4\x85"));
+    tab.controller->rasterise();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].text.contains(QString::fromUtf8("Windows-1251 cannot represent \"\xC4\x85\"")))
+        << messages.messages[0].text.toStdString();
+    EXPECT_TRUE(tab.controller->fontEditWindow()->strip().empty());
 }
 
 } // namespace

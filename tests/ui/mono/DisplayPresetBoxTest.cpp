@@ -53,19 +53,19 @@ TEST_F(DisplayDropDown, SetsSizeOrientationAndInversionAndCustomChangesNothing) 
     EXPECT_EQ(state(), "32x24 o" + t2b + " i0 h1 r0 pic32x24");
 
     choose("ST7920 128x64");
-    EXPECT_EQ(state(), "128x64 o" + r2l + " i0 h1 r0 pic128x64");
+    EXPECT_EQ(state(), "128x64 o" + r2l + " i0 h0 r0 pic128x64");
     EXPECT_TRUE(child<QRadioButton>("rbR2L")->isChecked());
 
     // Even while "BMP file" has "Inverted" disabled.
     child<QRadioButton>("rbBMPfile")->click();
     choose("SSD1680 250x122 e-paper");
     child<QRadioButton>("rbAvrGCC")->click();
-    EXPECT_EQ(state(), "250x122 o" + r2l + " i1 h1 r0 pic250x122");
+    EXPECT_EQ(state(), "250x122 o" + r2l + " i1 h0 r0 pic250x122");
     EXPECT_TRUE(child<QCheckBox>("cbxInverted")->isChecked());
 
     // A library layout takes any size: only orientation and inversion change.
     choose("XBM");
-    EXPECT_EQ(state(), "250x122 o" + l2r + " i0 h1 r0 pic250x122");
+    EXPECT_EQ(state(), "250x122 o" + l2r + " i0 h0 r0 pic250x122");
 
     const std::string before = state();
     draw();
@@ -75,11 +75,29 @@ TEST_F(DisplayDropDown, SetsSizeOrientationAndInversionAndCustomChangesNothing) 
 
     // The user can change each control afterwards; the drop-down then says "custom".
     choose("SSD1306 128x32");
-    EXPECT_EQ(state(), "128x32 o" + t2b + " i0 h1 r0 pic128x32");
+    EXPECT_EQ(state(), "128x32 o" + t2b + " i0 h0 r0 pic128x32");
     EXPECT_EQ(combo()->currentText(), QStringLiteral("SSD1306 128x32"));
     child<QCheckBox>("cbxInverted")->click();
     EXPECT_EQ(combo()->currentText(), QStringLiteral("custom"));
     EXPECT_TRUE(child<QCheckBox>("cbxInverted")->isChecked());
+}
+
+TEST_F(DisplayDropDown, APresetSetsTheHeaderAsDisplayDoesAndItsTipSaysSo) {
+    // "SSD1306 128x64" says "no header": the C table must not start with five header bytes, or a
+    // firmware sending it to the display shifts the picture by five columns.
+    const int index = combo()->findText(QStringLiteral("SSD1306 128x64"));
+    const QString tip = combo()->itemData(index, Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("128 x 64, T2B, Inverted off, Include header size off"))) << tip.toStdString();
+    choose("SSD1306 128x64");
+    EXPECT_FALSE(child<QCheckBox>("cbxIncludeSize")->isChecked());
+    const auto output = frame->buildOutput();
+    EXPECT_NE(output.bytes.find("// res: 128x64   - 1024 bytes"), std::string::npos);
+    EXPECT_EQ(output.bytes.find("header included"), std::string::npos);
+    EXPECT_EQ(optionValue(frame->description().toOptions(), "display"), std::string("SSD1306 128x64"));
+    // Ticking the header is the user's to do; the drop-down then says "custom".
+    child<QCheckBox>("cbxIncludeSize")->click();
+    EXPECT_EQ(combo()->currentText(), QStringLiteral("custom"));
+    EXPECT_TRUE(frame->description().display.empty());
 }
 
 TEST_F(DisplayDropDown, ADrawingIsDiscardedOnlyAfterAYes) {

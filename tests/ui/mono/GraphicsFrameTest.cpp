@@ -10,13 +10,16 @@
 #include "ui/mono/DemoPicture.h"
 #include "ui/mono/HexReaderWindow.h"
 #include "ui/mono/PixelGridView.h"
+#include "ui/shell/CNameField.h"
 #include "ui/shell/Utilities.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include <QAccessible>
 #include <QAction>
+#include <QFontDatabase>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -24,12 +27,15 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
@@ -309,6 +315,40 @@ TEST_F(GraphicsTab, ScaleRebuildWaitsForTheSliderToRest) {
     EXPECT_TRUE(test::waitFor("the grid at scale 20", [&] { return grid()->width() == 32 * 21 + 1; })) << grid()->width();
 }
 
+// The sizes are those of what Save would write now: after a new size and every option, not only after
+// the last save.
+TEST_F(GraphicsTab, StatisticsFollowTheSizeAndEveryOption) {
+    open("128", "64");
+    auto* normal = child<QLabel>("lbRleIN");
+    EXPECT_EQ(normal->text(), QStringLiteral("1 029"));
+    child<QCheckBox>("cbxIncludeSize")->click();
+    EXPECT_EQ(normal->text(), QStringLiteral("1 024"));
+    child<QCheckBox>("cbxRLEcompress")->click();
+    EXPECT_NE(child<QLabel>("lbRleOUT")->text(), QStringLiteral("---"));
+    auto* width = child<QComboBox>("ComboBox1");
+    width->setEditText(QStringLiteral("64"));
+    QTest::keyClick(width->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(normal->text(), QStringLiteral("512"));
+}
+
+TEST_F(GraphicsTab, TheWarningAboutATooLargeCTableComesAndGoesWithTheSize) {
+    open("512", "512");
+    QMainWindow main;
+    main.setCentralWidget(page.release());
+    main.show();
+    const auto status = [&] { return main.statusBar()->currentMessage(); };
+    child<QCheckBox>("cbxIncludeSize")->click();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("The C array takes 32768 bytes"))) << status().toStdString();
+    child<QRadioButton>("rbBinFile")->click();
+    EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+    child<QRadioButton>("rbAvrGCC")->click();
+    EXPECT_FALSE(status().isEmpty());
+    auto* width = child<QComboBox>("ComboBox1");
+    width->setEditText(QStringLiteral("64"));
+    QTest::keyClick(width->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+}
+
 TEST_F(GraphicsTab, PreviewSavesAndClipboardAgree) {
     open("128", "64");
     test::TempFolder folder;
@@ -376,6 +416,8 @@ TEST_F(GraphicsTab, HexReaderDrawsIntoThePictureAndGoesWithTheFrame) {
     EXPECT_EQ(reader->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("16"));
     auto* text = reader->findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
     EXPECT_EQ(text->toPlainText(), QStringLiteral("Paste here HEX data of desired picture"));
+    EXPECT_TRUE(reader->findChild<QRadioButton*>(QStringLiteral("rbVerical"))->isChecked()) << "the tab's T2B";
+    reader->findChild<QRadioButton*>(QStringLiteral("rbHorizontal"))->setChecked(true);
     const QString pasted = QStringLiteral("0x80, 0x00,\n0x00,0x01,0x01");
     text->setPlainText(pasted);
     reader->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
@@ -392,6 +434,7 @@ TEST_F(GraphicsTab, HexReaderKeepsTheTextAndPointsAtTheBadValue) {
     open("16", "8");
     child<QPushButton>("btnHex")->click();
     HexReaderWindow* reader = frame->hexReader();
+    reader->findChild<QRadioButton*>(QStringLiteral("rbHorizontal"))->setChecked(true);
     auto* text = reader->findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
     auto* status = reader->findChild<QLabel*>(QStringLiteral("lbStatus"));
     const QString pasted = QStringLiteral("0xFF, 0x01,\n 0xZ1 , 0x80");
@@ -417,6 +460,35 @@ TEST_F(GraphicsTab, HexReaderKeepsTheTextAndPointsAtTheBadValue) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(reader));
     QTest::keyClick(text, Qt::Key_Escape);
     EXPECT_TRUE(test::waitFor("the hex reader to close", [&] { return guard.isNull() || !guard->isVisible(); }));
+}
+
+TEST_F(GraphicsTab, HexReaderReadsTheTabsOwnOutputBackInItsOrientation) {
+    // The tab's own C text, plain and RLE, in each orientation: the reader starts from the tab's
+    // width and orientation and takes the header for what it is, so the picture comes back as it was.
+    for (const char* orientation : {"rbT2B", "rbB2T", "rbL2R", "rbR2L"})
+        for (bool rle : {false, true}) {
+            SCOPED_TRACE(std::string(orientation) + (rle ? " RLE" : ""));
+            open("24", "20");
+            QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(1, 1));
+            QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(22, 17));
+            QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(5, 12));
+            child<QRadioButton>(orientation)->click();
+            if (rle) child<QCheckBox>("cbxRLEcompress")->click();
+            child<QPushButton>("btnPrev")->click();
+            const QString cText = CSourceView::instance().text();
+            const Picture drawn = picture();
+            child<QPushButton>("btnClear")->click();
+            child<QComboBox>("ComboBox1")->setEditText(QStringLiteral("8")); // a width typed, not taken
+            child<QPushButton>("btnHex")->click();
+            HexReaderWindow* reader = frame->hexReader();
+            auto* text = reader->findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
+            text->setPlainText(cText);
+            reader->convert();
+            EXPECT_EQ(picture(), drawn);
+            EXPECT_EQ(reader->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("24"));
+            EXPECT_EQ(child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("24"));
+        }
+    CSourceView::instance().hide();
 }
 
 TEST_F(GraphicsTab, CopyAndPasteThroughThePictureBoxMenu) {
@@ -501,12 +573,24 @@ TEST_F(GraphicsTab, HostileStoredPanelSizesKeepBothPanelsInSight) {
     appSettings().writeInt("frGRpnl3", 177);
 }
 
+// A panel dragged (or stored) narrower than its controls keeps them whole: it scrolls up and down
+// only, and no button is cut off at the right.
+TEST_F(GraphicsTab, TheOutputPanelIsNeverNarrowerThanItsControls) {
+    open();
+    auto* splitter = frame->findChild<QSplitter*>(QStringLiteral("Splitter1"));
+    auto* controls = frame->findChild<QScrollArea*>(QStringLiteral("ScrollBox3"));
+    splitter->setSizes({splitter->width() - 100, 100});
+    QApplication::processEvents();
+    EXPECT_GT(frame->rightPanelWidth(), 100);
+    EXPECT_GE(controls->viewport()->width(), controls->widget()->minimumSizeHint().width());
+}
+
 TEST_F(GraphicsTab, StoredPanelSizesAndAFailedSave) {
-    appSettings().writeInt("frGRpnl2", 340);
+    appSettings().writeInt("frGRpnl2", 420);
     appSettings().writeInt("frGRpnl3", 5000); // would leave nothing below: half the panel instead
     open();
     // Applied once the shown frame has been laid out.
-    EXPECT_TRUE(test::waitFor("the stored right panel width", [&] { return frame->rightPanelWidth() == 340; })) << frame->rightPanelWidth();
+    EXPECT_TRUE(test::waitFor("the stored right panel width", [&] { return frame->rightPanelWidth() == 420; })) << frame->rightPanelWidth();
     const int rightHeight = frame->findChild<QWidget*>(QStringLiteral("Panel2"))->height();
     EXPECT_LE(frame->picturePanelHeight(), rightHeight / 2 + 8);
     // The picture box leaves the output controls room enough to show without scrolling.
@@ -524,4 +608,68 @@ TEST_F(GraphicsTab, StoredPanelSizesAndAFailedSave) {
     EXPECT_EQ(appSettings().readText("frmGrafikaSaveDLG", ""), (folder.path() / "missing").string() + "/");
     appSettings().writeInt("frGRpnl2", 300);
     appSettings().writeInt("frGRpnl3", 177);
+}
+
+// A screen reader toggles a check box without clicking it; the keyboard presses it. Both do what a
+// click does, and a later click does the opposite of the state it finds.
+TEST_F(GraphicsTab, CheckBoxesActOnTheirStateWhateverChangesIt) {
+    open();
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(3, 3));
+    const auto normal = packed();
+    auto* whiteBackground = child<QCheckBox>("CheckBox2");
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(whiteBackground);
+    ASSERT_NE(access, nullptr);
+    ASSERT_NE(access->actionInterface(), nullptr);
+    access->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(whiteBackground->isChecked());
+    EXPECT_EQ(packed()[0], std::uint8_t(~normal[0]));
+    EXPECT_FALSE(child<QRadioButton>("RadioButton1")->isEnabled());
+    whiteBackground->setFocus();
+    QTest::keyClick(whiteBackground, Qt::Key_Space);
+    EXPECT_FALSE(whiteBackground->isChecked());
+    EXPECT_EQ(packed(), normal);
+    whiteBackground->click();
+    EXPECT_EQ(packed()[0], std::uint8_t(~normal[0]));
+}
+
+TEST_F(GraphicsTab, SizeStatisticsFollowEveryOption) {
+    open("16", "8");
+    auto* normal = child<QLabel>("lbRleIN");
+    const QString withHeader = normal->text();
+    child<QCheckBox>("cbxIncludeSize")->setChecked(false);
+    const QString withoutHeader = normal->text();
+    EXPECT_NE(withHeader, withoutHeader);
+    child<QCheckBox>("cbxIncludeSize")->setChecked(true);
+    EXPECT_EQ(normal->text(), withHeader);
+    // Drawing changes the compressed size when the stroke ends, without a preview or a save.
+    const QString compressed = child<QLabel>("lbRleOUT")->text();
+    for (int x = 0; x < 16; x += 2) QTest::mouseClick(grid(), Qt::LeftButton, {}, cell(x, 3));
+    EXPECT_NE(child<QLabel>("lbRleOUT")->text(), compressed) << "the statistics after drawing";
+}
+
+TEST_F(GraphicsTab, TableNameRefusesWhatCannotNameTheArray) {
+    open();
+    auto* name = child<QLineEdit>("Edit2");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("picture"));
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u0107")); // no key code of its own
+    QApplication::sendEvent(name, &typed);
+    EXPECT_EQ(name->text(), QStringLiteral("picture"));
+    EXPECT_TRUE(lastRefusal(name).contains(QStringLiteral("\u201E\u0107\u201D"))) << lastRefusal(name).toStdString();
+    // A first digit is shown as a problem while it lasts, and Preview refuses it with the reason.
+    name->setText(QStringLiteral("2logo"));
+    EXPECT_TRUE(name->toolTip().contains(QStringLiteral("begins with a digit")));
+    child<QPushButton>("btnPrev")->click();
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_TRUE(recorder.messages.back().text.contains(QStringLiteral("begins with a digit")));
+}
+
+// Where "Tahoma" is not installed, the stamp's field names the installed family that draws instead.
+TEST_F(GraphicsTab, StampFontIsAnInstalledFamilyAndSaysWhenItStandsIn) {
+    open();
+    auto* font = child<QComboBox>("FontCombo");
+    EXPECT_TRUE(QFontDatabase::hasFamily(font->currentText())) << font->currentText().toStdString();
+    if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+        EXPECT_TRUE(font->toolTip().startsWith(QStringLiteral("Tahoma is not installed; ") + font->currentText()));
 }

@@ -92,22 +92,26 @@ TEST_F(PicturePreviewWindow, OpeningChoosesTheZoomAndTheView) {
     EXPECT_EQ(child<QSlider>("TrackBar2")->value(), 50);
 }
 
-TEST_F(PicturePreviewWindow, ReaderFollowsTheLastFourCharactersOfTheName) {
+TEST_F(PicturePreviewWindow, EveryEndingOfAPictureFormatLoadsInAnyCaseAndOthersSayWhy) {
     const Picture picture(20, 10, rgb(200, 10, 10));
     const struct {
         const char* name;
+        const char* format;
         bool loads;
-    } cases[] = {{"upper.JPG", true}, {"photo.jpeg", false}, {"picture.tiff", false}, {"icon.ico", true}};
+    } cases[] = {{"upper.JPG", "JPEG", true},  {"photo.jpeg", "JPEG", true}, {"photo.JPEG", "JPEG", true},
+                 {"Mixed.Png", "PNG", true},   {"icon.ico", "ICO", true},    {"picture.tiff", "JPEG", false}};
     for (const auto& c : cases) {
         open();
-        const QString path = save(picture, c.name, "JPEG");
-        if (QString::fromLatin1(c.name).endsWith(QLatin1String(".ico"))) {
-            ASSERT_TRUE(toQImage(picture).save(path, "ICO"));
-        }
-        openThroughButton(path);
-        EXPECT_TRUE(messages.messages.empty()) << c.name;
+        messages.messages.clear();
+        openThroughButton(save(picture, c.name, c.format));
         EXPECT_EQ(window->preview().loaded().isEmpty(), !c.loads) << c.name;
-        EXPECT_EQ(viewSize().isEmpty() || viewSize() == QSize(1, 1), !c.loads) << c.name;
+        if (c.loads) {
+            EXPECT_TRUE(messages.messages.empty()) << c.name;
+            EXPECT_EQ(viewSize(), QSize(20, 10)) << c.name;
+        } else {
+            ASSERT_EQ(messages.messages.size(), 1u) << c.name;
+            EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral(".jpeg"))) << messages.messages[0].text.toStdString();
+        }
     }
 }
 
@@ -230,9 +234,7 @@ TEST_F(GraphicsTabImport, FitSetsTheTabFieldsAndOkHandsTheResultBack) {
     preview->findChild<QPushButton*>(QStringLiteral("btnCrop"))->click();
     EXPECT_EQ(preview->preview().result().width(), 128);
     EXPECT_EQ(preview->preview().result().height(), 64);
-    EXPECT_EQ(fieldText("ComboBox1"), QStringLiteral("128"));
-    EXPECT_EQ(fieldText("ComboBox2"), QStringLiteral("64"));
-    EXPECT_EQ(appSettings().readText("kw", ""), "64"); // the texts only
+    EXPECT_EQ(fieldText("ComboBox1"), QStringLiteral("64")) << "the tab changes only with OK";
     EXPECT_EQ(frame->workingPicture().width(), 64);
 
     preview->findChild<QPushButton*>(QStringLiteral("btnMono"))->click();
@@ -244,6 +246,75 @@ TEST_F(GraphicsTabImport, FitSetsTheTabFieldsAndOkHandsTheResultBack) {
     for (int y : {0, 20, 63})
         for (int x : {0, 64, 127})
             EXPECT_EQ(frame->workingPicture().picture().pixel(x, y) == kBlack, converted.pixel(x, y) == kBlack);
+    // The size fields, the header and the data agree.
+    EXPECT_EQ(fieldText("ComboBox1"), QStringLiteral("128"));
+    EXPECT_EQ(fieldText("ComboBox2"), QStringLiteral("64"));
+    EXPECT_EQ(appSettings().readText("kw", ""), "128");
+    const auto output = frame->buildOutput();
+    EXPECT_EQ(output.bytes.find("// res: 128x64   - 1029 bytes") != std::string::npos, true);
+}
+
+TEST_F(GraphicsTabImport, ALargePhotoTakesItsSizeIntoHeaderAndFields) {
+    // A 629 x 472 photo, "org size" then OK: the picture, the fields and the header say 629 x 472.
+    openTab("128", "64");
+    const QString file = save(numbered(629, 472), "photo.png");
+    MonoPreviewWindow* preview = pressOpen();
+    preview->openFile(file);
+    preview->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    preview->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    ASSERT_EQ(frame->workingPicture().width(), 629);
+    EXPECT_EQ(fieldText("ComboBox1"), QStringLiteral("629"));
+    EXPECT_EQ(fieldText("ComboBox2"), QStringLiteral("472"));
+    const auto output = frame->buildOutput();
+    ASSERT_TRUE(output.packed);
+    const auto& bytes = output.packed->bytes;
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 5),
+              (std::vector<std::uint8_t>{0x00, 472 & 0xFF, 472 >> 8, 629 & 0xFF, 629 >> 8}));
+    EXPECT_EQ(bytes.size(), 5u + 629u * 59u);
+}
+
+TEST_F(GraphicsTabImport, TheBlankResultBoxIsNeverAResultAndFitWithoutAPictureChangesNothing) {
+    openTab("64", "32");
+    // A black square on white: converting before anything was taken must not hand back a blank box.
+    Picture square(64, 32, kWhite);
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x) square.setPixel(x, y, kBlack);
+    const QString file = save(square, "square.png");
+    MonoPreviewWindow* preview = pressOpen();
+    preview->openFile(file);
+    preview->findChild<QPushButton*>(QStringLiteral("btnMono"))->click();
+    preview->findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(0x606060);
+    EXPECT_TRUE(preview->preview().result().isEmpty()) << "nothing taken yet";
+    preview->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    const auto window = frame->buildOutput();
+    const auto run = test::runCli({"mono", file.toStdString(), "--level", "0x606060", "--format", "bin"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(std::string(window.packed->bytes.begin(), window.packed->bytes.end()), run.out);
+    EXPECT_NE(run.out.substr(5), std::string(256, '\xFF'));
+
+    // "dopasuj" with nothing loaded: nothing changes, and the next "Open" works.
+    preview = pressOpen();
+    preview->findChild<QPushButton*>(QStringLiteral("btnCrop"))->click();
+    preview->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    EXPECT_EQ(fieldText("ComboBox1"), QStringLiteral("64"));
+    EXPECT_EQ(fieldText("ComboBox2"), QStringLiteral("32"));
+    EXPECT_NE(pressOpen(), nullptr);
+}
+
+TEST_F(GraphicsTabImport, TheDitheringChoiceAndLevelAreRemembered) {
+    openTab("64", "32");
+    MonoPreviewWindow* preview = pressOpen();
+    preview->findChild<QComboBox*>(QStringLiteral("cbDither"))->setCurrentIndex(int(DitherMethod::Atkinson));
+    preview->findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(0x505050);
+    preview->close();
+    preview = pressOpen();
+    EXPECT_EQ(preview->findChild<QComboBox*>(QStringLiteral("cbDither"))->currentIndex(), int(DitherMethod::Atkinson));
+    EXPECT_EQ(preview->findChild<QSlider*>(QStringLiteral("TrackBar1"))->value(), 0x505050);
+    preview->close();
+    // And after the tab is built anew.
+    openTab("64", "32");
+    preview = pressOpen();
+    EXPECT_EQ(preview->findChild<QComboBox*>(QStringLiteral("cbDither"))->currentIndex(), int(DitherMethod::Atkinson));
 }
 
 TEST_F(GraphicsTabImport, OkKeepsASelectionAndWithoutOneHandsBackTheZoomedView) {
@@ -298,13 +369,15 @@ TEST_F(GraphicsTabImport, DitheredResultPacksAsTheCommandLineDoes) {
     preview->openFile(file);
     preview->findChild<QPushButton*>(QStringLiteral("btnCrop"))->click();
     preview->findChild<QComboBox*>(QStringLiteral("cbDither"))->setCurrentText(QStringLiteral("Floyd-Steinberg"));
+    // The default level, whatever an earlier run left remembered.
+    preview->findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(int(kDefaultLevelBgr));
     preview->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
 
-    const BitImage bits = toMonoBitmap(frame->workingPicture().picture());
-    const auto bytes = buildMonoOutput(bits.view(), frame->outputSettings()).bytes;
-    const auto run = test::runCli({"mono", file.toStdString(), "--dither", "fs", "--format", "bin"});
+    // The tab writes C text: the command line's C text, byte for byte.
+    const auto bytes = frame->buildOutput().bytes;
+    const auto run = test::runCli({"mono", file.toStdString(), "--dither", "fs"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(run.out, bytes);
 }
 
 TEST_F(GraphicsTabImport, OpenRefusesASizeFieldThatIsNoSize) {
@@ -316,4 +389,21 @@ TEST_F(GraphicsTabImport, OpenRefusesASizeFieldThatIsNoSize) {
         ASSERT_EQ(messages.messages.size(), 1u) << text;
         EXPECT_EQ(messages.messages[0].form, MessageForm::Error);
     }
+}
+
+// "dopasuj" on a photo larger than the graphics tab can write is refused then and there, with the
+// numbers; the view and the target stay as they were.
+TEST_F(PicturePreviewWindow, FitOfAPictureTooLargeForTheOutputIsRefusedWhenMade) {
+    open();
+    openThroughButton(save(Picture(4000, 3000, kWhite), "photo.png"));
+    child<QSlider>("TrackBar2")->setValue(25);
+    child<QPushButton>("btnCrop")->click();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages.back().text.contains(QStringLiteral("1000 x 750")));
+    EXPECT_TRUE(messages.messages.back().text.contains(QStringLiteral("94000 bytes")));
+    EXPECT_EQ(window->preview().targetWidth(), 128);
+    // OK without a result would hand the same view back: refused too, and the window stays.
+    child<QPushButton>("BitBtn2")->click();
+    EXPECT_EQ(messages.messages.size(), 2u);
+    EXPECT_TRUE(window->isVisible());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/rgb/RgbFrame.h"
 #include "core/rgb/RgbFormat.h"
+#include "core/shell/PictureOps.h"
 #include "platform/Paths.h"
 #include "platform/QtPicture.h"
 #include "support/TestSupport.h"
@@ -21,6 +22,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
@@ -221,15 +224,22 @@ TEST_F(RgbTab, SaveRightAfterOpenWarnsAndWritesNothing) {
                              "\"dopasuj\" albo zaznacz opcję \"jak oryginał\"     "));
 }
 
-TEST_F(RgbTab, SizeChangeOnEmptyPreviewGivesBlankPictureThatSaves) {
+TEST_F(RgbTab, SizeChangeWithoutAPictureGivesNothingToSave) {
+    // A blank picture of the new size is no picture of the user's: saving still warns.
     find<QComboBox>("cbHeight")->setEditText(QStringLiteral("10"));
-    EXPECT_EQ(frame_->converter().preview(), RgbPicture(320, 10, kWhite));
+    EXPECT_TRUE(frame_->converter().preview().isEmpty());
+    click("btnSaveRgb");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].form, MessageForm::Warning);
+    messages_.clear();
 
+    frame_->openPicture(savedPng(coordinates(40, 30)));
+    click("btnFit");
     find<QLineEdit>("edtComment")->setText(QStringLiteral("  żółw  "));
-    frame_->saveRgbFile(QString::fromStdString(folder_.file("blank").string()));
+    frame_->saveRgbFile(QString::fromStdString(folder_.file("small").string()));
     EXPECT_TRUE(messages_.empty());
-    const auto back = readRgbFile(folder_.file("blank.rg8"));
-    EXPECT_EQ(back.picture, RgbPicture(320, 10, kWhite));
+    const auto back = readRgbFile(folder_.file("small.rg8"));
+    EXPECT_EQ(back.picture.height(), 10);
     EXPECT_EQ(back.comment, "\xBF\xF3\xB3w");
     EXPECT_EQ(find<QLabel>("lblPreview")->text(), q("LCD preview"));
     EXPECT_EQ(appSettings().readText("frmRGBsv1", ""), folder_.path().string());
@@ -243,6 +253,30 @@ TEST_F(RgbTab, SizeChangeOnEmptyPreviewGivesBlankPictureThatSaves) {
     EXPECT_EQ(find<QLabel>("lblPreview")->text(), q("LCD preview"));
 }
 
+TEST_F(RgbTab, FitStartsFromTheOriginalAndASecondPictureIsWhatIsSaved) {
+    find<QComboBox>("cbHeight")->setEditText(QStringLiteral("60"));
+    find<QComboBox>("cbWidth")->setEditText(QStringLiteral("80"));
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(find<QComboBox>("cbWidth"), &leave);
+    const RgbPicture first = coordinates(600, 450);
+    frame_->openPicture(savedPng(first, "first.png"));
+    find<QSlider>("tbZoom")->setValue(25); // a large area shows the picture whole at first
+    EXPECT_EQ(frame_->converter().view().width(), 150) << "shown at 25 %";
+    click("btnFit");
+    RgbPicture direct = first;
+    stretchPicture(direct, 80, 60);
+    EXPECT_EQ(frame_->converter().preview(), direct) << "not the 25 % view scaled up again";
+
+    // The next picture opened is fitted the same way: the preview, the name and the data agree.
+    const RgbPicture second = coordinates(90, 70);
+    frame_->openPicture(savedPng(second, "second.png"));
+    frame_->saveRgbFile(QString::fromStdString(folder_.file("second").string()));
+    RgbPicture expected = second;
+    stretchPicture(expected, 80, 60);
+    EXPECT_EQ(frame_->converter().preview(), expected);
+    EXPECT_EQ(readRgbFile(folder_.file("second.rg8")).picture, expected);
+}
+
 TEST_F(RgbTab, MouseSelectionTakesTheLcdSizeInsideTheFrame) {
     find<QComboBox>("cbHeight")->setEditText(QStringLiteral("8"));
     find<QComboBox>("cbWidth")->setEditText(QStringLiteral("12"));
@@ -252,7 +286,7 @@ TEST_F(RgbTab, MouseSelectionTakesTheLcdSizeInsideTheFrame) {
 
     auto* view = find<RgbPictureView>("imgView");
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_EQ(frame_->converter().preview(), RgbPicture(12, 8, kWhite)); // the press takes nothing
+    EXPECT_TRUE(frame_->converter().preview().isEmpty()); // the press takes nothing
     QTest::mouseMove(view, QPoint(20, 15));
     EXPECT_EQ(frame_->converter().preview().pixel(0, 0), rgb(21, 16, 99));
     EXPECT_EQ(frame_->converter().preview().pixel(11, 7), rgb(32, 23, 99));
@@ -297,6 +331,8 @@ TEST_F(RgbTab, CTextGoesToTheHeaderWindow) {
     find<QComboBox>("cbWidth")->setEditText(QStringLiteral("3"));
     QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(find<QComboBox>("cbWidth"), &leave);
+    frame_->openPicture(savedPng(RgbPicture(6, 6, kWhite), "logo.png"));
+    click("btnFit");
     find<QCheckBox>("chkHeaderOnly")->setChecked(true);
     find<QComboBox>("cbFormat")->setCurrentIndex(1);
     find<QLineEdit>("edtComment")->setText(QStringLiteral("ab"));
@@ -307,7 +343,7 @@ TEST_F(RgbTab, CTextGoesToTheHeaderWindow) {
     EXPECT_EQ(window.objectName(), q("frmRgbHeader"));
     EXPECT_TRUE(window.isVisible());
     const QStringList lines = window.editor()->text().split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines[6], q("const uint8_t empty[] PROGMEM = {"));
+    EXPECT_EQ(lines[6], q("const uint8_t logo[] PROGMEM = {")) << "named after the file";
     EXPECT_EQ(lines[7], q("0x03,0x00,0x03,0x00,0x61,0x62,0x00, // width ; height ; comment"));
     EXPECT_EQ(lines[8], QString(QStringLiteral("0xFF,0xFF,")).repeated(8));
     EXPECT_EQ(lines[11], QStringLiteral("// ilość bajtów: 25"));
@@ -356,4 +392,47 @@ TEST_F(RgbTab, DroppedPictureFileOpensAsOpenDoes) {
     QApplication::sendEvent(frame_, &drop);
     EXPECT_EQ(find<QLabel>("lblSize")->text(), q("50 x 40"));
     EXPECT_EQ(RgbFrame::lastOpenedPath(), data.urls().first().toLocalFile());
+}
+
+TEST(RgbTabInMainWindow, ALargeCArrayWarnsInTheTextAndTheStatusBarAndTheTextSaves) {
+    test::MessageRecorder recorder;
+    TempFolder folder;
+    QMainWindow window;
+    auto* frame = new RgbFrame(&window);
+    window.setCentralWidget(frame);
+    window.resize(1000, 700);
+    appSettings().writeText("lcd_kw", "320");
+    appSettings().writeText("lcd_kh", "240");
+    frame->initialise();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString png = QString::fromStdString(folder.file("splash.png").string());
+    ASSERT_TRUE(toQImage(coordinates(400, 300)).save(png));
+    frame->openPicture(png);
+    QTest::mouseClick(frame->findChild<QPushButton*>(QStringLiteral("btnFit")), Qt::LeftButton);
+    frame->findChild<QComboBox*>(QStringLiteral("cbFormat"))->setCurrentIndex(int(RgbFormat::Rgb565));
+    frame->findChild<QCheckBox*>(QStringLiteral("chkHeaderOnly"))->setChecked(true);
+    QTest::mouseClick(frame->findChild<QPushButton*>(QStringLiteral("btnSaveRgb")), Qt::LeftButton);
+
+    // 320 x 240 in 565 is 153,605 bytes: AVR GCC refuses it, and the text and the status bar say so.
+    RgbHeaderWindow& header = RgbHeaderWindow::instance();
+    const QString text = header.editor()->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("// WARNING: The C array takes 153605 bytes"))) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("const uint8_t splash[] PROGMEM")));
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("153605 bytes")))
+        << window.statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("data file")));
+
+    // The text can be saved as a file, as it stands in the pane (an edit included).
+    header.editor()->append(QStringLiteral("// mine\r\n"));
+    const QString target = QString::fromStdString(folder.file("splash.h").string());
+    test::FileDialogScript dialogs;
+    dialogs.choose(target);
+    EXPECT_EQ(header.saveAs(), target);
+    EXPECT_EQ(dialogs.last().proposedName, QStringLiteral("splash.h"));
+    const std::string saved = test::readBytes(folder.file("splash.h"));
+    EXPECT_EQ(QString::fromStdString(saved).left(30), text.left(30));
+    EXPECT_NE(saved.find("// mine"), std::string::npos);
+    header.hide();
+    EXPECT_TRUE(recorder.messages.empty());
 }

@@ -124,4 +124,37 @@ TEST(DisplayPreviewTest, TextTabShowsTheGeneratedGlyphsOfTheStrip) {
     window.textTab()->fontEditWindow()->close();
 }
 
+TEST(DisplayPreviewTest, SampleTextIsDrawnInTheFontsCharacterSet) {
+    test::startAfresh();
+    test::MessageRecorder messages;
+    MainWindow window;
+    test::child<QComboBox>(window, "FontCombo")->setCurrentText(QStringLiteral("DejaVu Sans"));
+    auto* charset = test::child<QComboBox>(window, "cboxCharset");
+    charset->setCurrentIndex(charset->findData(QStringLiteral("cp1251")));
+    test::child<QPlainTextEdit>(window, "Memo1")->setPlainText(QStringLiteral("\u0416A"));
+    test::child<QPushButton>(window, "BitBtn2")->click();
+    test::child<QPushButton>(window, "BitBtn3")->click();
+    auto* preview = test::child<DisplayPreview>(window, "TextDisplayPreview");
+    const auto lit = [&](const QString& text) {
+        test::child<QLineEdit>(*preview, "edPreviewText")->setText(text);
+        const PreviewScreen& screen = preview->screen();
+        int count = 0;
+        for (int y = 0; y < screen.height; ++y)
+            for (int x = 0; x < screen.width; ++x) count += screen.at(x, y) ? 1 : 0;
+        return count;
+    };
+    // "Ж" is 0xC6 in Windows-1251: the preview draws that glyph, pixel for pixel.
+    int ink = 0;
+    for (const auto& g : window.textTab()->fontEditWindow()->strip())
+        if (g.code == 0xC6)
+            for (int y = 0; y < g.picture.height(); ++y)
+                for (int x = 0; x < g.picture.width(); ++x) ink += (g.picture.pixel(x, y) & 0xFFFFFF) != kWhite;
+    ASSERT_GT(ink, 0);
+    EXPECT_EQ(lit(QStringLiteral("\u0416")), ink);
+    // Letters the set has no code for draw nothing, not the glyphs of other codes.
+    EXPECT_EQ(lit(QStringLiteral("\u0141\u0119")), 0);
+    EXPECT_TRUE(messages.messages.empty());
+    window.textTab()->fontEditWindow()->close();
+}
+
 } // namespace

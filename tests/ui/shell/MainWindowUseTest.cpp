@@ -5,6 +5,7 @@
 #include "core/shell/FileIo.h"
 #include "platform/Paths.h"
 #include "ui/UiTestSupport.h"
+#include "ui/fontgen/ProfileDialog.h"
 #include "ui/shell/AppSetup.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/Dialogs.h"
@@ -130,13 +131,10 @@ TEST_F(MainWindowUseTest, DismissedProfileListKeepsTheProfile) {
         list->hidePopup();
         EXPECT_EQ(list->currentText(), QStringLiteral("b.ini"));
         // "Ustawienia" then shows that profile, not an empty one.
-        QString shownSpace;
-        test::ModalDialogScript modal;
-        modal.then([&](QDialog& dialog) {
-            shownSpace = dialog.findChild<QLineEdit*>(QStringLiteral("edSpace"))->text();
-        });
+        ProfileDialog* dialog = window.profileDialog();
         window.openSettings();
-        EXPECT_EQ(shownSpace, QStringLiteral("20"));
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("edSpace"))->text(), QStringLiteral("20"));
+        dialog->reject();
         EXPECT_EQ(window.activeProfile().spacePixels, 20);
         window.close();
     }
@@ -146,18 +144,14 @@ TEST_F(MainWindowUseTest, DismissedProfileListKeepsTheProfile) {
 TEST_F(MainWindowUseTest, EnterInAProfileFieldAppliesAndKeepsTheIncludeBlock) {
     MainWindow window;
     window.show();
-    bool closedByEnter = false;
-    test::ModalDialogScript modal;
-    modal.then([&](QDialog& dialog) {
-        dialog.findChild<QPushButton*>(QStringLiteral("btnLoadDefaults"))->click();
-        auto* space = dialog.findChild<QLineEdit*>(QStringLiteral("edSpace"));
-        space->setFocus();
-        space->setText(QStringLiteral("7"));
-        QTest::keyClick(space, Qt::Key_Return);
-        closedByEnter = !dialog.isVisible();
-    });
+    ProfileDialog* dialog = window.profileDialog();
     window.openSettings();
-    EXPECT_TRUE(closedByEnter);
+    dialog->findChild<QPushButton*>(QStringLiteral("btnLoadDefaults"))->click();
+    auto* space = dialog->findChild<QLineEdit*>(QStringLiteral("edSpace"));
+    space->setFocus();
+    space->setText(QStringLiteral("7"));
+    QTest::keyClick(space, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(window.activeProfile().includeBlock, defaultIncludeBlock());
     EXPECT_EQ(window.activeProfile().spacePixels, 7);
 }

@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 namespace dotwerk {
 namespace {
 
@@ -157,6 +160,39 @@ TEST_F(FontExportWindowTest, OptionsRegenerateAsEachOneSays) {
     // The ZOR's name shows in the name field at once.
     child<QLineEdit>(*zorWindow, "edName")->setText(QStringLiteral("Tiny"));
     EXPECT_EQ(find<QLineEdit>("edExpFontName")->text(), QStringLiteral("Tiny8x8"));
+}
+
+TEST_F(FontExportWindowTest, CopyCommandLineAndTheManifestWriteWhatThePanesShow) {
+    toolbarExport("actB2T");
+    find<QSpinBox>("seInterspace")->setValue(5); // taken, not yet shown
+    find<QSpinBox>("seRangeFrom")->setValue(60);
+    FontExportWindow* w = exportWindow();
+    test::TempFolder folder;
+    const std::string manifest = folder.file("dotwerk.ini").string();
+    const test::FileDialogAnswer dialogs([&](const FileRequest& request) {
+        return QString::fromStdString(request.caption == QStringLiteral("Add to dotwerk.ini") ? manifest
+                                                                                             : folder.file("tiny.lxf").string());
+    });
+    const QString command = w->copyCommandLine();
+    EXPECT_TRUE(command.contains(QStringLiteral("--interspace 5"))) << command.toStdString();
+    EXPECT_TRUE(command.contains(QStringLiteral("--range 60-128"))) << command.toStdString();
+    const std::string shown = pane("SynEdit1");
+    EXPECT_NE(pane("SynEdit2").find("\t5,\t// number of pixels of interspace"), std::string::npos)
+        << "the panes were run with the choices first";
+    const auto run = test::runCopiedCommand(command, folder.path());
+    ASSERT_EQ(run.exitCode, 0) << command.toStdString() << "\n" << run.err;
+    // The single-file source goes to the font's identifier with ".c", beside the command.
+    const QString single = command.section(QStringLiteral("--single "), 1).section(QLatin1Char(' '), 0, 0);
+    ASSERT_TRUE(single.endsWith(QStringLiteral(".c"))) << command.toStdString();
+    const auto written = folder.file(single.toStdString());
+    EXPECT_EQ(test::readBytes(written), shown);
+
+    ASSERT_FALSE(w->addToManifest().isEmpty());
+    std::filesystem::remove(written);
+    const auto build = test::runCli({"build", manifest});
+    ASSERT_EQ(build.exitCode, 0) << build.err;
+    EXPECT_EQ(test::readBytes(written), shown);
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST_F(FontExportWindowTest, SavedFilesHoldThePaneLinesWithCrLf) {

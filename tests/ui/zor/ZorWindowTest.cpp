@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ZOR window driven through its real controls on the offscreen platform.
+#include "core/fontgen/BdfFixtures.h"
+#include "core/zor/ZorBdf.h"
 #include "core/zor/ZorFile.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/CNameField.h"
 #include "ui/zor/CharImportWindow.h"
+#include "ui/zor/FontExportWindow.h"
 #include "ui/zor/ZorCharList.h"
 #include "ui/zor/ZorGridWidget.h"
 #include "ui/zor/ZorLauncher.h"
@@ -674,6 +678,86 @@ TEST_F(ZorWindowTest, AToolThatChangesNothingLeavesNoUndoStep) {
     EXPECT_FALSE(action("actUndo")->isEnabled());
     find<QPushButton>("btnInvert")->click();
     EXPECT_TRUE(action("actUndo")->isEnabled());
+}
+
+TEST_F(ZorWindowTest, NewFontFromBdfAndExportAsBdf) {
+    test::TempFolder folder;
+    test::writeBytes(folder.file("neg.bdf"), test::kBdfNegativeOffsets);
+    test::writeBytes(folder.file("bad.bdf"), "STARTFONT 2.1\nFONT x\n");
+    test::FileDialogScript dialogs;
+
+    // A file that is no font: the error names it, and no font comes into being.
+    dialogs.choose(fromPath(folder.file("bad.bdf")));
+    action("actImportBdf")->trigger();
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_EQ(recorder.messages.back().form, MessageForm::Error);
+    EXPECT_TRUE(recorder.messages.back().text.startsWith(QStringLiteral("bad.bdf: BDF line"))) << recorder.messages.back().text.toStdString();
+    EXPECT_FALSE(window->model().hasFont());
+    EXPECT_FALSE(action("actExportBdf")->isEnabled());
+
+    dialogs.choose(fromPath(folder.file("neg.bdf")));
+    action("actImportBdf")->trigger();
+    ASSERT_TRUE(window->model().hasFont());
+    const zor::ZorFont& font = window->model().font();
+    EXPECT_EQ(font.firstCode, 'g');
+    EXPECT_EQ(font.cellHeight, 6);
+    EXPECT_EQ(find<QSpinBox>("seFrom")->value(), 'g');
+    EXPECT_EQ(find<QSpinBox>("seHeight")->value(), 6);
+    EXPECT_EQ(rowsOf(window->model().editImage()), (std::vector<std::string>{".....", ".....", ".###.", ".#.#.", ".###.", "...#."}));
+    EXPECT_TRUE(action("actExportBdf")->isEnabled());
+
+    // A character drawn but not written goes into the export, as into a save.
+    mouse(window->grid(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    mouse(window->grid(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(window->model().editor().charDirty);
+    dialogs.choose(fromPath(folder.file("out")));
+    action("actExportBdf")->trigger();
+    EXPECT_EQ(dialogs.last().proposedName, QStringLiteral("negative_4x6_range_103-106.bdf"));
+    const BdfFont written = readBdf(test::readBytes(folder.file("out.bdf")));
+    EXPECT_EQ(written, readBdf(writeBdf(zor::bdfFromZorFont(window->model().font()))));
+    EXPECT_TRUE(window->model().font().charOf('g').pixels.pixel(0, 0)) << "the drawn pixel was written";
+}
+
+TEST_F(ZorWindowTest, TheCharsetDropDownSaysWhatTheCodesStandFor) {
+    auto* charset = find<QComboBox>("cbCharset");
+    charset->setCurrentIndex(charset->findData(QStringLiteral("cp1251")));
+    newFont(192, 195, 5, 7);
+    EXPECT_EQ(window->model().font().charset->name(), "cp1251");
+    EXPECT_FALSE(window->model().editor().fontUnsaved) << "a new font is nothing to save";
+
+    charset->setCurrentIndex(charset->findData(QStringLiteral("koi8-r")));
+    EXPECT_EQ(window->model().font().charset->name(), "koi8-r");
+    EXPECT_TRUE(window->model().editor().fontUnsaved) << "the file keeps the set";
+    EXPECT_NE(zor::formatFontFile(window->model().font()).find("[charset koi8-r]"), std::string::npos);
+    action("actUndo")->trigger();
+    EXPECT_EQ(window->model().font().charset->name(), "cp1251");
+    EXPECT_EQ(charset->currentData().toString(), QStringLiteral("cp1251"));
+}
+
+} // namespace
+} // namespace dotwerk
+
+namespace dotwerk {
+namespace {
+
+// The font name begins the export's C names: a blank is refused as it is typed; a name read from a
+// file that holds one stays editable, and the export refuses it with the character named.
+TEST_F(ZorWindowTest, FontNameIsCheckedAsTypedAndTheExportRefusesAnotherName) {
+    newFont(65, 70, 8, 8);
+    auto* name = find<QLineEdit>("edName");
+    name->setFocus();
+    name->end(false);
+    QTest::keyClick(name, Qt::Key_Space);
+    EXPECT_EQ(name->text(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(lastRefusal(name).contains(QStringLiteral("a blank")));
+
+    name->setText(QStringLiteral("My Font"));
+    QTest::keyClick(name, Qt::Key_Backspace); // text with a blank in it can still be mended
+    EXPECT_EQ(name->text(), QStringLiteral("My Fon"));
+    action("actT2B")->trigger();
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_TRUE(recorder.messages.back().text.contains(QStringLiteral("cannot hold a blank")));
+    EXPECT_EQ(window->findChild<FontExportWindow*>(), nullptr);
 }
 
 } // namespace
