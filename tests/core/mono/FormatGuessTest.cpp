@@ -183,7 +183,9 @@ TEST(FormatGuess, FindsTheTrueLayoutOfLineArtAndText) {
                     if (isTrue(guesses.front())) {
                         ++first;
                         // A header gives back the exact picture.
-                        if (header) EXPECT_EQ(guesses.front().picture(), art) << what;
+                        if (header) {
+                            EXPECT_EQ(guesses.front().picture(), art) << what;
+                        }
                     } else {
                         missed += "\n" + what + ":" + seen;
                     }
