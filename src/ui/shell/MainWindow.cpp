@@ -377,6 +377,17 @@ QWidget* MainWindow::buildTextTab() {
     w_.heightLabel->setStyleSheet(QStringLiteral("color: rgb(255, 0, 255); font-weight: bold;"));
     bottom->addWidget(w_.heightLabel);
     bottom->addStretch(1);
+    // The font's settings as a command and as a manifest section.
+    auto* copyCommand = named(new QPushButton(QStringLiteral("Copy command line"), page), "btnFontCopyCommand");
+    copyCommand->setToolTip(QStringLiteral("Put the dotwerk-cli font command that writes what \"Generuj\" writes on "
+                                           "the clipboard"));
+    auto* addToManifest = named(new QPushButton(QStringLiteral("Add to dotwerk.ini"), page), "btnFontAddToManifest");
+    addToManifest->setToolTip(QStringLiteral("Add these settings to a firmware project's manifest as [font:NAME], "
+                                             "for dotwerk-cli build"));
+    bottom->addWidget(copyCommand);
+    bottom->addWidget(addToManifest);
+    connect(copyCommand, &QPushButton::clicked, this, [this] { textTab_->copyCommandLine(); });
+    connect(addToManifest, &QPushButton::clicked, this, [this] { textTab_->addToManifest(); });
     w_.showBitmap = named(new QCheckBox(QStringLiteral("Pokazuj Bitmapę"), page), "CheckBox2");
     w_.showBitmap->setChecked(true);
     bottom->addWidget(w_.showBitmap);
@@ -417,7 +428,7 @@ QWidget* MainWindow::buildOptionsArea() {
     QPalette palette = area->palette();
     palette.setColor(QPalette::Window, Qt::white);
     area->setPalette(palette);
-    area->setFixedHeight(154);
+    area->setFixedHeight(176);
     auto* layout = new QHBoxLayout(area);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(4);
@@ -484,25 +495,22 @@ QWidget* MainWindow::buildOptionsArea() {
     w_.horizontal->setChecked(true);
     w_.horizontal->setToolTip(QStringLiteral("Glyph bytes hold 8 pixels of a row, first pixel in bit 7"));
     w_.vertical->setToolTip(QStringLiteral("Glyph bytes hold 8 pixels of a column, first pixel in bit 7"));
-    w_.topBit0 = named(new QCheckBox(QStringLiteral("top bit 0"), area), "cbTopBit0");
+    w_.topBit0 = named(new QCheckBox(QStringLiteral("vertical: top pixel in bit 0"), area), "cbTopBit0");
     w_.topBit0->setToolTip(QStringLiteral("Vertical bytes with the top pixel in bit 0, as display pages have it: "
                                           "a glyph copies straight into a page buffer"));
     orientation->addWidget(w_.horizontal);
     orientation->addWidget(w_.vertical);
-    orientation->addWidget(w_.topBit0);
-    orientation->addStretch(1);
     right->addLayout(orientation);
+    right->addWidget(w_.topBit0);
     auto* layoutRow = new QHBoxLayout;
     layoutRow->setSpacing(4);
-    auto* layoutLabel = new QLabel(QStringLiteral("layout:"), area);
     w_.layout = named(new QComboBox(area), "cboxLayout");
-    w_.layout->addItems({QStringLiteral("FONT_INFO table"), QStringLiteral("compact"), QStringLiteral("Adafruit GFX")});
+    w_.layout->addItems({QStringLiteral("FONT_INFO"), QStringLiteral("compact"), QStringLiteral("GFX")});
+    w_.layout->setAccessibleName(QStringLiteral("layout"));
     w_.layout->setToolTip(QStringLiteral("FONT_INFO table; compact: glyphs cropped to their ink, bits without "
                                          "padding, the smallest flash; Adafruit GFX: GFXfont in one header"));
-    layoutLabel->setBuddy(w_.layout);
     w_.rle = named(new QCheckBox(QStringLiteral("RLE"), area), "cbRle");
     w_.rle->setToolTip(QStringLiteral("Compact glyphs as run lengths where that is shorter"));
-    layoutRow->addWidget(layoutLabel);
     layoutRow->addWidget(w_.layout, 1);
     layoutRow->addWidget(w_.rle);
     right->addLayout(layoutRow);
@@ -572,21 +580,8 @@ QWidget* MainWindow::buildOutputPanel() {
     paneSplitter_->setChildrenCollapsible(false);
     w_.sourcePane = createCodePane(paneSplitter_, QStringLiteral("SynEdit1"));
     w_.sourceFontName = named(new QLabel(QStringLiteral("*.c"), outputPanel_), "lbSourceFontName");
-    // The font's settings as a command and as a manifest section, beside what they write.
-    auto* assetButtons = new QWidget(outputPanel_);
-    auto* assetRow = new QHBoxLayout(assetButtons);
-    assetRow->setContentsMargins(0, 0, 0, 0);
-    auto* copyCommand = named(new QPushButton(QStringLiteral("Copy command line"), assetButtons), "btnFontCopyCommand");
-    copyCommand->setToolTip(QStringLiteral("Put the dotwerk-cli font command that writes these texts on the clipboard"));
-    auto* addToManifest = named(new QPushButton(QStringLiteral("Add to dotwerk.ini"), assetButtons), "btnFontAddToManifest");
-    addToManifest->setToolTip(QStringLiteral("Add these settings to a firmware project's manifest as [font:NAME], "
-                                             "for dotwerk-cli build"));
-    assetRow->addWidget(copyCommand);
-    assetRow->addWidget(addToManifest);
-    connect(copyCommand, &QPushButton::clicked, this, [this] { textTab_->copyCommandLine(); });
-    connect(addToManifest, &QPushButton::clicked, this, [this] { textTab_->addToManifest(); });
-    paneSplitter_->addWidget(paneWithLabel(paneSplitter_, QStringLiteral("plik źródłowy:"), w_.sourceFontName,
-                                           w_.sourcePane, assetButtons));
+    paneSplitter_->addWidget(
+        paneWithLabel(paneSplitter_, QStringLiteral("plik źródłowy:"), w_.sourceFontName, w_.sourcePane, nullptr));
 
     lowerArea_ = new QSplitter(Qt::Vertical, paneSplitter_);
     lowerArea_->setObjectName(QStringLiteral("pnlLower"));

@@ -472,6 +472,16 @@ TEST_F(TextTabTest, AFontFileIsTheSourceAndTheCommandLineNamesIt) {
     EXPECT_NE(line.find("--font-file " + folder.file("prop.bdf").string()), std::string::npos) << line;
     EXPECT_EQ(line.find("--px"), std::string::npos) << line;
     tab.expectTheCommandLineWritesThePanes();
+    {
+        // The manifest section names the file relative to the manifest, and build writes the same.
+        const std::string manifest = folder.file("dotwerk.ini").string();
+        const test::FileDialogAnswer dialogs([&](const FileRequest&) { return QString::fromStdString(manifest); });
+        ASSERT_FALSE(tab.controller->addToManifest().isEmpty());
+        EXPECT_NE(test::readBytes(folder.file("dotwerk.ini")).find("font-file = prop.bdf"), std::string::npos);
+        const auto build = test::runCli({"build", manifest});
+        ASSERT_EQ(build.exitCode, 0) << build.err;
+        EXPECT_EQ(test::readBytes(folder.file("Prop_Test_7px.c")), tab.source());
+    }
 
     // A character the file lacks is named instead of drawn empty.
     tab.setText("mA");
