@@ -15,7 +15,9 @@
 
 /* The one way the library reads program memory. Elsewhere tables are ordinary memory; a port to
    another Harvard chip defines DW_PGM_BYTE before including this header. */
-#ifndef DW_PGM_BYTE
+#ifdef DW_PGM_BYTE
+#define DW_PGM_BYTE_OWN
+#else
 #if defined(__AVR__)
 #include <avr/pgmspace.h>
 #define DW_PGM_BYTE(addr) pgm_read_byte(addr)
@@ -25,17 +27,31 @@
 #endif
 
 
-/* Feature switches: a firmware that needs less sets them to 0 (-DDW_FILES=0 ...) and saves the flash
+/* Feature switches: a firmware that needs less sets them (-DDW_FILES=0 ...) and saves the flash
    docs/benchmarks.md lists. Files: SD-card fonts and pictures through a read callback. RLE: compressed
-   pictures. ROWS: the DW_ROWS framebuffer layout. */
+   pictures. ROWS: the DW_ROWS framebuffer layout.
+   DW_LEAN_TEXT=1 draws only glyphs of vertical bytes (top bit 0 or 7) from program memory into the
+   DW_PAGES layout: the case of a page display, without the general pixel-by-pixel path; other glyphs
+   are measured but not drawn. DW_LEAN_PICTURES=1 draws only T2B and B2T pictures into DW_PAGES; other
+   pictures return -1. DW_LEAN=1 is both of them with files and the rows layout left out: the smallest
+   library for an SSD1306-class display, still with RLE. */
+#ifndef DW_LEAN
+#define DW_LEAN 0
+#endif
+#ifndef DW_LEAN_TEXT
+#define DW_LEAN_TEXT DW_LEAN
+#endif
+#ifndef DW_LEAN_PICTURES
+#define DW_LEAN_PICTURES DW_LEAN
+#endif
 #ifndef DW_FILES
-#define DW_FILES 1
+#define DW_FILES (!DW_LEAN)
 #endif
 #ifndef DW_RLE
 #define DW_RLE 1
 #endif
 #ifndef DW_ROWS_LAYOUT
-#define DW_ROWS_LAYOUT 1
+#define DW_ROWS_LAYOUT (!DW_LEAN)
 #endif
 
 /* Bytes read from a file at a time (stack, per drawing call). */
@@ -124,10 +140,12 @@ typedef struct dw_font_t {
     const uint8_t *info;      /* descriptors: FONT_CHAR_INFO array, 0 for a file or a single table */
     const dw_file *file;      /* SD-card variant */
     uint32_t file_data;       /* where the glyph bytes begin in the file */
-    uint8_t first, last;      /* character codes the tables hold */
-    uint8_t height;           /* rows of every glyph */
+    /* In the order of the record's first five bytes, which are copied as they stand. */
     uint8_t down_space;       /* extra rows between text lines */
+    uint8_t height;           /* rows of every glyph */
+    uint8_t first;            /* the first character code the tables hold */
     uint8_t interspace, space;
+    uint8_t last;             /* the last one */
     uint8_t orientation;      /* DW_T2B .. DW_R2L */
     uint8_t cell_width;       /* single-file ZOR table: the packed width of T2B/B2T and fixed fonts */
     uint8_t with_width;       /* single-file ZOR table: each character begins with its width byte */

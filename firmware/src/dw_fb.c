@@ -16,7 +16,11 @@ void dw_fb_init(dw_fb *fb, uint8_t *buf, uint16_t width, uint16_t height, uint16
 }
 
 void dw_fb_clear(dw_fb *fb) {
+#if DW_ROWS_LAYOUT
     memset(fb->buf, 0, DW_FB_BYTES(fb->width, fb->rows, fb->layout));
+#else
+    memset(fb->buf, 0, DW_FB_BYTES(fb->width, fb->rows, DW_PAGES));
+#endif
 }
 
 void dw_fb_first_page(dw_fb *fb) {
@@ -25,7 +29,7 @@ void dw_fb_first_page(dw_fb *fb) {
 }
 
 uint8_t dw_fb_next_page(dw_fb *fb) {
-    if ((uint32_t)fb->top + fb->rows >= fb->height) return 0;
+    if (fb->height - fb->top <= fb->rows) return 0;
     fb->top += fb->rows;
     dw_fb_clear(fb);
     return 1;
@@ -262,15 +266,23 @@ void dw_blit(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, dw_src *sr
             uint8_t b = dw_src_next(src);
             if (invert) b = (uint8_t)~b;
             if (msb) b = dw_mirror(b);
+#if DW_LEAN_PICTURES
+            /* Columns into pages only: dw_draw_picture takes no other picture. */
+            if (x + (int16_t)j >= 0 && x + (int16_t)j < (int16_t)fb->width && row - (int16_t)fb->top > -8)
+                put_run(fb, fb->buf + (uint16_t)(x + (int16_t)j), fb->width, (int16_t)(row - (int16_t)fb->top),
+                        dw_visible_rows(fb), b, (uint8_t)(0xFFu >> (8 - (left < 8 ? left : 8))), opaque);
+#else
             if (down)
                 dw_put8(fb, (int16_t)(x + j), row, 1, b, (uint8_t)(left < 8 ? left : 8), opaque);
             else
                 dw_put8(fb, (int16_t)(x + 8 * j), row, 0, b, (uint8_t)(left - 8u * j < 8 ? left - 8u * j : 8), opaque);
+#endif
         }
     }
 }
 
-/* Program memory copied a byte at a time, so the library needs no second read macro. */
+#if !defined(__AVR__) || defined(DW_PGM_BYTE_OWN)
+/* Program memory copied a byte at a time, so a port defines no second read macro. */
 static void pgm_copy(void *dst, const void *src, uint8_t n) {
     uint8_t *d = (uint8_t *)dst;
     const uint8_t *p = (const uint8_t *)src;
@@ -288,3 +300,4 @@ const void *dw_pgm_ptr(const void *addr) {
     pgm_copy((void *)&v, addr, sizeof v);
     return v;
 }
+#endif

@@ -29,6 +29,23 @@ void dw_src_file(dw_src *s, const dw_file *file, uint32_t offset, uint32_t lengt
 uint8_t dw_src_raw(dw_src *s);
 uint8_t dw_src_rle(dw_src *s);
 
+/* The source of a glyph in program memory. The lean text path reads nothing but the address. */
+static inline void dw_src_glyph(dw_src *s, const uint8_t *pgm, uint32_t length) {
+#if DW_LEAN_TEXT
+    s->pgm = pgm;
+    (void)length;
+#else
+    dw_src_pgm(s, pgm, length);
+#endif
+}
+
+/* Whether the buffer is in the page layout; always, when the rows layout is left out. */
+#if DW_ROWS_LAYOUT
+#define DW_IS_PAGES(fb) ((fb)->layout == DW_PAGES)
+#else
+#define DW_IS_PAGES(fb) 1
+#endif
+
 static inline uint8_t dw_src_next(dw_src *s) {
 #if DW_RLE
     if (s->rle) return dw_src_rle(s);
@@ -62,8 +79,14 @@ static inline __attribute__((always_inline)) uint8_t dw_mirror(uint8_t b) {
     return (uint8_t)((b & 0xAAu) >> 1 | (b & 0x55u) << 1);
 #endif
 }
+#if defined(__AVR__) && !defined(DW_PGM_BYTE_OWN)
+/* Two-byte words and pointers as avr-libc reads them: two lpm, no call. */
+#define dw_pgm_word(addr) pgm_read_word(addr)
+#define dw_pgm_ptr(addr) ((const void *)pgm_read_word(addr))
+#else
 uint16_t dw_pgm_word(const void *addr);
 const void *dw_pgm_ptr(const void *addr);
+#endif
 
 #ifdef __cplusplus
 }

@@ -73,6 +73,9 @@ int dw_draw_picture(dw_fb *fb, int16_t x, int16_t y, const dw_picture *picture) 
     dw_src src;
     uint8_t skip = (picture->flags & DW_PIC_HEADER) ? 5 : 0;
     if (read_layout(picture, &l)) return -1;
+#if DW_LEAN_PICTURES
+    if (!DW_IS_PAGES(fb) || (picture->orientation != DW_T2B && picture->orientation != DW_B2T)) return -1;
+#endif
     if (picture->data)
         dw_src_pgm(&src, picture->data + skip, l.stream);
     else

@@ -10,12 +10,15 @@ static uint8_t find_in_zor_table(const dw_font *font, uint8_t index, uint8_t *pa
 
 #define INFO_BYTE(info, field) DW_PGM_BYTE((const uint8_t *)(info) + offsetof(dw_font_info, field))
 
+/* read_record copies the record's first five bytes into the font as they stand. */
+typedef char dw_record_order[offsetof(dw_font_info, spacePixels) == 4 &&
+                                     offsetof(dw_font, space) - offsetof(dw_font, down_space) == 4
+                                 ? 1
+                                 : -1];
+
 static void read_record(dw_font *font, const void *info) {
-    font->down_space = INFO_BYTE(info, DownSpace);
-    font->height = INFO_BYTE(info, heightPixels);
-    font->first = INFO_BYTE(info, startChar);
-    font->interspace = INFO_BYTE(info, interspacePixels);
-    font->space = INFO_BYTE(info, spacePixels);
+    uint8_t *to = (uint8_t *)font + offsetof(dw_font, down_space), i;
+    for (i = 0; i < 5; ++i) to[i] = DW_PGM_BYTE((const uint8_t *)info + i);
     font->info = (const uint8_t *)dw_pgm_ptr((const uint8_t *)info + offsetof(dw_font_info, charInfo));
     font->data = (const uint8_t *)dw_pgm_ptr((const uint8_t *)info + offsetof(dw_font_info, data));
     font->file = 0;
@@ -110,7 +113,7 @@ static uint8_t find_in_table(const dw_font *font, uint8_t index, uint8_t *packed
     const uint8_t *d = (const uint8_t *)font->info + index * sizeof(dw_char_info);
     uint8_t width = DW_PGM_BYTE(d + offsetof(dw_char_info, widthBits));
     if (width && src)
-        dw_src_pgm(src, font->data + dw_pgm_word(d + offsetof(dw_char_info, offset)), glyph_bytes(font, width));
+        dw_src_glyph(src, font->data + dw_pgm_word(d + offsetof(dw_char_info, offset)), glyph_bytes(font, width));
     *packed = width;
     return width;
 }
@@ -138,7 +141,7 @@ static uint8_t find_in_zor_table(const dw_font *font, uint8_t index, uint8_t *pa
     width = font->with_width ? DW_PGM_BYTE(p) : font->cell_width;
     if (!width) return 0;
     *packed = vertical || !font->with_width ? font->cell_width : width;
-    if (src) dw_src_pgm(src, p + font->with_width, glyph_bytes(font, *packed));
+    if (src) dw_src_glyph(src, p + font->with_width, glyph_bytes(font, *packed));
     return width;
 }
 
@@ -193,6 +196,7 @@ static void columns_into_pages(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint
     }
 }
 
+#if !DW_LEAN_TEXT
 /* Any other glyph, or any other framebuffer: pixel by pixel, bytes down columns (T2B, B2T) or along
    rows (L2R, R2L) as the glyph has them. */
 static void glyph_pixels(dw_fb *fb, int16_t x, int16_t y, uint8_t w, uint8_t h, dw_src *src, uint8_t orientation) {
@@ -208,6 +212,7 @@ static void glyph_pixels(dw_fb *fb, int16_t x, int16_t y, uint8_t w, uint8_t h, 
                     dw_pixel(fb, (int16_t)(x + (down ? i : j + k)), (int16_t)(y + (down ? j + k : i)), fb->color);
         }
 }
+#endif
 
 uint8_t dw_char_width(const dw_font *font, uint8_t c) {
     uint8_t packed;
@@ -224,10 +229,12 @@ int16_t dw_draw_char(dw_fb *fb, int16_t x, int16_t y, const dw_font *font, uint8
         return (int16_t)(x + find_glyph(font, c, &packed, 0));
     width = find_glyph(font, c, &packed, &src);
     if (!width) return x;
-    if (fb->layout == DW_PAGES && (font->orientation == DW_T2B || font->orientation == DW_B2T) && src.pgm)
+    if (DW_IS_PAGES(fb) && (font->orientation == DW_T2B || font->orientation == DW_B2T) && src.pgm)
         columns_into_pages(fb, x, y, packed, font->height, src.pgm, font->orientation == DW_B2T);
+#if !DW_LEAN_TEXT
     else
         glyph_pixels(fb, x, y, packed, font->height, &src, font->orientation);
+#endif
     return (int16_t)(x + width);
 }
 

@@ -59,10 +59,12 @@ struct FontCase {
     const char* orientation;
     const char* width;
     bool sdCard;
+    bool lean = false; // the library built with DW_LEAN: vertical glyphs into pages only
 };
 
 void PrintTo(const FontCase& c, std::ostream* os) {
-    *os << c.font << " " << c.size << " " << c.style << " " << c.orientation << " " << c.width << (c.sdCard ? " SD card" : "");
+    *os << c.font << " " << c.size << " " << c.style << " " << c.orientation << " " << c.width << (c.sdCard ? " SD card" : "")
+        << (c.lean ? " lean" : "");
 }
 
 class FontDrawTest : public ::testing::TestWithParam<FontCase> {};
@@ -93,6 +95,7 @@ TEST_P(FontDrawTest, DrawsTheGlyphStripOfTheSource) {
     firmware.insert(firmware.end(), {"--out-c", (gen / "font.c").string(), "--out-h", (gen / "lx_fonts.h").string()});
     std::vector<std::string> sources = {(gen / "font.c").string()};
     std::vector<std::string> defines = {"-DDRIVER_FONT_HEADER=\"lx_fonts.h\"", "-DDRIVER_LAST=" + std::to_string(glyphs.back().code)};
+    if (c.lean) defines.push_back("-DDW_LEAN=1");
     if (c.sdCard) {
         firmware.insert(firmware.end(), {"--sd-card", (dir.path() / "Font.bin").string(), "--sd-pointer",
                                          "--out-companion", (gen / "lx_fonts.c").string()});
@@ -148,7 +151,7 @@ TEST_P(FontDrawTest, DrawsTheGlyphStripOfTheSource) {
     lineWidth += 5 + 2 - 2;
     const int w = lineWidth + 6, h = 2 * height + 5;
     expectDrawnEveryWay(exe, dir.path(), w, h, {"text", hexOf(text)}, expected,
-                        "width " + std::to_string(lineWidth) + " height " + std::to_string(height));
+                        "width " + std::to_string(lineWidth) + " height " + std::to_string(height), c.lean);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, FontDrawTest,
@@ -159,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Fonts, FontDrawTest,
                                            FontCase{"DejaVu Sans", "11", "regular", "pages", "tight", false},
                                            FontCase{"Liberation Sans", "26", "regular", "horizontal", "tight", false},
                                            FontCase{"DejaVu Sans", "12", "regular", "horizontal", "tight", true},
-                                           FontCase{"DejaVu Serif", "14", "bold", "vertical", "fixed", true}));
+                                           FontCase{"DejaVu Serif", "14", "bold", "vertical", "fixed", true},
+                                           FontCase{"DejaVu Sans", "12", "regular", "vertical", "tight", false, true},
+                                           FontCase{"DejaVu Sans Mono", "13", "bold", "pages", "fixed", false, true}));
 
 // ---- ZOR pixel fonts ----------------------------------------------------------------------------
 
@@ -354,11 +359,12 @@ struct PictureCase {
     bool inverted;
     bool opaque;
     bool cTable; // the C table compiled in, else the binary file through the read callback
+    bool lean = false; // the library built with DW_LEAN: T2B and B2T into pages only
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os) {
     *os << c.orientation << (c.header ? " header" : "") << (c.rle ? " RLE" : "") << (c.inverted ? " inverted" : "")
-        << (c.opaque ? " opaque" : "") << (c.cTable ? " C table" : " binary file");
+        << (c.opaque ? " opaque" : "") << (c.cTable ? " C table" : " binary file") << (c.lean ? " lean" : "");
 }
 
 class PictureDrawTest : public ::testing::TestWithParam<PictureCase> {};
@@ -386,8 +392,10 @@ TEST_P(PictureDrawTest, DrawsThePicture) {
     ASSERT_EQ(runCli(binArgs).exitCode, 0);
     const auto length = std::filesystem::file_size(dir.file("length.bin"));
 
-    const auto exe = c.cTable ? buildDriver(dir.path(), {out.string()}, {"-DDRIVER_PICTURE_TABLE=mono_table"})
-                              : buildDriver(dir.path(), {}, {});
+    std::vector<std::string> defines;
+    if (c.lean) defines.push_back("-DDW_LEAN=1");
+    if (c.cTable) defines.push_back("-DDRIVER_PICTURE_TABLE=mono_table");
+    const auto exe = buildDriver(dir.path(), c.cTable ? std::vector<std::string>{out.string()} : std::vector<std::string>{}, defines);
     ASSERT_FALSE(exe.empty());
     const std::string o = c.orientation;
     const int digit = o == "T2B" ? 0 : o == "L2R" ? 1 : o == "B2T" ? 2 : 3;
@@ -409,7 +417,19 @@ TEST_P(PictureDrawTest, DrawsThePicture) {
         stamp(screen, picture, x0, y0);
         return screen;
     };
-    expectDrawnEveryWay(exe, dir.path(), 60, 40, what, expected, "status 0 size 45x27");
+    expectDrawnEveryWay(exe, dir.path(), 60, 40, what, expected, "status 0 size 45x27", c.lean);
+    if (c.lean) {
+        // The lean library draws no row-wise picture, leaves the screen as it was and says so.
+        auto rowWise = what;
+        rowWise[1] = "1";
+        const auto run = runProgram(exe, [&] {
+            std::vector<std::string> args = {"pages", "60", "40", "40", "0", "0"};
+            args.insert(args.end(), rowWise.begin(), rowWise.end());
+            return args;
+        }(), dir.path().string());
+        EXPECT_EQ(run.out.rfind("status -1", 0), 0u) << run.out.substr(0, 40);
+        EXPECT_EQ(run.out.find(c.opaque ? '.' : '#'), std::string::npos) << "the screen was drawn on";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureDrawTest,
@@ -422,7 +442,9 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureDrawTest,
                                            PictureCase{"L2R", true, true, true, false, false},
                                            PictureCase{"R2L", false, false, true, true, false},
                                            PictureCase{"T2B", false, false, false, true, true},
-                                           PictureCase{"R2L", true, true, false, false, true}));
+                                           PictureCase{"R2L", true, true, false, false, true},
+                                           PictureCase{"T2B", true, true, false, false, true, true},
+                                           PictureCase{"B2T", false, false, true, true, true, true}));
 
 } // namespace
 } // namespace dotwerk::test

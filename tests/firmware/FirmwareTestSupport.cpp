@@ -69,7 +69,8 @@ std::string buildDriver(const std::filesystem::path& folder, const std::vector<s
 
 void expectDrawnEveryWay(const std::string& driver, const std::filesystem::path& folder, int width, int height,
                          const std::vector<std::string>& what,
-                         const std::function<Grid(int, int, int, int)>& expected, const std::string& status) {
+                         const std::function<Grid(int, int, int, int)>& expected, const std::string& status,
+                         bool pagesOnly) {
     struct Way {
         const char* layout;
         bool paged;
@@ -78,6 +79,7 @@ void expectDrawnEveryWay(const std::string& driver, const std::filesystem::path&
     static constexpr int kPlaces[][2] = {{3, 2}, {-5, -4}};
     for (const auto& way : kWays)
         for (const auto& place : kPlaces) {
+            if (pagesOnly && std::string(way.layout) != "pages") continue;
             std::vector<std::string> args = {way.layout, std::to_string(width), std::to_string(height),
                                              std::to_string(way.paged ? 8 : height), std::to_string(place[0]),
                                              std::to_string(place[1])};
