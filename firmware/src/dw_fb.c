@@ -169,7 +169,7 @@ void dw_put8(dw_fb *fb, int16_t x, int16_t y, uint8_t down, uint8_t bits, uint8_
 
 /* ---- byte sources ---------------------------------------------------------------------------- */
 
-void dw_src_pgm(dw_src *s, const uint8_t *pgm, uint32_t length) {
+void dw_src_pgm(dw_src *s, const uint8_t *pgm, dw_len length) {
     memset(s, 0, offsetof(dw_src, chunk));
     s->pgm = pgm;
     s->left = length;
@@ -239,6 +239,7 @@ uint8_t dw_src_rle(dw_src *s) {
 }
 #endif
 
+#if !DW_LEAN_PICTURES
 static void src_skip(dw_src *s, uint16_t n) {
     while (n--) dw_src_next(s);
 }
@@ -266,20 +267,47 @@ void dw_blit(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, dw_src *sr
             uint8_t b = dw_src_next(src);
             if (invert) b = (uint8_t)~b;
             if (msb) b = dw_mirror(b);
-#if DW_LEAN_PICTURES
-            /* Columns into pages only: dw_draw_picture takes no other picture. */
-            if (x + (int16_t)j >= 0 && x + (int16_t)j < (int16_t)fb->width && row - (int16_t)fb->top > -8)
-                put_run(fb, fb->buf + (uint16_t)(x + (int16_t)j), fb->width, (int16_t)(row - (int16_t)fb->top),
-                        dw_visible_rows(fb), b, (uint8_t)(0xFFu >> (8 - (left < 8 ? left : 8))), opaque);
-#else
             if (down)
                 dw_put8(fb, (int16_t)(x + j), row, 1, b, (uint8_t)(left < 8 ? left : 8), opaque);
             else
                 dw_put8(fb, (int16_t)(x + 8 * j), row, 0, b, (uint8_t)(left - 8u * j < 8 ? left - 8u * j : 8), opaque);
-#endif
         }
     }
 }
+#else
+/* Only T2B and B2T pictures into pages (dw_draw_picture takes no other): each byte is 8 rows of a
+   column, shifted into its two buffer pages with one multiplication as glyphs are. What a byte covers
+   (its ink, or all its rows when opaque) is cleared, then its ink written as fb->color. */
+void dw_blit(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, dw_src *src, uint8_t orientation,
+             uint8_t invert, uint8_t opaque) {
+    int16_t ry = (int16_t)(y - (int16_t)fb->top);
+    uint8_t shift = (uint8_t)((uint8_t)ry & 7u), mult = (uint8_t)(1u << shift), msb = orientation == DW_B2T;
+    int16_t page = (int16_t)((ry - (int16_t)shift) / 8); /* of the picture's top row; negative above */
+    int16_t buffer_pages = (int16_t)((dw_visible_rows(fb) + 7) >> 3);
+    uint16_t lines = (uint16_t)((h + 7u) >> 3), width = fb->width, i, j;
+    uint8_t flip = (uint8_t)(fb->color - 1u), valid = 0xFF;
+    for (i = 0; i < lines; ++i, ++page) {
+        uint8_t *upper = 0, *lower = 0;
+        if (page >= buffer_pages) return; /* the rest lies below the buffer */
+        if (i + 1u == lines) valid = (uint8_t)(0xFFu >> ((8u - (h & 7u)) & 7u));
+        if (page >= 0) upper = fb->buf + (uint16_t)page * width;
+        if (shift && page + 1 >= 0 && page + 1 < buffer_pages) lower = fb->buf + (uint16_t)(page + 1) * width;
+        for (j = 0; j < w; ++j) {
+            uint8_t b = dw_src_next(src);
+            uint16_t ink, cover, cx = (uint16_t)(x + (int16_t)j);
+            if (cx >= width || (!upper && !lower)) continue;
+            if (invert) b = (uint8_t)~b;
+            if (msb) b = dw_mirror(b);
+            b &= valid;
+            ink = (uint16_t)((uint16_t)b * mult);
+            cover = opaque ? (uint16_t)((uint16_t)valid * mult) : ink;
+            ink ^= (uint16_t)(flip * 0x101u);
+            if (upper) upper[cx] = (uint8_t)((upper[cx] & ~cover) | (ink & cover));
+            if (lower) lower[cx] = (uint8_t)((lower[cx] & ~(cover >> 8)) | ((ink & cover) >> 8));
+        }
+    }
+}
+#endif
 
 #if !defined(__AVR__) || defined(DW_PGM_BYTE_OWN)
 /* Program memory copied a byte at a time, so a port defines no second read macro. */

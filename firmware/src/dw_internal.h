@@ -9,13 +9,21 @@
 extern "C" {
 #endif
 
+/* Lengths of what is read: files may be large; without them, everything is in program memory,
+   which a 16-bit address reaches on AVR. */
+#if DW_FILES
+typedef uint32_t dw_len;
+#else
+typedef uint16_t dw_len;
+#endif
+
 /* Bytes one after the other, from program memory or from a file (in chunks), optionally through the
    RLE expander. `left` counts the input bytes still to be taken, so nothing is read past the end. */
 typedef struct dw_src_t {
     const uint8_t *pgm;
     const dw_file *file;
     uint32_t pos;
-    uint32_t left;
+    dw_len left;
     uint8_t have, at;
     uint8_t rle;
     uint8_t run, count; /* RLE: the byte of the current run and how often it still stands */
@@ -24,13 +32,13 @@ typedef struct dw_src_t {
     uint8_t chunk[DW_READ_CHUNK];
 } dw_src;
 
-void dw_src_pgm(dw_src *s, const uint8_t *pgm, uint32_t length);
+void dw_src_pgm(dw_src *s, const uint8_t *pgm, dw_len length);
 void dw_src_file(dw_src *s, const dw_file *file, uint32_t offset, uint32_t length);
 uint8_t dw_src_raw(dw_src *s);
 uint8_t dw_src_rle(dw_src *s);
 
 /* The source of a glyph in program memory. The lean text path reads nothing but the address. */
-static inline void dw_src_glyph(dw_src *s, const uint8_t *pgm, uint32_t length) {
+static inline void dw_src_glyph(dw_src *s, const uint8_t *pgm, dw_len length) {
 #if DW_LEAN_TEXT
     s->pgm = pgm;
     (void)length;

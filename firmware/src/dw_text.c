@@ -152,47 +152,36 @@ static uint8_t find_glyph(const dw_font *font, uint8_t c, uint8_t *packed, dw_sr
 
 /* A glyph's columns into the page layout, the common case of text on a page display: each byte is
    shifted into place with one multiplication (the shift is the same for the whole glyph) and split
-   over two pages; pages outside the buffer are left out. */
-static void columns_into_pages(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, const uint8_t *p,
+   over two pages; pages outside the buffer are left out. Ink is or-ed in, then flipped back out where
+   the colour is 0 (clear = 0xFF), which spares a branch per byte. */
+static void columns_into_pages(dw_fb *fb, int16_t x, int16_t y, uint8_t w, uint8_t h, const uint8_t *p,
                                uint8_t msb) {
     int16_t ry = (int16_t)(y - (int16_t)fb->top);
     int8_t page0 = (int8_t)(ry >= 0 ? ry >> 3 : -((7 - ry) >> 3));
     uint8_t mult = (uint8_t)(1u << (ry - page0 * 8));
     uint8_t pages = (uint8_t)((h + 7u) >> 3), buffer_pages = (uint8_t)((dw_visible_rows(fb) + 7) >> 3);
-    uint8_t last = (uint8_t)(0xFFu >> ((8u - (h & 7u)) & 7u)), j, color = fb->color;
-    uint16_t i, width = fb->width;
-    for (i = 0; i < w; ++i) {
-        int16_t cx = (int16_t)(x + i);
-        uint8_t *at;
-        int8_t page = page0;
-        uint8_t carry = 0;
-        if (cx < 0 || cx >= (int16_t)width) {
+    uint8_t last = (uint8_t)(0xFFu >> ((8u - (h & 7u)) & 7u)), clear = (uint8_t)(fb->color - 1u);
+    uint16_t width = fb->width;
+    uint8_t *column = fb->buf + x + page0 * (int16_t)width; /* only dereferenced for pages inside the buffer */
+    for (; w; --w, ++x, ++column) {
+        uint8_t *at = column, carry = 0, j;
+        uint8_t page = (uint8_t)page0;
+        if ((uint16_t)x >= width) {
             p += pages;
             continue;
         }
-        at = fb->buf + cx + page0 * (int16_t)width; /* only dereferenced for pages inside the buffer */
         /* Each page byte takes the low half of its glyph byte and the high half of the one above. */
-        for (j = 1; j <= pages; ++j, ++page, at += width) {
+        for (j = pages; j; --j, ++page, at += width) {
             uint8_t b = DW_PGM_BYTE(p++), out;
             uint16_t v;
             if (msb) b = dw_mirror(b);
-            if (j == pages) b &= last;
-            v = (uint16_t)((uint16_t)b * (uint16_t)mult);
+            if (j == 1) b &= last;
+            v = (uint16_t)((uint16_t)b * mult);
             out = (uint8_t)(carry | (uint8_t)v);
             carry = (uint8_t)(v >> 8);
-            if ((uint8_t)page < buffer_pages) {
-                if (color)
-                    *at |= out;
-                else
-                    *at &= (uint8_t)~out;
-            }
+            if (page < buffer_pages) *at = (uint8_t)((*at | out) ^ (out & clear));
         }
-        if (carry && (uint8_t)page < buffer_pages) {
-            if (color)
-                *at |= carry;
-            else
-                *at &= (uint8_t)~carry;
-        }
+        if (page < buffer_pages) *at = (uint8_t)((*at | carry) ^ (carry & clear));
     }
 }
 
