@@ -12,6 +12,8 @@ void dw_fb_init(dw_fb *fb, uint8_t *buf, uint16_t width, uint16_t height, uint16
     fb->rows = rows;
     fb->layout = layout;
     fb->color = 1;
+    fb->grey = 0;
+    fb->grey_ctx = 0;
     dw_fb_clear(fb);
 }
 

@@ -29,6 +29,9 @@ typedef struct dw_src_t {
     uint8_t run, count; /* RLE: the byte of the current run and how often it still stands */
     uint8_t held, has_held;
     uint8_t failed;     /* a file read came back short */
+    uint8_t box[4];     /* compact layout: the ink box's x, y, width, height in the glyph box; pos is
+                           the bit of its first pixel, pgm the start of the pixel stream */
+    uint8_t runs;       /* compact layout: the pixels are stored as runs */
     uint8_t chunk[DW_READ_CHUNK];
 } dw_src;
 

@@ -21,19 +21,20 @@ Grid transpose(const Grid& columns) {
 }
 
 namespace {
+// value 0: the part's own character.
 void paint(Grid& grid, const Grid& part, int x, int y, char value) {
     for (int r = 0; r < int(part.size()); ++r)
         for (int c = 0; c < int(part[std::size_t(r)].size()); ++c) {
             const int gx = x + c, gy = y + r;
-            if (part[std::size_t(r)][std::size_t(c)] == '#' && gy >= 0 && gy < int(grid.size()) && gx >= 0 &&
-                gx < int(grid[std::size_t(gy)].size()))
-                grid[std::size_t(gy)][std::size_t(gx)] = value;
+            const char pixel = part[std::size_t(r)][std::size_t(c)];
+            if (pixel != '.' && gy >= 0 && gy < int(grid.size()) && gx >= 0 && gx < int(grid[std::size_t(gy)].size()))
+                grid[std::size_t(gy)][std::size_t(gx)] = value ? value : pixel;
         }
 }
 } // namespace
 
 void stamp(Grid& grid, const Grid& part, int x, int y) {
-    paint(grid, part, x, y, '#');
+    paint(grid, part, x, y, 0);
 }
 
 void unstamp(Grid& grid, const Grid& part, int x, int y) {

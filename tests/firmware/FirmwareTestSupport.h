@@ -16,7 +16,8 @@ using Grid = std::vector<std::string>;
 
 Grid blankGrid(int width, int height);
 Grid transpose(const Grid& columns);
-// Lights the '#' pixels of `part` with its top-left corner at (x, y), clipped to the grid.
+// Copies the pixels of `part` other than '.' ('#', or a grey level's digit) with its top-left corner at
+// (x, y), clipped to the grid.
 void stamp(Grid& grid, const Grid& part, int x, int y);
 // Darkens them.
 void unstamp(Grid& grid, const Grid& part, int x, int y);
