@@ -130,11 +130,15 @@ TEST(DisplayPreviewTest, TextTabShowsTheGeneratedGlyphsOfTheStrip) {
         ASSERT_EQ(screen.width, 128);
         ASSERT_EQ(screen.height, 64);
         EXPECT_EQ(differences(screen, [&](int px, int py) { return expected[py][px] != 0; }), "") << packing << way.bits;
-        int wrongLevels = 0;
+        int wrongLevels = 0, between = 0;
         for (int py = 0; py < 64; ++py)
-            for (int px = 0; px < 128; ++px)
-                wrongLevels += screen.lit[std::size_t(py) * 128 + std::size_t(px)] != expected[py][px];
+            for (int px = 0; px < 128; ++px) {
+                const int level = screen.lit[std::size_t(py) * 128 + std::size_t(px)];
+                wrongLevels += level != expected[py][px];
+                between += level > 0 && level < 255;
+            }
         EXPECT_EQ(wrongLevels, 0) << packing << " " << way.bits << " bits a pixel";
+        EXPECT_EQ(between > 0, way.bits > 1) << "grey levels shown for " << way.bits << " bits a pixel";
     }
     EXPECT_TRUE(messages.messages.empty());
     window.textTab()->fontEditWindow()->close();
