@@ -68,6 +68,7 @@ void rasteriseAndWriteRange8Bits(benchmark::State& state) {
         input.glyphHeight = band.glyphHeight();
         input.downSpaceText.assign(1, '1'); // (a plain "1" trips a false warning of GCC 12)
         input.bitsPerPixel = bits;
+        input.profile.type16 = "uint32_t"; // 4 bits a pixel at 24 pt need offsets past 64 KB
         auto texts = dotwerk::GenerujKodCTexts(input);
         benchmark::DoNotOptimize(texts);
     }

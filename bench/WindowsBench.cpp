@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace dotwerk;
 
 namespace {
@@ -50,24 +52,54 @@ static void BM_StartUpToMainWindowShown(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToMainWindowShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// "odśwież" with the 223 characters of range 8 in DejaVu Sans 72 pt, until the strip is painted.
-static void BM_RefreshRange8At72ptToStripPainted(benchmark::State& state) {
-    quietSetup();
-    MainWindow window;
+namespace {
+
+// The main window with DejaVu Sans 72 pt and the 223 characters of range 8 in the text box; the
+// "odśwież" button.
+QPushButton* prepareRange8At72pt(MainWindow& window) {
     window.show();
     window.findChild<QComboBox*>(QStringLiteral("FontCombo"))->setCurrentText(QStringLiteral("DejaVu Sans"));
     window.findChild<QComboBox*>(QStringLiteral("cboxFontSize"))->setCurrentText(QStringLiteral("72"));
     window.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(fromCp1250(rangeCharacters(8)));
-    auto* refresh = window.findChild<QPushButton*>(QStringLiteral("BitBtn2"));
     QApplication::processEvents();
+    return window.findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+}
+
+void refreshUntilPainted(QPushButton* refresh) {
+    refresh->click();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmFontEdit")) top->repaint();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// "odśwież" again, as the user presses it after changing a setting: until the strip is painted.
+static void BM_RefreshRange8At72ptToStripPainted(benchmark::State& state) {
+    quietSetup();
+    MainWindow window;
+    QPushButton* refresh = prepareRange8At72pt(window);
+    refreshUntilPainted(refresh); // the first one, measured below
+    for (auto _ : state) refreshUntilPainted(refresh);
+}
+BENCHMARK(BM_RefreshRange8At72ptToStripPainted)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The first "odśwież" of a new window: the glyphs drawn by FreeType and the strip's memory fresh.
+static void BM_FirstRefreshRange8At72ptToStripPainted(benchmark::State& state) {
+    quietSetup();
     for (auto _ : state) {
-        refresh->click();
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String("frmFontEdit")) top->repaint();
+        state.PauseTiming();
+        auto window = std::make_unique<MainWindow>();
+        QPushButton* refresh = prepareRange8At72pt(*window);
+        state.ResumeTiming();
+        refreshUntilPainted(refresh);
+        state.PauseTiming();
+        window.reset();
         QApplication::processEvents();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_RefreshRange8At72ptToStripPainted)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstRefreshRange8At72ptToStripPainted)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A 1200 x 900 picture fitted to a 1200 x 900 display as RGB 888 C text, from the click to the text in its pane.
 static void BM_RgbCText888_1200x900IntoPane(benchmark::State& state) {

@@ -67,10 +67,14 @@ echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $(cut -d' '
 
 # The characters of range 8 (codes 33-255 of Windows-1250) as Unicode, for lv_font_conv.
 SYMBOLS=$(for c in $(seq 33 255); do printf "\\x$(printf %x "$c")"; done | iconv -c -f CP1250 -t UTF-8)
+# At 72 pt the glyphs of range 8 take more than the 64 KB that FONT_INFO's 16-bit offsets reach: the
+# compact layout (glyphs cut to their ink, as lv_font_conv's are) is the one that holds them.
 for size in 12 72; do
     px=$((size * 96 / 72))
-    compare "font DejaVu Sans ${size} pt (${px} px), range 8" lv_font_conv -- \
-        "$CLI" font --font "DejaVu Sans" --size "$size" --range 8 --out-c f.c --out-h f.h -- \
+    layout=table
+    [ "$size" -gt 24 ] && layout=compact
+    compare "font DejaVu Sans ${size} pt (${px} px), range 8, $layout" lv_font_conv -- \
+        "$CLI" font --font "DejaVu Sans" --size "$size" --range 8 --layout "$layout" --out-c f.c --out-h f.h -- \
         lv_font_conv --font "$DEJAVU" --size "$px" --bpp 1 --format lvgl --no-compress --symbols "$SYMBOLS" -o lv.c
 done
 
@@ -84,12 +88,13 @@ own() {
 }
 own "--version" "$CLI" --version
 own "zor show" "$CLI" zor show z.lxf --code 65
-own "font DejaVu Sans 72 pt, range 8, whole process" \
-    "$CLI" font --font "DejaVu Sans" --size 72 --range 8 --out-c f.c --out-h f.h
-# Grey glyphs against plain ones (goal: 4 bits a pixel at most twice the time of 1).
+own "font DejaVu Sans 72 pt, range 8, compact, whole process" \
+    "$CLI" font --font "DejaVu Sans" --size 72 --range 8 --layout compact --out-c f.c --out-h f.h
+# Grey glyphs against plain ones (goal: 4 bits a pixel at most twice the time of 1); compact, as
+# 4 bits a pixel at 24 pt outgrow FONT_INFO's 16-bit offsets.
 for bpp in 1 4; do
-    own "font DejaVu Sans 24 pt, range 8, --bpp $bpp" \
-        "$CLI" font --font "DejaVu Sans" --size 24 --range 8 --bpp "$bpp" --out-c f.c --out-h f.h
+    own "font DejaVu Sans 24 pt, range 8, compact, --bpp $bpp" \
+        "$CLI" font --font "DejaVu Sans" --size 24 --range 8 --layout compact --bpp "$bpp" --out-c f.c --out-h f.h
 done
 
 # A 1024 x 768 picture with detail everywhere, as a PNG both sides decode.

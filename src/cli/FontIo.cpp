@@ -18,11 +18,12 @@ namespace dotwerk::cli {
 std::unique_ptr<TextRenderer> openFontRenderer(const FontChoice& font, bool named) {
     // A named font must be there: the font configuration would quietly draw another one under its
     // name. Only the default may stand for its substitute.
-    if (named) {
+    if (named && !isKnownInstalledFamily(font.name)) {
         std::vector<std::string> installed;
         for (const std::string& family : installedFontFamilies()) installed.push_back(utf8ToCp1250(family));
         if (!isFamilyAmong(font.name, installed))
             throw DotwerkError(cp1250ToUtf8(unknownFamilyMessage(font.name, nearestFamilies(font.name, installed))));
+        rememberInstalledFamily(font.name);
     }
     auto renderer = std::make_unique<FreeTypeRenderer>();
     renderer->setFont(font);

@@ -21,18 +21,11 @@ using namespace dotwerk;
 
 namespace {
 
-Picture pattern(int w, int h) {
-    Picture p(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.setPixel(x, y, rgb(x * 255 / w, (x ^ y) * 5, y * 255 / h));
-    return p;
-}
-
 class OneProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
-        const Picture p = pattern(90, 70);
+        const Picture p = test::colourPattern(90, 70);
         savePicturePng(p, folder.file("plain.png"));
         QImage deep = toQImage(p).convertToFormat(QImage::Format_RGBA64);
         deep.setPixelColor(3, 3, QColor::fromRgba64(12345, 54321, 999, 40000));
@@ -49,7 +42,7 @@ class OneProgram : public ::testing::Test {
         test::writeBytes(folder.file("cut.png"), whole.substr(0, whole.size() / 2));
         test::writeBytes(folder.file("empty.png"), "");
         // Both cut short and too large for a small memory limit: the damage is what the user hears of.
-        savePicturePng(pattern(500, 400), folder.file("large.png"));
+        savePicturePng(test::colourPattern(500, 400), folder.file("large.png"));
         const std::string large = test::readBytes(folder.file("large.png"));
         test::writeBytes(folder.file("largecut.png"), large.substr(0, large.size() / 2));
         std::filesystem::create_directory(folder.file("folder.png"));

@@ -37,6 +37,13 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
+Picture colourPattern(int w, int h) {
+    Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.setPixel(x, y, rgb(x * 255 / w, (x ^ y) * 5, y * 255 / h));
+    return p;
+}
+
 std::string testDataPath(const std::string& name) { return std::string(DOTWERK_TEST_DATA) + "/" + name; }
 
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,

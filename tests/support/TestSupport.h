@@ -26,6 +26,9 @@ std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string testDataPath(const std::string& name);
 
+// A colour picture with detail everywhere: red across, blue down, green in a fine grid.
+Picture colourPattern(int w, int h);
+
 // A picture as rows of '.' (white) and '#' (any other colour), to compare with a drawing in the test.
 std::vector<std::string> pictureRows(const Picture& picture);
 

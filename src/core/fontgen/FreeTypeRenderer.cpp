@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fontgen/FreeTypeRenderer.h"
 
+#include "core/fontgen/FaceCache.h"
 #include "core/fontgen/Rasteriser.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/Error.h"
@@ -12,10 +13,14 @@
 #include FT_SYNTHESIS_H
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <sstream>
 #include <type_traits>
 #include <utility>
 
@@ -25,12 +30,16 @@ namespace {
 
 #define DOTWERK_FONT_FUNCTIONS(X) \
     X(FcCharSetHasChar) \
+    X(FcConfigGetConfigDirs) \
+    X(FcConfigGetConfigFiles) \
+    X(FcConfigGetFontDirs) \
     X(FcConfigSubstitute) \
     X(FcDefaultSubstitute) \
     X(FcFontList) \
     X(FcFontMatch) \
     X(FcFontSetDestroy) \
     X(FcFontSort) \
+    X(FcGetVersion) \
     X(FcInit) \
     X(FcObjectSetBuild) \
     X(FcObjectSetDestroy) \
@@ -45,6 +54,8 @@ namespace {
     X(FcPatternGetInteger) \
     X(FcPatternGetMatrix) \
     X(FcPatternGetString) \
+    X(FcStrListDone) \
+    X(FcStrListNext) \
     X(FT_Done_Face) \
     X(FT_Done_FreeType) \
     X(FT_Get_Char_Index) \
@@ -129,6 +140,81 @@ bool librariesReady() {
     return lib().loaded && lib().FcInit();
 }
 
+// The remembered answers of the font configuration (see FaceCache), read once a process.
+FaceCache& knownFaces() {
+    static FaceCache cache(FaceCache::defaultFile());
+    return cache;
+}
+
+// Everything an answer of the configuration depends on: its files and their folders, the font
+// folders, and the places where a user's own settings and fonts would appear.
+std::vector<std::string> configurationPaths() {
+    std::vector<std::string> paths;
+    auto add = [&](FcStrList* list) {
+        if (!list) return;
+        while (FcChar8* path = lib().FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(path));
+        lib().FcStrListDone(list);
+    };
+    add(lib().FcConfigGetConfigFiles(nullptr));
+    const std::size_t files = paths.size();
+    for (std::size_t i = 0; i < files; ++i) paths.push_back(std::filesystem::path(paths[i]).parent_path().string());
+    add(lib().FcConfigGetConfigDirs(nullptr));
+    add(lib().FcConfigGetFontDirs(nullptr));
+    std::string config, data;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) config = xdg;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) data = xdg;
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        const std::string h = home;
+        if (config.empty()) config = h + "/.config";
+        if (data.empty()) data = h + "/.local/share";
+        for (const char* name : {"/.fonts.conf", "/.fonts.conf.d", "/.fonts"}) paths.push_back(h + name);
+    }
+    if (!config.empty())
+        for (const char* name : {"/fontconfig", "/fontconfig/fonts.conf", "/fontconfig/conf.d"}) paths.push_back(config + name);
+    if (!data.empty())
+        paths.push_back(data + "/fonts");
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
+
+std::string versionKey() {
+    return "fontconfig " + std::to_string(lib().FcGetVersion()) + "\x1f";
+}
+
+std::string faceKey(const FontChoice& choice, int pixelSize) {
+    return versionKey() + "face\x1f" + choice.name + "\x1f" + std::to_string(int(choice.style)) + "\x1f" +
+           std::to_string(pixelSize);
+}
+
+std::string faceText(const FontFace& face) {
+    std::ostringstream out;
+    out.precision(17);
+    out << face.index << '\x1f' << face.embolden << face.transform << face.hinting << face.autohint << '\x1f'
+        << face.matrix[0] << ' ' << face.matrix[1] << ' ' << face.matrix[2] << ' ' << face.matrix[3] << '\x1f'
+        << face.path << '\x1f' << face.family;
+    return out.str();
+}
+
+std::optional<FontFace> faceFromText(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find('\x1f', start)) != std::string::npos; start = at + 1)
+        parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    if (parts.size() != 5 || parts[1].size() != 4 || parts[3].empty()) return std::nullopt;
+    FontFace face;
+    std::istringstream numbers(parts[0] + ' ' + parts[2]);
+    if (!(numbers >> face.index >> face.matrix[0] >> face.matrix[1] >> face.matrix[2] >> face.matrix[3])) return std::nullopt;
+    face.embolden = parts[1][0] == '1', face.transform = parts[1][1] == '1';
+    face.hinting = parts[1][2] == '1', face.autohint = parts[1][3] == '1';
+    face.path = parts[3];
+    face.family = parts[4];
+    struct stat st {};
+    if (::stat(face.path.c_str(), &st) != 0) return std::nullopt; // gone: ask the configuration again
+    return face;
+}
+
 // The query for a choice, with the configuration's substitutions made: what both the face and the
 // fonts standing in for missing characters are looked up with.
 PatternPtr choicePattern(const FontChoice& choice, int pixelSize) {
@@ -189,6 +275,30 @@ std::vector<std::string> installedFontFamilies() {
 }
 
 std::optional<FontFace> matchFontFace(const FontChoice& choice, int pixelSize) {
+    if (!lib().loaded) return std::nullopt;
+    const std::string key = faceKey(choice, pixelSize);
+    if (const auto known = knownFaces().find(key))
+        if (auto face = faceFromText(*known)) return face;
+    auto face = askFontFace(choice, pixelSize);
+    if (face) {
+        std::vector<std::string> watched = configurationPaths();
+        watched.push_back(face->path);
+        knownFaces().remember(key, faceText(*face), watched);
+    }
+    return face;
+}
+
+bool isKnownInstalledFamily(const std::string& name) {
+    if (!lib().loaded) return false;
+    return knownFaces().find(versionKey() + "installed\x1f" + name).has_value();
+}
+
+void rememberInstalledFamily(const std::string& name) {
+    if (!lib().loaded || !librariesReady()) return;
+    knownFaces().remember(versionKey() + "installed\x1f" + name, "1", configurationPaths());
+}
+
+std::optional<FontFace> askFontFace(const FontChoice& choice, int pixelSize) {
     if (!librariesReady()) return std::nullopt;
     PatternPtr pattern = choicePattern(choice, pixelSize);
     FcResult result = FcResultNoMatch;
@@ -371,7 +481,8 @@ void FreeTypeRenderer::setFont(const FontChoice& choice) {
         choice.style == choice_.style && choice.bitsPerPixel == choice_.bitsPerPixel)
         return;
     if (!isBitsPerPixel(choice.bitsPerPixel)) throw DotwerkError("Bits a pixel are 1, 2, 4 or 8");
-    if (!librariesReady()) throw DotwerkError("The font libraries (FreeType, fontconfig) cannot be loaded");
+    // fontconfig is started only when the face is not known from an earlier run (matchFontFace).
+    if (!lib().loaded) throw DotwerkError("The font libraries (FreeType, fontconfig) cannot be loaded");
     const int pixels = pixelSizeOf(choice);
     std::optional<FontFace> config;
     if (fontFile_.empty()) {
@@ -461,6 +572,7 @@ FreeTypeRenderer::Face* FreeTypeRenderer::fallbackFor(char32_t c) {
     Face* chosen = nullptr;
     if (!fb.sortedDone) {
         fb.sortedDone = true;
+        if (!librariesReady()) return nullptr;
         PatternPtr pattern = choicePattern(choice_, pixelSizeOf(choice_));
         FcResult result = FcResultNoMatch;
         fb.sorted.reset(lib().FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result));

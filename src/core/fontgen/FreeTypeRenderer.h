@@ -47,7 +47,16 @@ FontFileFacts fontFileFacts(const std::string& path);
 // The configuration's face for the choice at the given pixel size: the family when it is installed
 // (under any of its names, any letter case), else the configuration's substitute for it, as for an
 // empty name (the default font). Nothing only when no font can be found at all.
+// The answer is remembered across runs (FaceCache) while the configuration stays as it was.
 std::optional<FontFace> matchFontFace(const FontChoice& choice, int pixelSize);
+
+// The same, always asked of the configuration itself.
+std::optional<FontFace> askFontFace(const FontChoice& choice, int pixelSize);
+
+// Whether an earlier run found the family (a name as the user gave it) installed, while the
+// configuration stays as it was; and remembering that it did.
+bool isKnownInstalledFamily(const std::string& name);
+void rememberInstalledFamily(const std::string& name);
 
 // The program's font renderer: fontconfig picks the face, FreeType draws it, for every installed
 // font, size and style, in the windows and on the command line alike.

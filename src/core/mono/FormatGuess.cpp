@@ -173,9 +173,14 @@ double entropyBits(double p) {
 
 // How well each pixel is foretold by the six before it (left, two left, the three above, two up):
 // lines, outlines, letters and filled areas continue into their neighbours only when the rows line
-// up, so the right layout leaves the least to chance. The score compares the bits a pixel needs in
-// that context with the bits of noise of the same density: 0 is noise, 100 a fully foretold picture.
-double coherence(const GuessCandidate& c, double density) {
+// up, so the right layout leaves the least to chance. Gives the bits a pixel needs in that context,
+// summed over the picture, beside the bits of noise of the same density.
+struct Coherence {
+    double needed = 0; // bits to code the picture
+    double noise = 0;  // bits to code noise of the same density
+};
+
+Coherence coherence(const GuessCandidate& c, double density) {
     const int w = c.width, h = c.height;
     const auto& data = *c.data;
     // The picture with two blank rows above and two blank columns left, one right, so that every
@@ -219,8 +224,7 @@ double coherence(const GuessCandidate& c, double density) {
         if (n > 0) needed += n * entropyBits(double(n01[1]) / n);
     }
     const double noise = double(w) * double(h) * entropyBits(density);
-    if (noise <= 0) return 100.0;
-    return 100.0 * (1.0 - needed / noise);
+    return {needed, noise};
 }
 
 // Every reading of packed data whose width is known (from a header): the orientations whose length
@@ -291,19 +295,35 @@ std::vector<GuessCandidate> guessFormat(const std::vector<std::uint8_t>& bytes, 
         if (decoded && decoded->size() != bytes.size())
             addEveryWidth(candidates, std::make_shared<const std::vector<std::uint8_t>>(std::move(*decoded)),
                           GuessSource::Rle);
-        else
-            addEveryWidth(candidates, std::make_shared<const std::vector<std::uint8_t>>(bytes), GuessSource::Plain);
+        addEveryWidth(candidates, std::make_shared<const std::vector<std::uint8_t>>(bytes), GuessSource::Plain);
     }
 
     // A prime count above the largest side (65,537 bytes) fits no picture at all.
     if (candidates.empty())
         throw DotwerkError("No picture size fits a table of " + std::to_string(bytes.size()) + " bytes");
-    const double density = onesShare(*candidates.front().data);
-    for (auto& c : candidates) c.score = coherence(c, density);
-    std::stable_sort(candidates.begin(), candidates.end(), [](const GuessCandidate& a, const GuessCandidate& b) {
-        if (a.score != b.score) return a.score > b.score;
-        return preference(a.orientation) < preference(b.orientation);
+    // Readings of the same data compare by their scores; a plain table that an RLE stream could also
+    // be compares with its decoded readings by the bits each needs for the same table (a decoded
+    // stream of long runs looks coherent per pixel only because it has many more pixels). A reading
+    // more than 8 times wider than high, or higher than wide, pays for it: a page-long strip (all
+    // pages side by side, or one byte a row) keeps every line inside its bytes as coherent as the
+    // true layout and loses only the few that cross the page edges, while real pictures are seldom
+    // that long.
+    std::vector<std::pair<double, std::size_t>> order;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        auto& c = candidates[i];
+        const auto [needed, noise] = coherence(c, onesShare(*c.data));
+        const double aspect = std::abs(std::log2(double(c.width) / double(c.height)));
+        const double penalty = 3.0 * std::max(0.0, aspect - 3.0);
+        c.score = noise > 0 ? 100.0 * (1.0 - needed / noise) - penalty : 100.0;
+        order.push_back({noise > 0 ? needed + penalty / 100.0 * noise : 0.0, i});
+    }
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return preference(candidates[a.second].orientation) < preference(candidates[b.second].orientation);
     });
+    std::vector<GuessCandidate> ranked;
+    for (const auto& [bits, i] : order) ranked.push_back(std::move(candidates[i]));
+    candidates = std::move(ranked);
     if (candidates.size() > maxCandidates) candidates.resize(maxCandidates);
     return candidates;
 }

@@ -17,6 +17,8 @@
 #include <ctime>
 #include <fstream>
 #include <mutex>
+#include <set>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -325,6 +327,34 @@ void finishTemporary(Temporary& tmp, const Target& target) {
     }
 }
 
+// Waits for every temporary file at once: the file system commits them together instead of one
+// journal commit after the other. A failure is reported for the first file that failed.
+void finishAll(std::vector<Temporary>& temporaries, const std::vector<Target>& targets) {
+    std::vector<std::size_t> waiting;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (targets[i].way == Way::Replace) waiting.push_back(i);
+    std::vector<std::exception_ptr> failures(targets.size());
+    auto finish = [&](std::size_t i) {
+        try {
+            finishTemporary(temporaries[i], targets[i]);
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < waiting.size(); ++k) {
+        try {
+            helpers.emplace_back(finish, waiting[k]);
+        } catch (const std::system_error&) {
+            finish(waiting[k]); // no thread to be had: wait for it here
+        }
+    }
+    if (!waiting.empty()) finish(waiting[0]);
+    for (auto& helper : helpers) helper.join();
+    for (const auto& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+}
+
 // After the rename: the file is the target now, its lock no longer needed.
 void releaseTemporary(Temporary& tmp) {
     if (tmp.fd >= 0) ::close(tmp.fd);
@@ -391,8 +421,7 @@ void writeFilesAtomically(const std::vector<FileContent>& files) {
         // Every file is written before the first is waited for: the disk takes them all at once.
         for (std::size_t i = 0; i < files.size(); ++i)
             if (targets[i].way == Way::Replace) temporaries[i] = startTemporary(targets[i], files[i].content);
-        for (std::size_t i = 0; i < files.size(); ++i)
-            if (targets[i].way == Way::Replace) finishTemporary(temporaries[i], targets[i]);
+        finishAll(temporaries, targets);
     } catch (...) {
         removeAll();
         throw;
@@ -463,8 +492,10 @@ void writeFilesAtomically(const std::vector<FileContent>& files) {
         throw DotwerkError(failure(files[i].path, error));
     }
     dropBackups();
+    // Each folder once: a font's source and header usually share one.
+    std::set<fs::path> folders;
     for (const auto& target : targets)
-        if (target.way == Way::Replace) syncFolder(target.real);
+        if (target.way == Way::Replace && folders.insert(target.real.parent_path()).second) syncFolder(target.real);
     for (std::size_t i = 0; i < files.size(); ++i)
         if (targets[i].way != Way::Replace) writeInPlace(targets[i], files[i].content);
 }

@@ -15,15 +15,28 @@ GlyphPictureBox::GlyphPictureBox(int frame, QWidget* parent) : QWidget(parent), 
 }
 
 void GlyphPictureBox::setPicture(const Picture& picture) {
+    source_ = nullptr;
     picture_ = picture;
-    setFixedSize(picture_.width() + 2 * frame_, picture_.height() + 2 * frame_);
+    pictureChanged();
+}
+
+void GlyphPictureBox::showPicture(std::function<const Picture&()> source) {
+    picture_ = Picture();
+    source_ = std::move(source);
+    pictureChanged();
+}
+
+void GlyphPictureBox::pictureChanged() {
+    const Picture& shown = picture();
+    setFixedSize(shown.width() + 2 * frame_, shown.height() + 2 * frame_);
     update();
 }
 
 void GlyphPictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (frame_ > 0) painter.fillRect(rect(), Qt::white);
-    if (!picture_.isEmpty()) painter.drawImage(frame_, frame_, toQImage(picture_));
+    const Picture& shown = picture();
+    if (!shown.isEmpty()) painter.drawImage(frame_, frame_, toQImage(shown));
 }
 
 void GlyphPictureBox::mousePressEvent(QMouseEvent* event) {

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace dotwerk {
 
 // A glyph picture shown at its own size, with the "copy" / "paste" context menu: the preview box
@@ -15,7 +17,11 @@ class GlyphPictureBox : public QWidget {
     GlyphPictureBox(int frame, QWidget* parent = nullptr);
 
     void setPicture(const Picture& picture);
-    const Picture& picture() const { return picture_; }
+    // Shows a picture kept elsewhere (a strip entry shows the strip's own glyph): nothing is copied,
+    // the picture is read when the box is painted; pictureChanged() after it changes.
+    void showPicture(std::function<const Picture&()> source);
+    void pictureChanged();
+    const Picture& picture() const { return source_ ? source_() : picture_; }
     // The box's area as the paste rules see it: the picture plus the frame on each side.
     QSize area() const { return size(); }
 
@@ -32,6 +38,7 @@ class GlyphPictureBox : public QWidget {
   private:
     int frame_;
     Picture picture_;
+    std::function<const Picture&()> source_;
 };
 
 } // namespace dotwerk

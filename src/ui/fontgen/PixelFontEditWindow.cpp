@@ -236,7 +236,10 @@ void PixelFontEditWindow::addGlyph(Picture glyph, CharCode code) {
     auto* entry = new GlyphPictureBox(0, stripRow_);
     entry->setObjectName(QStringLiteral("glyph%1").arg(index));
     entry->setCursor(Qt::PointingHandCursor);
-    entry->setPicture(picture);
+    entry->showPicture([this, index]() -> const Picture& {
+        static const Picture none;
+        return std::size_t(index) < strip_.size() ? strip_[std::size_t(index)].picture : none;
+    });
     entry->move(nextX_, 5);
     entry->show();
     entries_.push_back(entry);
@@ -367,7 +370,7 @@ void PixelFontEditWindow::save() {
     for (std::size_t i = 0; i < strip_.size(); ++i)
         if (int(strip_[i].code) == selectedCode_) {
             strip_[i].picture = working_;
-            entries_[i]->setPicture(working_);
+            entries_[i]->pictureChanged();
             dirty_ = false;
             ++corrections_;
             emit corrected();
@@ -391,7 +394,7 @@ void PixelFontEditWindow::pasteOnto(int entry) {
     if (scaled) copyToPictureClipboard(*clip);
     if (entry >= 0) {
         strip_[std::size_t(entry)].picture = result;
-        entries_[std::size_t(entry)]->setPicture(result);
+        entries_[std::size_t(entry)]->pictureChanged();
         ++corrections_;
     }
     changeWorkingGlyph(result);

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 using namespace dotwerk;
 
@@ -22,12 +25,15 @@ struct Lcg {
     }
 };
 
-// Digits of a 5 x 7 font, one byte per column, top row in bit 0.
-const std::uint8_t kDigits[10][5] = {
+// Digits and some capitals of a 5 x 7 font, one byte per column, top row in bit 0.
+const std::uint8_t kGlyphs[][5] = {
     {0x3E, 0x51, 0x49, 0x45, 0x3E}, {0x00, 0x42, 0x7F, 0x40, 0x00}, {0x42, 0x61, 0x51, 0x49, 0x46},
     {0x21, 0x41, 0x45, 0x4B, 0x31}, {0x18, 0x14, 0x12, 0x7F, 0x10}, {0x27, 0x45, 0x45, 0x45, 0x39},
     {0x3C, 0x4A, 0x49, 0x49, 0x30}, {0x01, 0x71, 0x09, 0x05, 0x03}, {0x36, 0x49, 0x49, 0x49, 0x36},
-    {0x06, 0x49, 0x49, 0x29, 0x1E}};
+    {0x06, 0x49, 0x49, 0x29, 0x1E}, {0x7E, 0x11, 0x11, 0x11, 0x7E}, {0x7F, 0x49, 0x49, 0x49, 0x36},
+    {0x3E, 0x41, 0x41, 0x41, 0x22}, {0x7F, 0x41, 0x41, 0x22, 0x1C}, {0x7F, 0x49, 0x49, 0x49, 0x41},
+    {0x7F, 0x08, 0x08, 0x08, 0x7F}, {0x7F, 0x40, 0x40, 0x40, 0x40}, {0x01, 0x01, 0x7F, 0x01, 0x01},
+    {0x1F, 0x20, 0x40, 0x20, 0x1F}, {0x7F, 0x02, 0x0C, 0x02, 0x7F}};
 
 void plot(BitImage& p, int x, int y) {
     if (p.contains(x, y)) p.setPixel(x, y, true);
@@ -82,10 +88,34 @@ BitImage lineArt(int w, int h, std::uint32_t seed) {
     }
     const int tx = rnd.next(std::max(1, w - 30)), ty = rnd.next(std::max(1, h - 8));
     for (int c = 0; c < 5; ++c) {
-        const auto& glyph = kDigits[rnd.next(10)];
+        const auto& glyph = kGlyphs[rnd.next(10)];
         for (int col = 0; col < 5; ++col)
             for (int row = 0; row < 7; ++row)
                 if (glyph[col] >> row & 1) plot(p, tx + c * 6 + col, ty + row);
+    }
+    return p;
+}
+
+// Text as a menu or a status screen shows it: lines of words in the 5 x 7 font, some lines twice
+// the size, at a line pitch that does not always match the 8-row pages.
+BitImage text(int w, int h, std::uint32_t seed) {
+    Lcg rnd{seed};
+    BitImage p(w, h);
+    const int pitch = 8 + rnd.next(3);
+    for (int y = rnd.next(std::min(4, h - 6)); y < h - 6; y += pitch) {
+        const int scale = h >= 32 && rnd.next(4) == 0 ? 2 : 1;
+        for (int x = rnd.next(6); x < w - 5 * scale;) {
+            if (rnd.next(6) == 0) {
+                x += 4 * scale; // a blank between words
+                continue;
+            }
+            const auto& glyph = kGlyphs[rnd.next(int(std::size(kGlyphs)))];
+            for (int col = 0; col < 5 * scale; ++col)
+                for (int row = 0; row < 7 * scale; ++row)
+                    if (glyph[col / scale] >> (row / scale) & 1) plot(p, x + col, y + row);
+            x += 6 * scale;
+        }
+        if (scale == 2) y += pitch;
     }
     return p;
 }
@@ -111,51 +141,61 @@ std::string nameOf(ByteOrientation o) { return layoutName(o); }
 
 } // namespace
 
-// Line art of several sizes in all four orientations, plain, with header, RLE with and without
-// header: the best guess must be the true layout in at least 95 % of the cases, and the true size
-// must be among the first three every time.
-TEST(FormatGuess, FindsTheTrueLayoutOfLineArt) {
-    const std::pair<int, int> sizes[] = {{128, 64}, {128, 32}, {64, 48}, {96, 64}, {48, 48}, {84, 48}, {160, 40}};
+// Line art and text of sizes from icons to whole screens, in all four orientations, plain, with
+// header, RLE with and without header: how often the best guess is the true layout, and how often the
+// true layout is among the first three. Most misses are tables whose bytes cannot tell: a single page
+// read top-bit-0 or top-bit-7 gives a picture and its mirror image, one byte a row gives the same
+// picture turned, and a 16 x 16 icon has 32 bytes of evidence.
+TEST(FormatGuess, FindsTheTrueLayoutOfLineArtAndText) {
+    const std::pair<int, int> sizes[] = {{128, 64}, {128, 32}, {64, 16}, {128, 16}, {128, 8},  {256, 64},
+                                         {84, 48},  {96, 40},  {32, 32}, {16, 16},  {8, 48},   {160, 128},
+                                         {64, 48},  {96, 64},  {48, 48}, {160, 40}};
     const ByteOrientation orientations[] = {ByteOrientation::T2B, ByteOrientation::B2T, ByteOrientation::L2R,
                                             ByteOrientation::R2L};
     const Wrap wraps[] = {Wrap::Plain, Wrap::Header, Wrap::RleHeader, Wrap::Rle};
-    int cases = 0, right = 0;
+    int cases = 0, first = 0, top3 = 0;
     std::string missed;
     std::uint32_t seed = 15;
     for (const auto& [w, h] : sizes)
-        for (const auto o : orientations)
-            for (const auto wrap : wraps) {
-                const BitImage art = lineArt(w, h, ++seed);
-                const auto table = tableOf(art, o, wrap);
-                // Without a header the padding cannot be told from the picture: the layout reads as
-                // whole bytes.
-                const bool header = wrap == Wrap::Header || wrap == Wrap::RleHeader;
-                int wantW = w, wantH = h;
-                if (!header && !isVertical(o)) wantW = (w + 7) / 8 * 8;
-                if (isVertical(o) && wrap != Wrap::Header) wantH = (h + 7) / 8 * 8;
-                const auto guesses = guessFormat(table, 8);
-                ASSERT_FALSE(guesses.empty());
-                ++cases;
-                const auto& best = guesses.front();
-                const bool ok = best.width == wantW && best.height == wantH && best.orientation == o;
-                right += ok;
-                bool sizeInTop3 = false;
-                for (std::size_t i = 0; i < std::min<std::size_t>(3, guesses.size()); ++i)
-                    sizeInTop3 |= guesses[i].width == wantW && guesses[i].height == wantH;
-                std::string seen;
-                for (std::size_t i = 0; i < std::min<std::size_t>(3, guesses.size()); ++i)
-                    seen += "\n  " + guesses[i].describe();
-                EXPECT_TRUE(sizeInTop3) << w << "x" << h << " " << nameOf(o) << " wrap " << int(wrap) << seen;
-                if (!ok)
-                    missed += "\n" + std::to_string(w) + "x" + std::to_string(h) + " " + nameOf(o) + " wrap " +
-                              std::to_string(int(wrap)) + ":" + seen;
-                if (ok && header) {
-                    // A header gives back the exact picture.
-                    EXPECT_EQ(best.picture(), art);
+        for (const bool isText : {false, true})
+            for (const auto o : orientations)
+                for (const auto wrap : wraps) {
+                    const BitImage art = isText ? text(w, h, ++seed) : lineArt(w, h, ++seed);
+                    const auto table = tableOf(art, o, wrap);
+                    // Without a header the padding cannot be told from the picture: the layout reads
+                    // as whole bytes.
+                    const bool header = wrap == Wrap::Header || wrap == Wrap::RleHeader;
+                    int wantW = w, wantH = h;
+                    if (!header && !isVertical(o)) wantW = (w + 7) / 8 * 8;
+                    if (isVertical(o) && wrap != Wrap::Header) wantH = (h + 7) / 8 * 8;
+                    const auto guesses = guessFormat(table, 8);
+                    ASSERT_FALSE(guesses.empty());
+                    ++cases;
+                    const auto isTrue = [&](const GuessCandidate& g) {
+                        return g.width == wantW && g.height == wantH && g.orientation == o;
+                    };
+                    const auto shown = std::min<std::size_t>(3, guesses.size());
+                    std::string seen;
+                    for (std::size_t i = 0; i < shown; ++i) seen += "\n  " + guesses[i].describe();
+                    const std::string what = std::to_string(w) + "x" + std::to_string(h) + (isText ? " text " : " art ") +
+                                             nameOf(o) + " wrap " + std::to_string(int(wrap));
+                    top3 += std::any_of(guesses.begin(), guesses.begin() + long(shown), isTrue);
+                    if (isTrue(guesses.front())) {
+                        ++first;
+                        // A header gives back the exact picture.
+                        if (header) {
+                            EXPECT_EQ(guesses.front().picture(), art) << what;
+                        }
+                    } else {
+                        missed += "\n" + what + ":" + seen;
+                    }
                 }
-            }
-    EXPECT_GE(cases, 40);
-    EXPECT_GE(right * 100, cases * 95) << right << " of " << cases << missed;
+    EXPECT_EQ(cases, 512);
+    // 468 and 498 of 512 when this was written.
+    EXPECT_GE(first, 465) << missed;
+    EXPECT_GE(top3, 495) << missed;
+    if (std::getenv("DOTWERK_GUESS_REPORT"))
+        std::printf("%d of %d first, %d among the first three%s\n", first, cases, top3, missed.c_str());
 }
 
 TEST(FormatGuess, ReadsWholeDeclarationsAndRefusesWhatIsNoTable) {

@@ -25,13 +25,6 @@ using namespace dotwerk;
 
 namespace {
 
-Picture pattern(int w, int h) {
-    Picture p(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.setPixel(x, y, rgb(x * 255 / w, (x ^ y) * 5, y * 255 / h));
-    return p;
-}
-
 std::string qtEncoded(const Picture& p, const char* format, int quality = -1) {
     QImage image = toQImage(p);
     image.setDotsPerMeterX(3780);
@@ -67,7 +60,7 @@ TEST(PictureFile, WritersGiveTheBytesWrittenSoFar) {
     const std::pair<int, int> sizes[] = {{1, 1}, {16, 5}, {3, 100}, {7, 13}, {130, 40}, {5, 2}, {321, 243}};
     for (const auto& [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        const Picture p = pattern(w, h);
+        const Picture p = test::colourPattern(w, h);
         EXPECT_EQ(encodePicturePng(p), qtEncoded(p, "PNG"));
         EXPECT_EQ(encodePictureBmp(p), qtEncoded(p, "BMP"));
         EXPECT_EQ(decodePicture(encodePicturePng(p)), p);
@@ -82,8 +75,8 @@ TEST(PictureFile, StretchedOnTheWayAsStretchPictureDoesIt) {
         {"png", test::writePng({"rgb", PNG_COLOR_TYPE_RGB, 8}, 101, 77)},
         {"interlaced png", test::writePng({"rgb", PNG_COLOR_TYPE_RGB, 8, true}, 101, 77)},
         {"16-bit png", test::writePng({"rgb", PNG_COLOR_TYPE_RGB, 16}, 101, 77)},
-        {"jpeg", qtEncoded(pattern(101, 77), "JPG", 90)},
-        {"bmp", encodePictureBmp(pattern(101, 77))},
+        {"jpeg", qtEncoded(test::colourPattern(101, 77), "JPG", 90)},
+        {"bmp", encodePictureBmp(test::colourPattern(101, 77))},
     };
     for (const auto& [kind, bytes] : files) {
         const Picture whole = decodePicture(bytes);
@@ -98,8 +91,8 @@ TEST(PictureFile, StretchedOnTheWayAsStretchPictureDoesIt) {
 
 TEST(PictureFile, DamagedAndForeignBytesGiveAClearError) {
     test::TempFolder folder;
-    const std::string png = encodePicturePng(pattern(40, 30));
-    const std::string jpeg = qtEncoded(pattern(40, 30), "JPG", 90);
+    const std::string png = encodePicturePng(test::colourPattern(40, 30));
+    const std::string jpeg = qtEncoded(test::colourPattern(40, 30), "JPG", 90);
     std::string flipped = png;
     flipped[png.size() / 2] = char(flipped[png.size() / 2] ^ 0x40); // a CRC no longer matches
     const struct {
@@ -217,7 +210,7 @@ TEST(PictureFile, GifFramesFollowTheirDisposal) {
 
 // Rows from the top (a negative height) and RLE with its jumps: what ImageMagick does not write.
 TEST(PictureFile, BmpRowsFromTheTopAndRunLengthJumps) {
-    const Picture p = pattern(9, 5);
+    const Picture p = test::colourPattern(9, 5);
     std::string bmp = encodePictureBmp(p);
     // Rows reversed, height negative.
     const std::size_t stride = 28; // 9 x 3 = 27, padded to 28
