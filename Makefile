@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # What `make run`, `make package` and `make install` build: the programs alone, not the tests.
 PROGRAMS = dotwerk dotwerk-cli
 
-.PHONY: all deps deps-build deps-package configure build programs run test test-sanitize fuzz bench compare package install clean
+.PHONY: all deps deps-build deps-package configure build programs run test test-sanitize fuzz bench compare translations package install clean
 
 all: build
 
@@ -64,6 +64,13 @@ fuzz:
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target dotwerk_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/dotwerk_bench $(BENCH_ARGS)
+
+# Brings the translation files up to date with the texts of the windows' sources (new texts come in
+# unfinished, for Qt Linguist or an editor); the build turns them into the .qm files it embeds.
+LUPDATE ?= $(firstword $(wildcard /usr/lib/qt6/bin/lupdate) lupdate)
+translations: deps-build
+	$(LUPDATE) -no-obsolete -locations none -I src -source-language pl_PL -target-language en_GB src/ui src/app -ts resources/translations/dotwerk_en.ts
+	$(LUPDATE) -no-obsolete -locations none -I src -source-language pl_PL -target-language pl_PL src/ui src/app -ts resources/translations/dotwerk_pl.ts
 
 # Our commands beside lv_font_conv, ImageMagick and ffmpeg (each skipped when not installed).
 compare: programs

@@ -9,7 +9,7 @@
 set -euo pipefail
 build=(g++ cmake ninja-build make pkg-config qt6-base-dev libqscintilla2-qt6-dev zlib1g-dev libpng-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev libgl-dev fonts-dejavu-core fonts-liberation2
-  libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev libcli11-dev)
+  libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev libcli11-dev qt6-l10n-tools qt6-translations-l10n)
 package=(dpkg-dev file)
 test=(libgtest-dev libbenchmark-dev gcc-avr avr-libc xvfb xauth openbox x11-utils xdotool desktop-file-utils appstream
   clang libclang-rt-14-dev simavr libsimavr-dev imagemagick)

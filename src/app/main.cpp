@@ -10,6 +10,7 @@
 #include "core/shell/Version.h"
 #include "ui/mono/CSourceView.h"
 #include "ui/rgb/RgbHeaderWindow.h"
+#include "ui/shell/Language.h"
 #include "ui/shell/AppSetup.h"
 #include "ui/shell/Autosave.h"
 #include "ui/shell/Documents.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     releaseStartMessages(qtHandler);
     dotwerk::configureApplication();
+    dotwerk::installTranslations(dotwerk::chosenLanguage());
     QApplication::setDesktopFileName(QStringLiteral("org.dotwerk.Dotwerk"));
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128})

@@ -309,9 +309,12 @@ std::vector<GuessCandidate> guessFormat(const std::vector<std::uint8_t>& bytes, 
     // true layout and loses only the few that cross the page edges, while real pictures are seldom
     // that long.
     std::vector<std::pair<double, std::size_t>> order;
+    const std::vector<std::uint8_t>* counted = nullptr;
+    double density = 0;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         auto& c = candidates[i];
-        const auto [needed, noise] = coherence(c, onesShare(*c.data));
+        if (c.data.get() != counted) density = onesShare(*(counted = c.data.get()));
+        const auto [needed, noise] = coherence(c, density);
         const double aspect = std::abs(std::log2(double(c.width) / double(c.height)));
         const double penalty = 3.0 * std::max(0.0, aspect - 3.0);
         c.score = noise > 0 ? 100.0 * (1.0 - needed / noise) - penalty : 100.0;

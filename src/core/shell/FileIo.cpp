@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -588,9 +589,24 @@ std::string readInputFile(const fs::path& path, std::uintmax_t maxBytes) {
     return text;
 }
 
+void InputRelease::operator()(char* p) const {
+    if (mapped) ::munmap(p, mapped);
+    else delete[] p;
+}
+
 InputBytes readInputBytes(const fs::path& path, std::uintmax_t maxBytes) {
     InputBytes bytes;
     bytes.size = readWholeFile(path, maxBytes, [&](std::size_t size) {
+        // A file of 256 KB or more (a picture) goes into memory taken from the system with its pages in
+        // place: filling fresh memory from new[] stops at each of its pages for the kernel to supply
+        // it, which cost more than the copy itself.
+        if (size >= 256 * 1024) {
+            void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (p != MAP_FAILED) {
+                bytes.data = std::unique_ptr<char[], InputRelease>(static_cast<char*>(p), {size});
+                return bytes.data.get();
+            }
+        }
         bytes.data.reset(new char[std::max<std::size_t>(size, 1)]);
         return bytes.data.get();
     });

@@ -40,10 +40,14 @@ std::optional<std::string> readFileText(const std::filesystem::path& path,
 // The check comes before the file is opened, so a FIFO never blocks.
 std::string readInputFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
 
-// The bytes of a whole input file, read into memory that is not cleared first (a picture of a few
-// megabytes would otherwise be written twice). Checks and throws as readInputFile does.
+// Frees memory from new[] (mapped 0) or a mapping of that many bytes.
+struct InputRelease {
+    std::size_t mapped = 0;
+    void operator()(char* p) const;
+};
+// The bytes of a whole input file. Checks and throws as readInputFile does.
 struct InputBytes {
-    std::unique_ptr<char[]> data;
+    std::unique_ptr<char[], InputRelease> data;
     std::size_t size = 0;
     std::string_view view() const { return {data.get(), size}; }
 };

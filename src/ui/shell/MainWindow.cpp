@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/shell/MainWindow.h"
+
+#include "ui/shell/Language.h"
 #include "ui/zor/ZorLauncher.h"
 
 #include "core/shell/Version.h"
@@ -42,6 +44,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QActionGroup>
 #include <QApplication>
 #include <QStatusBar>
 #include <QStyle>
@@ -170,28 +173,55 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 MainWindow::~MainWindow() { SettingsStore::setSetAsideListener({}); }
 
 void MainWindow::buildMenus() {
-    auto* file = menuBar()->addMenu(QStringLiteral("&Plik"));
-    auto* saveSource = file->addAction(QStringLiteral("Zapisz plik źródłowy *.c"), this, &MainWindow::saveSourcePane);
+    auto* file = menuBar()->addMenu(tr("&Plik"));
+    auto* saveSource = file->addAction(tr("Zapisz plik źródłowy *.c"), this, &MainWindow::saveSourcePane);
     saveSource->setObjectName(QStringLiteral("actSaveSource"));
     saveSource->setShortcut(QKeySequence::Save);
     auto* saveHeader =
-        file->addAction(QStringLiteral("Zapisz plik nagłówkowy *.h"), this, &MainWindow::saveHeaderPane);
+        file->addAction(tr("Zapisz plik nagłówkowy *.h"), this, &MainWindow::saveHeaderPane);
     saveHeader->setObjectName(QStringLiteral("actSaveHeader"));
     saveHeader->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
     // The pixel-font editor, also without a character set from "ZOR Go !".
-    auto* zor = file->addAction(QStringLiteral("Davud Ezev Azodovudo (ZOR)"), this, [this] { openZorWindow(this); });
+    auto* zor = file->addAction(tr("Davud Ezev Azodovudo (ZOR)"), this, [this] { openZorWindow(this); });
     zor->setObjectName(QStringLiteral("actOpenZor"));
     zor->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)); // Ctrl+D deletes a character in text fields
     file->addSeparator();
-    auto* quit = file->addAction(QStringLiteral("Zakończ"), this, &QWidget::close);
+    auto* quit = file->addAction(tr("Zakończ"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
-    auto* settings = menuBar()->addAction(QStringLiteral("&Ustawienia"));
+    auto* settings = menuBar()->addAction(tr("&Ustawienia"));
     settings->setObjectName(QStringLiteral("actSettings"));
     connect(settings, &QAction::triggered, this, &MainWindow::openSettings);
-    auto* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    auto* about = help->addAction(QStringLiteral("About"), this, &MainWindow::showAbout);
+    buildLanguageMenu();
+    auto* help = menuBar()->addMenu(tr("&Help"));
+    auto* about = help->addAction(tr("About"), this, &MainWindow::showAbout);
     about->setShortcut(QKeySequence::HelpContents);
+}
+
+void MainWindow::buildLanguageMenu() {
+    // Kept in the settings and taken at the next start: every window would have to build its texts
+    // anew to change at once, and a half-changed window is worse than a restart.
+    auto* menu = menuBar()->addMenu(tr("&Język"));
+    menu->setObjectName(QStringLiteral("mnuLanguage"));
+    auto* group = new QActionGroup(menu);
+    const QString kept = keptLanguage();
+    const std::pair<QString, QString> choices[] = {
+        {QString(), tr("Jak w systemie")}, {QStringLiteral("pl"), QStringLiteral("Polski")}, {QStringLiteral("en"), QStringLiteral("English")}};
+    for (const auto& [language, caption] : choices) {
+        auto* action = menu->addAction(caption);
+        action->setObjectName(QStringLiteral("actLanguage_") + (language.isEmpty() ? QStringLiteral("system") : language));
+        action->setCheckable(true);
+        action->setChecked(language == kept);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [language = language] {
+            if (!keepLanguage(language)) {
+                showError(tr("Nie można zapisać wyboru języka w ustawieniach."));
+                return;
+            }
+            messageBox(tr("Język zmieni się przy następnym uruchomieniu programu."), tr("Język"),
+                       QMessageBox::Information, QMessageBox::Ok);
+        });
+    }
 }
 
 QWidget* MainWindow::buildInputPanel() {
@@ -200,7 +230,7 @@ QWidget* MainWindow::buildInputPanel() {
     auto* layout = new QVBoxLayout(inputPanel_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    inputHeader_ = headerBar(inputPanel_, QStringLiteral("Input"), QColor(0, 128, 64), &inputHeaderLabel_);
+    inputHeader_ = headerBar(inputPanel_, tr("Input"), QColor(0, 128, 64), &inputHeaderLabel_);
     inputHeader_->setObjectName(QStringLiteral("pnlInputHeader"));
     inputHeaderLabel_->setObjectName(QStringLiteral("lbInputHeader"));
     layout->addWidget(inputHeader_);
@@ -208,15 +238,15 @@ QWidget* MainWindow::buildInputPanel() {
     tabs_ = named(new QTabWidget(inputPanel_), "PageControl1");
     tabs_->setIconSize(QSize(24, 24));
     tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 130px; min-height: 32px; }"));
-    tabs_->addTab(buildTextTab(), tabIcon(QColor(0, 128, 64)), QStringLiteral("Tekst"));
+    tabs_->addTab(buildTextTab(), tabIcon(QColor(0, 128, 64)), tr("Tekst"));
     graphicsPage_ = named(new QWidget(tabs_), "tsGrafika");
     auto* graphicsLayout = new QVBoxLayout(graphicsPage_);
     graphicsLayout->setContentsMargins(0, 0, 0, 0);
-    tabs_->addTab(graphicsPage_, tabIcon(QColor(0, 128, 0)), QStringLiteral("Grafika"));
+    tabs_->addTab(graphicsPage_, tabIcon(QColor(0, 128, 0)), tr("Grafika"));
     rgbPage_ = named(new QWidget(tabs_), "tsKonwersjaRGB");
     auto* rgbLayout = new QVBoxLayout(rgbPage_);
     rgbLayout->setContentsMargins(0, 0, 0, 0);
-    tabs_->addTab(rgbPage_, tabIcon(QColor(255, 128, 0)), QStringLiteral("Konwersja RGB"));
+    tabs_->addTab(rgbPage_, tabIcon(QColor(255, 128, 0)), tr("Konwersja RGB"));
     connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::tabChanged);
     layout->addWidget(tabs_, 1);
     return inputPanel_;
@@ -482,7 +512,7 @@ QWidget* MainWindow::buildOutputPanel() {
     auto* layout = new QVBoxLayout(outputPanel_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* header = headerBar(outputPanel_, QStringLiteral("Output"), QColor(0, 128, 255), nullptr);
+    auto* header = headerBar(outputPanel_, tr("Output"), QColor(0, 128, 255), nullptr);
     header->setObjectName(QStringLiteral("pnlOutputHeader"));
     layout->addWidget(header);
     layout->addWidget(buildOptionsArea());
@@ -514,7 +544,7 @@ QWidget* MainWindow::buildOutputPanel() {
     w_.sourcePane = createCodePane(paneSplitter_, QStringLiteral("SynEdit1"));
     w_.sourceFontName = named(new QLabel(QStringLiteral("*.c"), outputPanel_), "lbSourceFontName");
     paneSplitter_->addWidget(
-        paneWithLabel(paneSplitter_, QStringLiteral("plik źródłowy:"), w_.sourceFontName, w_.sourcePane, nullptr));
+        paneWithLabel(paneSplitter_, tr("plik źródłowy:"), w_.sourceFontName, w_.sourcePane, nullptr));
 
     lowerArea_ = new QSplitter(Qt::Vertical, paneSplitter_);
     lowerArea_->setObjectName(QStringLiteral("pnlLower"));
@@ -522,14 +552,14 @@ QWidget* MainWindow::buildOutputPanel() {
     lower->setHandleWidth(3);
     lower->setChildrenCollapsible(false);
     w_.headerPane = createCodePane(lower, QStringLiteral("SynEdit2"));
-    auto* clearAll = named(new QPushButton(QStringLiteral("clear all"), outputPanel_), "Button2");
-    clearAll->setToolTip(QStringLiteral("Wyczyść wszystkie znaki"));
+    auto* clearAll = named(new QPushButton(tr("clear all"), outputPanel_), "Button2");
+    clearAll->setToolTip(tr("Wyczyść wszystkie znaki"));
     connect(clearAll, &QPushButton::clicked, this, &MainWindow::clearAllPanes);
-    lower->addWidget(paneWithLabel(lower, QStringLiteral("plik nagłówkowy:"),
+    lower->addWidget(paneWithLabel(lower, tr("plik nagłówkowy:"),
                                    named(new QLabel(QStringLiteral("lx_fonts.h"), outputPanel_), "lbHeaderName"),
                                    w_.headerPane, clearAll));
     w_.companionPane = createCodePane(lower, QStringLiteral("SynEdit3"));
-    w_.companionArea = paneWithLabel(lower, QStringLiteral("plik źródłowy:"),
+    w_.companionArea = paneWithLabel(lower, tr("plik źródłowy:"),
                                      named(new QLabel(QStringLiteral("lx_fonts.c"), outputPanel_), "lbCompanionName"),
                                      w_.companionPane, nullptr);
     w_.companionArea->setObjectName(QStringLiteral("pnlCompanion"));
@@ -545,8 +575,8 @@ QWidget* MainWindow::buildOutputPanel() {
     w_.sourcePane->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(w_.sourcePane, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        menu.addAction(QStringLiteral("Copy"), this, &MainWindow::copyFromSourcePane);
-        menu.addAction(QStringLiteral("Paste"), this, &MainWindow::pasteIntoSourcePane);
+        menu.addAction(tr("Copy"), this, &MainWindow::copyFromSourcePane);
+        menu.addAction(tr("Paste"), this, &MainWindow::pasteIntoSourcePane);
         menu.exec(w_.sourcePane->mapToGlobal(at));
     });
     return outputPanel_;

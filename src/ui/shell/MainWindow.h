@@ -92,6 +92,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildLanguageMenu();
     QWidget* buildInputPanel();
     QWidget* buildTextTab();
     QWidget* buildOutputPanel();
