@@ -171,7 +171,8 @@ double entropyBits(double p) {
     return -(p * std::log2(p) + (1 - p) * std::log2(1 - p));
 }
 
-// How well each pixel is foretold by the six before it (left, two left, the three above, two up):
+// How well each pixel is foretold by the four before it (left and the three above; a wider context
+// of six, with two left and two up, ranked the true layout first less often over the test tables):
 // lines, outlines, letters and filled areas continue into their neighbours only when the rows line
 // up, so the right layout leaves the least to chance. Gives the bits a pixel needs in that context,
 // summed over the picture, beside the bits of noise of the same density.
@@ -183,8 +184,8 @@ struct Coherence {
 Coherence coherence(const GuessCandidate& c, double density) {
     const int w = c.width, h = c.height;
     const auto& data = *c.data;
-    // The picture with two blank rows above and two blank columns left, one right, so that every
-    // context reads without a bounds check.
+    // The picture with blank rows above and blank columns left and right, so that every context
+    // reads without a bounds check.
     const std::size_t stride = std::size_t(w) + 3;
     std::vector<std::uint8_t> pad((std::size_t(h) + 2) * stride, 0);
     const auto cell = [&](int x, int y) -> std::uint8_t& { return pad[(std::size_t(y) + 2) * stride + std::size_t(x) + 2]; };
@@ -207,14 +208,12 @@ Coherence coherence(const GuessCandidate& c, double density) {
                     cell(int(j) * 8 + k, y) = (b >> (leftBit0 ? k : 7 - k)) & 1u;
             }
     }
-    std::uint32_t counts[64][2] = {};
+    std::uint32_t counts[16][2] = {};
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* row = &cell(0, y);
         const std::uint8_t* up = row - stride;
-        const std::uint8_t* up2 = up - stride;
         for (int x = 0; x < w; ++x) {
-            const unsigned context = row[x - 1] | row[x - 2] << 1 | up[x - 1] << 2 | up[x] << 3 | up[x + 1] << 4 |
-                                     up2[x] << 5;
+            const unsigned context = row[x - 1] | up[x - 1] << 1 | up[x] << 2 | up[x + 1] << 3;
             ++counts[context][row[x]];
         }
     }

@@ -191,9 +191,9 @@ TEST(FormatGuess, FindsTheTrueLayoutOfLineArtAndText) {
                     }
                 }
     EXPECT_EQ(cases, 512);
-    // 468 and 498 of 512 when this was written.
-    EXPECT_GE(first, 465) << missed;
-    EXPECT_GE(top3, 495) << missed;
+    // 478 and 502 of 512 when this was written.
+    EXPECT_GE(first, 475) << missed;
+    EXPECT_GE(top3, 500) << missed;
     if (std::getenv("DOTWERK_GUESS_REPORT"))
         std::printf("%d of %d first, %d among the first three%s\n", first, cases, top3, missed.c_str());
 }
