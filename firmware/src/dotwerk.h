@@ -15,7 +15,9 @@
 
 /* The one way the library reads program memory. Elsewhere tables are ordinary memory; a port to
    another Harvard chip defines DW_PGM_BYTE before including this header. */
-#ifndef DW_PGM_BYTE
+#ifdef DW_PGM_BYTE
+#define DW_PGM_BYTE_OWN
+#else
 #if defined(__AVR__)
 #include <avr/pgmspace.h>
 #define DW_PGM_BYTE(addr) pgm_read_byte(addr)
@@ -25,17 +27,31 @@
 #endif
 
 
-/* Feature switches: a firmware that needs less sets them to 0 (-DDW_FILES=0 ...) and saves the flash
+/* Feature switches: a firmware that needs less sets them (-DDW_FILES=0 ...) and saves the flash
    docs/benchmarks.md lists. Files: SD-card fonts and pictures through a read callback. RLE: compressed
-   pictures. ROWS: the DW_ROWS framebuffer layout. */
+   pictures. ROWS: the DW_ROWS framebuffer layout.
+   DW_LEAN_TEXT=1 draws only glyphs of vertical bytes (top bit 0 or 7) from program memory into the
+   DW_PAGES layout: the case of a page display, without the general pixel-by-pixel path; other glyphs
+   (grey and compact ones too) are measured but not drawn. DW_LEAN_PICTURES=1 draws only T2B and B2T
+   pictures into DW_PAGES; other pictures return -1. DW_LEAN=1 is both of them with files and the rows layout left out: the smallest
+   library for an SSD1306-class display, still with RLE. */
+#ifndef DW_LEAN
+#define DW_LEAN 0
+#endif
+#ifndef DW_LEAN_TEXT
+#define DW_LEAN_TEXT DW_LEAN
+#endif
+#ifndef DW_LEAN_PICTURES
+#define DW_LEAN_PICTURES DW_LEAN
+#endif
 #ifndef DW_FILES
-#define DW_FILES 1
+#define DW_FILES (!DW_LEAN)
 #endif
 #ifndef DW_RLE
 #define DW_RLE 1
 #endif
 #ifndef DW_ROWS_LAYOUT
-#define DW_ROWS_LAYOUT 1
+#define DW_ROWS_LAYOUT (!DW_LEAN)
 #endif
 
 /* Bytes read from a file at a time (stack, per drawing call). */
@@ -62,6 +78,12 @@ typedef struct {
     uint16_t rows;          /* rows the buffer holds: the height, or 8 for one page at a time */
     uint8_t layout;         /* DW_PAGES or DW_ROWS */
     uint8_t color;          /* what ink writes: 1 sets bits, 0 clears them */
+    /* Grey glyphs (anti-aliased fonts, --bpp 2/4/8). Without this callback a pixel of at least half
+       the full level is ink, written as fb->color. With it, every pixel with ink that lies in the buffer
+       goes to the callback instead, its level scaled to 1..255 (255: full ink), for a display that
+       shows grey or a firmware that blends; nothing is written into the buffer. dw_fb_init sets 0. */
+    void (*grey)(void *ctx, int16_t x, int16_t y, uint8_t level);
+    void *grey_ctx;
 } dw_fb;
 
 /* Buffer bytes for `rows` rows of a screen `width` wide. */
@@ -124,21 +146,59 @@ typedef struct dw_font_t {
     const uint8_t *info;      /* descriptors: FONT_CHAR_INFO array, 0 for a file or a single table */
     const dw_file *file;      /* SD-card variant */
     uint32_t file_data;       /* where the glyph bytes begin in the file */
-    uint8_t first, last;      /* character codes the tables hold */
-    uint8_t height;           /* rows of every glyph */
+    /* In the order of the record's first five bytes, which are copied as they stand. */
     uint8_t down_space;       /* extra rows between text lines */
+    uint8_t height;           /* rows of every glyph */
+    uint8_t first;            /* the first character code the tables hold */
     uint8_t interspace, space;
-    uint8_t orientation;      /* DW_T2B .. DW_R2L */
+    uint16_t last;            /* the last one (0xFFFF for a font of blocks: its finder decides) */
+    uint8_t orientation;      /* DW_T2B .. DW_R2L (4: the compact layout) */
+    uint8_t bpp;              /* bits a pixel: 1, or 2, 4, 8 for grey rows; 0 for a layout this library does not know */
     uint8_t cell_width;       /* single-file ZOR table: the packed width of T2B/B2T and fixed fonts */
     uint8_t with_width;       /* single-file ZOR table: each character begins with its width byte */
+    const uint8_t *blocks;    /* font of blocks: its FONT_CHAR_BLOCK array */
+    uint16_t block_count;
     /* Finds a glyph in this kind of table; set by the dw_font_from_... that made the font, so a firmware
        links only the kinds it uses. */
-    uint8_t (*find)(const struct dw_font_t *font, uint8_t index, uint8_t *packed, struct dw_src_t *src);
+    uint8_t (*find)(const struct dw_font_t *font, uint16_t index, uint8_t *packed, struct dw_src_t *src);
+    /* Draws a glyph the finder found, for the kinds that need their own drawing (grey, compact); 0 for
+       one-bit glyphs in rows or columns. */
+    void (*draw)(dw_fb *fb, int16_t x, int16_t y, const struct dw_font_t *font, struct dw_src_t *src, uint8_t packed);
 } dw_font;
 
 /* A font from Dotwerk's font generator: &MyFont12pt (FONT_INFO in program memory) and the last
-   character of the generated range (the descriptor array ends there; 126 for range 0, 255 for 8). */
+   character of the generated range (the descriptor array ends there; 126 for range 0, 255 for 8).
+   One-bit fonts in rows or columns and grey fonts (--bpp 2/4/8, see dw_fb.grey). */
 void dw_font_from_info(dw_font *font, const void *font_info, uint8_t last);
+/* The record of a font of blocks (a font whose codes go above 255, FONT_BLOCK_INFO), default type
+   names. */
+typedef struct {
+    uint32_t firstChar;
+    uint16_t charCount;
+    uint16_t charInfoIndex;
+} dw_char_block;
+
+typedef struct {
+    uint8_t DownSpace;
+    uint8_t heightPixels;
+    uint16_t blockCount;
+    uint8_t interspacePixels;
+    uint8_t spacePixels;
+    const dw_char_block *blocks;
+    const dw_char_info *charInfo;
+    const uint8_t *data;
+    char *FontFileName;
+    uint8_t bitOrientation;
+} dw_font_block_info;
+
+/* A font of blocks: &MyFont (FONT_BLOCK_INFO in program memory). Its codes are code points: draw
+   UTF-8 text with dw_draw_text_utf8 (code points up to U+FFFF). */
+void dw_font_from_blocks(dw_font *font, const void *font_block_info);
+/* A font in the compact layout (--layout compact, with or without --rle; the ZOR's too): the whole
+   font as one byte array in program memory. Codes are those of its character set (code points for
+   --charset unicode: draw with dw_draw_text_utf8). One bit a pixel, or grey (see dw_fb.grey).
+   Returns 0, or -1 for a layout version this library does not know. */
+int dw_font_from_compact(dw_font *font, const uint8_t *table);
 /* The SD-card variant: the record (charInfo and data 0) and the binary file, opened by the firmware.
    Returns 0, or -1 when the file's first bytes cannot be read or make no sense. */
 int dw_font_from_file(dw_font *font, const void *font_info, const dw_file *file);
@@ -159,12 +219,16 @@ void dw_font_from_zor_table(dw_font *font, const uint8_t *table, uint8_t first, 
 int16_t dw_draw_text(dw_fb *fb, int16_t x, int16_t y, const dw_font *font, const char *text);
 /* The same with the text in program memory (PSTR). */
 int16_t dw_draw_text_P(dw_fb *fb, int16_t x, int16_t y, const dw_font *font, const char *text);
-int16_t dw_draw_char(dw_fb *fb, int16_t x, int16_t y, const dw_font *font, uint8_t c);
+/* UTF-8 text, for fonts whose codes are code points (--charset unicode); a byte sequence that is not
+   UTF-8, or a code point above U+FFFF, draws nothing. */
+int16_t dw_draw_text_utf8(dw_fb *fb, int16_t x, int16_t y, const dw_font *font, const char *text);
+uint16_t dw_text_width_utf8(const dw_font *font, const char *text);
+int16_t dw_draw_char(dw_fb *fb, int16_t x, int16_t y, const dw_font *font, uint16_t c);
 /* Width in pixels of the widest line: every character's width plus the interspace between two. */
 uint16_t dw_text_width(const dw_font *font, const char *text);
 uint16_t dw_text_width_P(const dw_font *font, const char *text);
 /* A character's own width (the space width for a blank, 0 for a code the font lacks). */
-uint8_t dw_char_width(const dw_font *font, uint8_t c);
+uint8_t dw_char_width(const dw_font *font, uint16_t c);
 
 /* ---- Packed monochrome pictures ------------------------------------------------------------ */
 

@@ -12,11 +12,17 @@ void dw_fb_init(dw_fb *fb, uint8_t *buf, uint16_t width, uint16_t height, uint16
     fb->rows = rows;
     fb->layout = layout;
     fb->color = 1;
+    fb->grey = 0;
+    fb->grey_ctx = 0;
     dw_fb_clear(fb);
 }
 
 void dw_fb_clear(dw_fb *fb) {
+#if DW_ROWS_LAYOUT
     memset(fb->buf, 0, DW_FB_BYTES(fb->width, fb->rows, fb->layout));
+#else
+    memset(fb->buf, 0, DW_FB_BYTES(fb->width, fb->rows, DW_PAGES));
+#endif
 }
 
 void dw_fb_first_page(dw_fb *fb) {
@@ -25,7 +31,7 @@ void dw_fb_first_page(dw_fb *fb) {
 }
 
 uint8_t dw_fb_next_page(dw_fb *fb) {
-    if ((uint32_t)fb->top + fb->rows >= fb->height) return 0;
+    if (fb->height - fb->top <= fb->rows) return 0;
     fb->top += fb->rows;
     dw_fb_clear(fb);
     return 1;
@@ -165,7 +171,7 @@ void dw_put8(dw_fb *fb, int16_t x, int16_t y, uint8_t down, uint8_t bits, uint8_
 
 /* ---- byte sources ---------------------------------------------------------------------------- */
 
-void dw_src_pgm(dw_src *s, const uint8_t *pgm, uint32_t length) {
+void dw_src_pgm(dw_src *s, const uint8_t *pgm, dw_len length) {
     memset(s, 0, offsetof(dw_src, chunk));
     s->pgm = pgm;
     s->left = length;
@@ -235,6 +241,7 @@ uint8_t dw_src_rle(dw_src *s) {
 }
 #endif
 
+#if !DW_LEAN_PICTURES
 static void src_skip(dw_src *s, uint16_t n) {
     while (n--) dw_src_next(s);
 }
@@ -269,8 +276,43 @@ void dw_blit(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, dw_src *sr
         }
     }
 }
+#else
+/* Only T2B and B2T pictures into pages (dw_draw_picture takes no other): each byte is 8 rows of a
+   column, shifted into its two buffer pages with one multiplication as glyphs are. What a byte covers
+   (its ink, or all its rows when opaque) is cleared, then its ink written as fb->color. */
+void dw_blit(dw_fb *fb, int16_t x, int16_t y, uint16_t w, uint16_t h, dw_src *src, uint8_t orientation,
+             uint8_t invert, uint8_t opaque) {
+    int16_t ry = (int16_t)(y - (int16_t)fb->top);
+    uint8_t shift = (uint8_t)((uint8_t)ry & 7u), mult = (uint8_t)(1u << shift), msb = orientation == DW_B2T;
+    int16_t page = (int16_t)((ry - (int16_t)shift) / 8); /* of the picture's top row; negative above */
+    int16_t buffer_pages = (int16_t)((dw_visible_rows(fb) + 7) >> 3);
+    uint16_t lines = (uint16_t)((h + 7u) >> 3), width = fb->width, i, j;
+    uint8_t flip = (uint8_t)(fb->color - 1u), valid = 0xFF;
+    for (i = 0; i < lines; ++i, ++page) {
+        uint8_t *upper = 0, *lower = 0;
+        if (page >= buffer_pages) return; /* the rest lies below the buffer */
+        if (i + 1u == lines) valid = (uint8_t)(0xFFu >> ((8u - (h & 7u)) & 7u));
+        if (page >= 0) upper = fb->buf + (uint16_t)page * width;
+        if (shift && page + 1 >= 0 && page + 1 < buffer_pages) lower = fb->buf + (uint16_t)(page + 1) * width;
+        for (j = 0; j < w; ++j) {
+            uint8_t b = dw_src_next(src);
+            uint16_t ink, cover, cx = (uint16_t)(x + (int16_t)j);
+            if (cx >= width || (!upper && !lower)) continue;
+            if (invert) b = (uint8_t)~b;
+            if (msb) b = dw_mirror(b);
+            b &= valid;
+            ink = (uint16_t)((uint16_t)b * mult);
+            cover = opaque ? (uint16_t)((uint16_t)valid * mult) : ink;
+            ink ^= (uint16_t)(flip * 0x101u);
+            if (upper) upper[cx] = (uint8_t)((upper[cx] & ~cover) | (ink & cover));
+            if (lower) lower[cx] = (uint8_t)((lower[cx] & ~(cover >> 8)) | ((ink & cover) >> 8));
+        }
+    }
+}
+#endif
 
-/* Program memory copied a byte at a time, so the library needs no second read macro. */
+#if !defined(__AVR__) || defined(DW_PGM_BYTE_OWN)
+/* Program memory copied a byte at a time, so a port defines no second read macro. */
 static void pgm_copy(void *dst, const void *src, uint8_t n) {
     uint8_t *d = (uint8_t *)dst;
     const uint8_t *p = (const uint8_t *)src;
@@ -288,3 +330,4 @@ const void *dw_pgm_ptr(const void *addr) {
     pgm_copy((void *)&v, addr, sizeof v);
     return v;
 }
+#endif

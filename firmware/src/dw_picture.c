@@ -4,7 +4,7 @@
 
 typedef struct {
     uint16_t width, height;
-    uint32_t stream; /* bytes after the header */
+    dw_len stream; /* bytes after the header */
     uint8_t rle;
 } layout;
 
@@ -17,7 +17,7 @@ static uint32_t packed_length(uint16_t w, uint16_t h, uint8_t orientation) {
 static int read_layout(const dw_picture *pic, layout *out) {
     uint8_t head[5];
     uint8_t i;
-    uint32_t total = pic->length;
+    uint16_t total = pic->length;
     out->width = pic->width;
     out->height = pic->height;
     out->rle = (pic->flags & DW_PIC_RLE) ? 1 : 0;
@@ -52,7 +52,8 @@ static int read_layout(const dw_picture *pic, layout *out) {
     } else {
         uint32_t need = packed_length(out->width, out->height, pic->orientation);
         if (total && total < need) return -1;
-        out->stream = need;
+        out->stream = (dw_len)need;
+        if (out->stream != need) return -1; /* more than program memory can hold */
     }
     return 0;
 }
@@ -73,6 +74,9 @@ int dw_draw_picture(dw_fb *fb, int16_t x, int16_t y, const dw_picture *picture) 
     dw_src src;
     uint8_t skip = (picture->flags & DW_PIC_HEADER) ? 5 : 0;
     if (read_layout(picture, &l)) return -1;
+#if DW_LEAN_PICTURES
+    if (!DW_IS_PAGES(fb) || (picture->orientation != DW_T2B && picture->orientation != DW_B2T)) return -1;
+#endif
     if (picture->data)
         dw_src_pgm(&src, picture->data + skip, l.stream);
     else

@@ -18,7 +18,7 @@ int dw_draw_rgb(const dw_color_display *display, int16_t x, int16_t y, const dw_
     int16_t x0, y0, x1, y1;
     /* The C array's length is not known here; a file ends where its reads come back short. */
     if (picture->data)
-        dw_src_pgm(&src, picture->data, 0xFFFFFFFFu);
+        dw_src_pgm(&src, picture->data, (dw_len)-1);
     else
 #if DW_FILES
         dw_src_file(&src, picture->file, 0, 0xFFFFFFFFu);

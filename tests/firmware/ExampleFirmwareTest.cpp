@@ -37,6 +37,7 @@ TEST(FirmwareExamples, CompileForTheAtmega328pWithWarningsAsErrors) {
     };
     const std::vector<Case> cases = {{"ssd1306_i2c", {}, "ssd1306_i2c/build/ssd1306_i2c.elf"},
                                      {"ssd1306_i2c", {"PAGE_ROWS=8", "BUILD=paged"}, "ssd1306_i2c/paged/ssd1306_i2c.elf"},
+                                     {"ssd1306_i2c", {"DOTWERK_FLAGS=", "BUILD=whole"}, "ssd1306_i2c/whole/ssd1306_i2c.elf"},
                                      {"st7735_spi", {}, "st7735_spi/build/st7735_spi.elf"}};
     for (const auto& c : cases) {
         const auto built = buildExample(c.example, dir.path(), c.vars);
@@ -66,6 +67,9 @@ TEST(FirmwareExamples, Ssd1306ShowsInTheSimulatorWhatTheHostDraws) {
     ASSERT_EQ(full.exitCode, 0) << full.out << full.err;
     const auto paged = buildExample("ssd1306_i2c", dir.path(), {"PAGE_ROWS=8", "BUILD=paged"});
     ASSERT_EQ(paged.exitCode, 0) << paged.out << paged.err;
+    // The example builds the library lean; the whole library must show the same.
+    const auto whole = buildExample("ssd1306_i2c", dir.path(), {"DOTWERK_FLAGS=", "BUILD=whole"});
+    ASSERT_EQ(whole.exitCode, 0) << whole.out << whole.err;
 
     // The same demo_draw and tables, compiled for the PC.
     const fs::path example = dir.path() / "ssd1306_i2c";
@@ -83,7 +87,7 @@ TEST(FirmwareExamples, Ssd1306ShowsInTheSimulatorWhatTheHostDraws) {
     ASSERT_EQ(expected.size(), 64u);
     ASSERT_NE(drawn.out.find('#'), std::string::npos);
 
-    for (const char* elf : {"build/ssd1306_i2c.elf", "paged/ssd1306_i2c.elf"}) {
+    for (const char* elf : {"build/ssd1306_i2c.elf", "paged/ssd1306_i2c.elf", "whole/ssd1306_i2c.elf"}) {
         const auto run = runProgram(DOTWERK_SSD1306_SIM, {(example / elf).string()});
         ASSERT_EQ(run.exitCode, 0) << elf << ": " << run.err;
         const Grid shown = gridOf(run.out);

@@ -21,13 +21,13 @@ namespace {
 // ---- fonts of the font generator ----------------------------------------------------------------
 
 struct StripGlyph {
-    unsigned char code = 0;
+    int code = 0;
     int width = 0;
     Grid pixels; // rows
 };
 
-// The glyphs as the font source shows them: after "// @offset [c] (w px wide)" one line per row
-// (horizontal) or column (vertical), its pixels in "#" and ".".
+// The glyphs as the font source shows them: after "// @offset [c] (w px wide)" (or "[U+2190]" in a
+// font of code points) one line per row (horizontal) or column (vertical), its pixels in "#" and ".".
 std::vector<StripGlyph> readStrip(const std::string& source, bool vertical) {
     std::vector<StripGlyph> glyphs;
     std::istringstream in(source);
@@ -40,12 +40,15 @@ std::vector<StripGlyph> readStrip(const std::string& source, bool vertical) {
             lines.clear();
             const auto open = line.find("   [");
             StripGlyph g;
-            g.code = static_cast<unsigned char>(line[open + 4]);
+            g.code = line.compare(open + 4, 2, "U+") == 0 && line[open + 6] != ']'
+                         ? std::stoi(line.substr(open + 6), nullptr, 16)
+                         : static_cast<unsigned char>(line[open + 4]);
             g.width = std::stoi(line.substr(line.find("]   (", open + 4) + 5));
             glyphs.push_back(g);
         } else if (!glyphs.empty() && line.rfind("     0x", 0) == 0) {
+            // '#' and '.', or a grey level's hex digit and '.'.
             const auto at = line.find("//   ") + 5;
-            lines.push_back(line.substr(at, line.find_first_not_of("#.", at) - at));
+            lines.push_back(line.substr(at, line.find(' ', at) - at));
         }
     }
     if (!glyphs.empty()) glyphs.back().pixels = vertical ? transpose(lines) : lines;
@@ -59,10 +62,25 @@ struct FontCase {
     const char* orientation;
     const char* width;
     bool sdCard;
+    bool lean = false; // the library built with DW_LEAN: vertical glyphs into pages only
+    int bpp = 1;
+    bool greyCallback = false; // grey levels to the framebuffer's callback, else thresholded into it
+    const char* unicode = nullptr; // code-point ranges with codes above 255: a font of blocks, UTF-8 text
+    const char* compact = nullptr; // "compact" or "rle": the compact layout, drawn against the tight table's strip
 };
 
+// A code point up to U+FFFF in UTF-8.
+std::string utf8Of(int code) {
+    if (code < 0x80) return std::string(1, char(code));
+    if (code < 0x800) return {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))};
+    return {char(0xE0 | code >> 12), char(0x80 | (code >> 6 & 0x3F)), char(0x80 | (code & 0x3F))};
+}
+
 void PrintTo(const FontCase& c, std::ostream* os) {
-    *os << c.font << " " << c.size << " " << c.style << " " << c.orientation << " " << c.width << (c.sdCard ? " SD card" : "");
+    *os << c.font << " " << c.size << " " << c.style << " " << c.orientation << " " << c.width << (c.sdCard ? " SD card" : "")
+        << (c.lean ? " lean" : "") << (c.bpp > 1 ? " bpp " + std::to_string(c.bpp) : "")
+        << (c.greyCallback ? " grey callback" : "") << (c.unicode ? std::string(" unicode ") + c.unicode : "")
+        << (c.compact ? std::string(" ") + c.compact : "");
 }
 
 class FontDrawTest : public ::testing::TestWithParam<FontCase> {};
@@ -75,24 +93,35 @@ TEST_P(FontDrawTest, DrawsTheGlyphStripOfTheSource) {
     // "pages": columns with the top pixel in bit 0, as a display's page buffer.
     const bool pages = std::string(c.orientation) == "pages";
     std::vector<std::string> common = {"font", "--font", c.font, "--size", c.size, "--style", c.style,
-                                       "--range", "0", "--range", "5", "--orientation", pages ? "vertical" : c.orientation,
+                                       "--range", c.unicode ? c.unicode : "0", "--orientation", pages ? "vertical" : c.orientation,
                                        "--width", c.width, "--interspace", "2", "--space", "5",
-                                       "--down-space", "1"};
+                                       "--down-space", "1", "--bpp", std::to_string(c.bpp)};
     if (pages) common.insert(common.end(), {"--top-bit", "0"});
+    if (c.unicode) common.insert(common.end(), {"--charset", "unicode"});
+    else common.insert(common.end(), {"--range", "5"});
     auto strip = common;
     strip.insert(strip.end(), {"--out-c", (dir.path() / "strip.c").string(), "--out-h", (dir.path() / "strip.h").string()});
     const auto made = runCli(strip);
     ASSERT_EQ(made.exitCode, 0) << made.err;
     const bool vertical = pages || std::string(c.orientation) == "vertical";
-    const auto glyphs = readStrip(readBytes(dir.path() / "strip.c"), vertical);
-    ASSERT_GT(glyphs.size(), 90u);
+    auto glyphs = readStrip(readBytes(dir.path() / "strip.c"), vertical);
+    ASSERT_GT(glyphs.size(), c.unicode ? 5u : 90u);
+    // Without the callback a grey pixel is ink from half the full level on: digit 8 of the strip's 0..F.
+    if (c.bpp > 1 && !c.greyCallback)
+        for (auto& g : glyphs)
+            for (auto& row : g.pixels)
+                for (auto& px : row) px = px != '.' && px >= '8' ? '#' : '.';
     const int height = int(glyphs.front().pixels.size());
 
     // The font the firmware gets: the same run as flash tables, or as the SD-card file and record.
     auto firmware = common;
     firmware.insert(firmware.end(), {"--out-c", (gen / "font.c").string(), "--out-h", (gen / "lx_fonts.h").string()});
+    if (c.compact) firmware.insert(firmware.end(), {"--layout", "compact"});
+    if (c.compact && std::string(c.compact) == "rle") firmware.push_back("--rle");
     std::vector<std::string> sources = {(gen / "font.c").string()};
     std::vector<std::string> defines = {"-DDRIVER_FONT_HEADER=\"lx_fonts.h\"", "-DDRIVER_LAST=" + std::to_string(glyphs.back().code)};
+    if (c.lean) defines.push_back("-DDW_LEAN=1");
+    if (c.greyCallback) defines.push_back("-DDRIVER_GREY=1");
     if (c.sdCard) {
         firmware.insert(firmware.end(), {"--sd-card", (dir.path() / "Font.bin").string(), "--sd-pointer",
                                          "--out-companion", (gen / "lx_fonts.c").string()});
@@ -104,10 +133,17 @@ TEST_P(FontDrawTest, DrawsTheGlyphStripOfTheSource) {
     const auto firmwareRun = runCli(firmware);
     ASSERT_EQ(firmwareRun.exitCode, 0) << firmwareRun.err;
     const std::string header = readBytes(gen / "lx_fonts.h");
-    const auto decl = header.rfind("extern const FONT_INFO ");
-    ASSERT_NE(decl, std::string::npos);
-    const std::string infoId = header.substr(decl + 23, header.find(';', decl) - decl - 23);
-    defines.push_back((c.sdCard ? "-DDRIVER_FONT_SD=" : "-DDRIVER_FONT_INFO=") + infoId);
+    const std::string record = c.compact   ? "extern const uint8_t "
+                               : c.unicode ? "extern const FONT_BLOCK_INFO "
+                                           : "extern const FONT_INFO ";
+    const auto decl = header.rfind(record);
+    ASSERT_NE(decl, std::string::npos) << header;
+    const std::string infoId = header.substr(decl + record.size(), header.find_first_of("[;", decl) - decl - record.size());
+    defines.push_back((c.sdCard    ? "-DDRIVER_FONT_SD="
+                       : c.compact ? "-DDRIVER_COMPACT="
+                       : c.unicode ? "-DDRIVER_FONT_BLOCKS="
+                                   : "-DDRIVER_FONT_INFO=") +
+                      infoId);
     if (c.sdCard) {
         // The record names the file by its 8.3 name; the driver opens it in its working folder.
         const std::string companion = readBytes(gen / "lx_fonts.c");
@@ -118,16 +154,18 @@ TEST_P(FontDrawTest, DrawsTheGlyphStripOfTheSource) {
     ASSERT_FALSE(exe.empty());
 
     // Every glyph once, a blank in the middle, and a second line.
-    std::string text;
+    std::vector<int> codes;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        if (i == glyphs.size() / 2) text += ' ';
-        text += char(glyphs[i].code);
+        if (i == glyphs.size() / 2) codes.push_back(' ');
+        codes.push_back(glyphs[i].code);
     }
-    text += "\nA" + std::string(1, char(glyphs.back().code));
+    codes.insert(codes.end(), {'\n', 'A', glyphs.back().code});
+    std::string text;
+    for (int code : codes) text += c.unicode ? utf8Of(code) : std::string(1, char(code));
     const auto expected = [&](int w, int h, int x0, int y0) {
         Grid screen = blankGrid(w, h);
         int x = x0, y = y0;
-        for (unsigned char ch : text) {
+        for (int ch : codes) {
             if (ch == '\n') {
                 x = x0;
                 y += height + 1;
@@ -147,8 +185,8 @@ TEST_P(FontDrawTest, DrawsTheGlyphStripOfTheSource) {
     for (const auto& g : glyphs) lineWidth += g.width + 2;
     lineWidth += 5 + 2 - 2;
     const int w = lineWidth + 6, h = 2 * height + 5;
-    expectDrawnEveryWay(exe, dir.path(), w, h, {"text", hexOf(text)}, expected,
-                        "width " + std::to_string(lineWidth) + " height " + std::to_string(height));
+    expectDrawnEveryWay(exe, dir.path(), w, h, {c.unicode ? "utf8" : "text", hexOf(text)}, expected,
+                        "width " + std::to_string(lineWidth) + " height " + std::to_string(height), c.lean);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, FontDrawTest,
@@ -159,7 +197,27 @@ INSTANTIATE_TEST_SUITE_P(Fonts, FontDrawTest,
                                            FontCase{"DejaVu Sans", "11", "regular", "pages", "tight", false},
                                            FontCase{"Liberation Sans", "26", "regular", "horizontal", "tight", false},
                                            FontCase{"DejaVu Sans", "12", "regular", "horizontal", "tight", true},
-                                           FontCase{"DejaVu Serif", "14", "bold", "vertical", "fixed", true}));
+                                           FontCase{"DejaVu Serif", "14", "bold", "vertical", "fixed", true},
+                                           FontCase{"DejaVu Sans", "12", "regular", "vertical", "tight", false, true},
+                                           FontCase{"DejaVu Sans Mono", "13", "bold", "pages", "fixed", false, true},
+                                           FontCase{"DejaVu Sans", "8", "regular", "horizontal", "tight", false, false, 2, true},
+                                           FontCase{"DejaVu Sans", "10", "regular", "horizontal", "fixed", false, false, 4, false},
+                                           FontCase{"Liberation Serif", "12", "italic", "horizontal", "tight", true, false, 8, true},
+                                           FontCase{"DejaVu Sans Mono", "9", "bold", "horizontal", "tight", true, false, 4, false},
+                                           FontCase{"DejaVu Sans", "10", "regular", "horizontal", "tight", false, false, 1, false,
+                                                    "0x21-0x7E,0xB0,0x104-0x107,0x2190-0x2193"},
+                                           FontCase{"DejaVu Sans", "12", "bold", "horizontal", "fixed", false, false, 4, true,
+                                                    "0x41-0x5A,0x3A9,0x2190-0x2193,0x2588"},
+                                           FontCase{"DejaVu Sans", "9", "regular", "horizontal", "tight", false, false, 1, false,
+                                                    nullptr, "compact"},
+                                           FontCase{"Liberation Serif", "16", "italic", "horizontal", "tight", false, false, 1,
+                                                    false, nullptr, "rle"},
+                                           FontCase{"DejaVu Sans", "11", "regular", "horizontal", "tight", false, false, 2, true,
+                                                    "0x20-0x7E,0x104-0x107,0x2190-0x2193", "compact"},
+                                           FontCase{"DejaVu Sans Mono", "10", "bold", "horizontal", "tight", false, false, 8,
+                                                    false, nullptr, "compact"},
+                                           FontCase{"DejaVu Sans", "7", "regular", "horizontal", "tight", false, false, 1, false,
+                                                    "0x20-0x7E,0x3B1-0x3C9", "rle"}));
 
 // ---- ZOR pixel fonts ----------------------------------------------------------------------------
 
@@ -207,7 +265,7 @@ std::string proportionalLxf(int first, int last, int height) {
     return out;
 }
 
-enum class ZorLayout { Paired, Single, SingleWithWidth };
+enum class ZorLayout { Paired, Single, SingleWithWidth, Compact };
 
 struct ZorCase {
     bool proportional;
@@ -216,7 +274,7 @@ struct ZorCase {
 };
 
 void PrintTo(const ZorCase& c, std::ostream* os) {
-    static const char* const kLayouts[] = {"paired", "single", "single with widths"};
+    static const char* const kLayouts[] = {"paired", "single", "single with widths", "compact"};
     *os << (c.proportional ? "proportional " : "fixed ") << c.orientation << " " << kLayouts[int(c.layout)];
 }
 
@@ -250,6 +308,10 @@ TEST_P(ZorDrawTest, DrawsTheCharacterGrid) {
     if (c.layout == ZorLayout::Paired) {
         args.insert(args.end(), {"--paired-c", dir.file("font.c").string(), "--paired-h", dir.file("lx_fonts.h").string()});
         defines.insert(defines.end(), {"-DDRIVER_FONT_HEADER=\"lx_fonts.h\"", "-DDRIVER_ZOR_INFO=" + id});
+    } else if (c.layout == ZorLayout::Compact) {
+        args.insert(args.end(), {"--layout", "compact", "--rle", "--paired-c", dir.file("font.c").string(), "--paired-h",
+                                 dir.file("lx_fonts.h").string()});
+        defines.push_back("-DDRIVER_COMPACT=" + id);
     } else {
         args.insert(args.end(), {"--single", dir.file("font.c").string()});
         if (c.layout == ZorLayout::SingleWithWidth) args.push_back("--include-width");
@@ -267,8 +329,8 @@ TEST_P(ZorDrawTest, DrawsTheCharacterGrid) {
     const auto exe = buildDriver(dir.path(), {dir.file("font.c").string()}, defines, {"-I", dir.path().string()});
     ASSERT_FALSE(exe.empty());
 
-    // What the firmware should show of each character: the paired tables leave out empty characters;
-    // the single table holds every code, vertical blocks cut at the cell width.
+    // What the firmware should show of each character: the paired tables and the compact layout leave
+    // out empty characters; the single table holds every code, vertical blocks cut at the cell width.
     const bool vertical = std::string(c.orientation) == "T2B" || std::string(c.orientation) == "B2T";
     struct Shown {
         Grid pixels;
@@ -276,9 +338,10 @@ TEST_P(ZorDrawTest, DrawsTheCharacterGrid) {
     };
     std::map<int, Shown> shownChars;
     for (const auto& g : glyphs) {
-        if (c.layout == ZorLayout::Paired && !g.defined) continue;
+        const bool single = c.layout == ZorLayout::Single || c.layout == ZorLayout::SingleWithWidth;
+        if (!single && !g.defined) continue;
         Grid pixels = g.pixels;
-        if (c.layout != ZorLayout::Paired && vertical)
+        if (single && vertical)
             for (auto& row : pixels) row = row.substr(0, std::min<std::size_t>(row.size(), cellWidth));
         const int advance = c.layout == ZorLayout::Single ? cellWidth : g.width;
         shownChars[g.code] = {pixels, advance};
@@ -316,7 +379,9 @@ INSTANTIATE_TEST_SUITE_P(PixelFonts, ZorDrawTest,
                                            ZorCase{true, "B2T", ZorLayout::Paired}, ZorCase{true, "L2R", ZorLayout::Paired},
                                            ZorCase{true, "T2B", ZorLayout::SingleWithWidth},
                                            ZorCase{true, "L2R", ZorLayout::SingleWithWidth},
-                                           ZorCase{true, "B2T", ZorLayout::Single}));
+                                           ZorCase{true, "B2T", ZorLayout::Single},
+                                           ZorCase{true, "T2B", ZorLayout::Compact},
+                                           ZorCase{false, "T2B", ZorLayout::Compact}));
 
 // ---- packed pictures ------------------------------------------------------------------------------
 
@@ -354,11 +419,12 @@ struct PictureCase {
     bool inverted;
     bool opaque;
     bool cTable; // the C table compiled in, else the binary file through the read callback
+    bool lean = false; // the library built with DW_LEAN: T2B and B2T into pages only
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os) {
     *os << c.orientation << (c.header ? " header" : "") << (c.rle ? " RLE" : "") << (c.inverted ? " inverted" : "")
-        << (c.opaque ? " opaque" : "") << (c.cTable ? " C table" : " binary file");
+        << (c.opaque ? " opaque" : "") << (c.cTable ? " C table" : " binary file") << (c.lean ? " lean" : "");
 }
 
 class PictureDrawTest : public ::testing::TestWithParam<PictureCase> {};
@@ -386,8 +452,10 @@ TEST_P(PictureDrawTest, DrawsThePicture) {
     ASSERT_EQ(runCli(binArgs).exitCode, 0);
     const auto length = std::filesystem::file_size(dir.file("length.bin"));
 
-    const auto exe = c.cTable ? buildDriver(dir.path(), {out.string()}, {"-DDRIVER_PICTURE_TABLE=mono_table"})
-                              : buildDriver(dir.path(), {}, {});
+    std::vector<std::string> defines;
+    if (c.lean) defines.push_back("-DDW_LEAN=1");
+    if (c.cTable) defines.push_back("-DDRIVER_PICTURE_TABLE=mono_table");
+    const auto exe = buildDriver(dir.path(), c.cTable ? std::vector<std::string>{out.string()} : std::vector<std::string>{}, defines);
     ASSERT_FALSE(exe.empty());
     const std::string o = c.orientation;
     const int digit = o == "T2B" ? 0 : o == "L2R" ? 1 : o == "B2T" ? 2 : 3;
@@ -409,7 +477,19 @@ TEST_P(PictureDrawTest, DrawsThePicture) {
         stamp(screen, picture, x0, y0);
         return screen;
     };
-    expectDrawnEveryWay(exe, dir.path(), 60, 40, what, expected, "status 0 size 45x27");
+    expectDrawnEveryWay(exe, dir.path(), 60, 40, what, expected, "status 0 size 45x27", c.lean);
+    if (c.lean) {
+        // The lean library draws no row-wise picture, leaves the screen as it was and says so.
+        auto rowWise = what;
+        rowWise[1] = "1";
+        const auto run = runProgram(exe, [&] {
+            std::vector<std::string> args = {"pages", "60", "40", "40", "0", "0"};
+            args.insert(args.end(), rowWise.begin(), rowWise.end());
+            return args;
+        }(), dir.path().string());
+        EXPECT_EQ(run.out.rfind("status -1", 0), 0u) << run.out.substr(0, 40);
+        EXPECT_EQ(run.out.find(c.opaque ? '.' : '#'), std::string::npos) << "the screen was drawn on";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureDrawTest,
@@ -422,7 +502,9 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureDrawTest,
                                            PictureCase{"L2R", true, true, true, false, false},
                                            PictureCase{"R2L", false, false, true, true, false},
                                            PictureCase{"T2B", false, false, false, true, true},
-                                           PictureCase{"R2L", true, true, false, false, true}));
+                                           PictureCase{"R2L", true, true, false, false, true},
+                                           PictureCase{"T2B", true, true, false, false, true, true},
+                                           PictureCase{"B2T", false, false, true, true, true, true}));
 
 } // namespace
 } // namespace dotwerk::test

@@ -21,19 +21,20 @@ Grid transpose(const Grid& columns) {
 }
 
 namespace {
+// value 0: the part's own character.
 void paint(Grid& grid, const Grid& part, int x, int y, char value) {
     for (int r = 0; r < int(part.size()); ++r)
         for (int c = 0; c < int(part[std::size_t(r)].size()); ++c) {
             const int gx = x + c, gy = y + r;
-            if (part[std::size_t(r)][std::size_t(c)] == '#' && gy >= 0 && gy < int(grid.size()) && gx >= 0 &&
-                gx < int(grid[std::size_t(gy)].size()))
-                grid[std::size_t(gy)][std::size_t(gx)] = value;
+            const char pixel = part[std::size_t(r)][std::size_t(c)];
+            if (pixel != '.' && gy >= 0 && gy < int(grid.size()) && gx >= 0 && gx < int(grid[std::size_t(gy)].size()))
+                grid[std::size_t(gy)][std::size_t(gx)] = value ? value : pixel;
         }
 }
 } // namespace
 
 void stamp(Grid& grid, const Grid& part, int x, int y) {
-    paint(grid, part, x, y, '#');
+    paint(grid, part, x, y, 0);
 }
 
 void unstamp(Grid& grid, const Grid& part, int x, int y) {
@@ -69,7 +70,8 @@ std::string buildDriver(const std::filesystem::path& folder, const std::vector<s
 
 void expectDrawnEveryWay(const std::string& driver, const std::filesystem::path& folder, int width, int height,
                          const std::vector<std::string>& what,
-                         const std::function<Grid(int, int, int, int)>& expected, const std::string& status) {
+                         const std::function<Grid(int, int, int, int)>& expected, const std::string& status,
+                         bool pagesOnly) {
     struct Way {
         const char* layout;
         bool paged;
@@ -78,6 +80,7 @@ void expectDrawnEveryWay(const std::string& driver, const std::filesystem::path&
     static constexpr int kPlaces[][2] = {{3, 2}, {-5, -4}};
     for (const auto& way : kWays)
         for (const auto& place : kPlaces) {
+            if (pagesOnly && std::string(way.layout) != "pages") continue;
             std::vector<std::string> args = {way.layout, std::to_string(width), std::to_string(height),
                                              std::to_string(way.paged ? 8 : height), std::to_string(place[0]),
                                              std::to_string(place[1])};

@@ -22,19 +22,32 @@ namespace dotwerk {
 
 namespace {
 
-// A framebuffer of the display's size in the page layout the presets mostly use.
+// A framebuffer of the display's size in the page layout the presets mostly use; the grey levels of
+// an anti-aliased font come through the library's grey callback beside it.
 struct Framebuffer {
     std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> grey;
     dw_fb fb{};
-    Framebuffer(int width, int height) : bytes(DW_FB_BYTES(unsigned(width), unsigned(height), DW_PAGES) + 1u) {
+    Framebuffer(int width, int height)
+        : bytes(DW_FB_BYTES(unsigned(width), unsigned(height), DW_PAGES) + 1u), grey(std::size_t(width) * std::size_t(height)) {
         dw_fb_init(&fb, bytes.data(), std::uint16_t(width), std::uint16_t(height), std::uint16_t((height + 7) / 8 * 8),
                    DW_PAGES);
+    }
+    void takeGrey() {
+        fb.grey = [](void* ctx, std::int16_t x, std::int16_t y, std::uint8_t level) {
+            auto& self = *static_cast<Framebuffer*>(ctx);
+            auto& at = self.grey[std::size_t(y) * self.fb.width + std::size_t(x)];
+            at = std::max(at, level);
+        };
+        fb.grey_ctx = this;
     }
     PreviewScreen screen() const {
         PreviewScreen s{fb.width, fb.height, std::vector<std::uint8_t>(std::size_t(fb.width) * fb.height)};
         for (int y = 0; y < fb.height; ++y)
-            for (int x = 0; x < fb.width; ++x)
-                s.lit[std::size_t(y) * fb.width + std::size_t(x)] = dw_get_pixel(&fb, std::int16_t(x), std::int16_t(y));
+            for (int x = 0; x < fb.width; ++x) {
+                const std::size_t at = std::size_t(y) * fb.width + std::size_t(x);
+                s.lit[at] = dw_get_pixel(&fb, std::int16_t(x), std::int16_t(y)) ? 255 : grey[at];
+            }
         return s;
     }
 };
@@ -53,7 +66,6 @@ constexpr int kMaxSide = 1024;
 } // namespace
 
 PreviewScreen drawFontPreview(const FontCodeInput& input, const std::string& text, int width, int height) {
-    if (input.bitsPerPixel != 1) throw DotwerkError("The firmware library draws one-bit fonts only, not grey ones yet");
     FontCodeInput sd = input;
     sd.binaryMode = true;
     const FontCodeOutput out = GenerujKodC(sd);
@@ -64,11 +76,12 @@ PreviewScreen drawFontPreview(const FontCodeInput& input, const std::string& tex
     info.startChar = std::uint8_t(input.codes.front());
     info.interspacePixels = std::uint8_t(input.profile.interspacePixels);
     info.spacePixels = std::uint8_t(input.profile.spacePixels);
-    info.bitOrientation = std::uint8_t(bitOrientationValue(input.packing, 1));
+    info.bitOrientation = std::uint8_t(bitOrientationValue(input.packing, input.bitsPerPixel));
     const dw_file file{readMemory, const_cast<std::vector<std::uint8_t>*>(&out.binaryFile)};
     dw_font font;
     if (dw_font_from_file(&font, &info, &file) != 0) throw DotwerkError("the font file cannot be read");
     Framebuffer screen(std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide));
+    if (input.bitsPerPixel > 1) screen.takeGrey(); // a grey font shows its levels, as a grey display would
     dw_draw_text(&screen.fb, 0, 0, &font, text.c_str());
     return screen.screen();
 }
@@ -211,7 +224,13 @@ QImage DisplayPreview::screenImage() const {
     if (screen_.width <= 0 || screen_.height <= 0) return {};
     QImage image(screen_.width, screen_.height, QImage::Format_RGB32);
     for (int y = 0; y < screen_.height; ++y)
-        for (int x = 0; x < screen_.width; ++x) image.setPixel(x, y, screen_.at(x, y) ? canvas_->lit_ : canvas_->unlit_);
+        for (int x = 0; x < screen_.width; ++x) {
+            // A level between dark and lit mixes the look's two colours.
+            const int level = screen_.lit[std::size_t(y) * std::size_t(screen_.width) + std::size_t(x)];
+            const auto mix = [&](int lit, int unlit) { return unlit + (lit - unlit) * level / 255; };
+            const QRgb on = canvas_->lit_, off = canvas_->unlit_;
+            image.setPixel(x, y, qRgb(mix(qRed(on), qRed(off)), mix(qGreen(on), qGreen(off)), mix(qBlue(on), qBlue(off))));
+        }
     return image;
 }
 

@@ -18,7 +18,8 @@ struct MonoOutput;
 struct MonoOutputSettings;
 
 // A display's pixels as the firmware library (firmware/src, compiled into the program) leaves them in
-// its framebuffer: 1 where a pixel is lit.
+// its framebuffer: 255 where a pixel is lit, 0 where it is dark; a grey font's pixels hold their level
+// of ink (1..255) as the library's grey callback gives it.
 struct PreviewScreen {
     int width = 0;
     int height = 0;
@@ -26,8 +27,9 @@ struct PreviewScreen {
     bool at(int x, int y) const { return lit[std::size_t(y) * std::size_t(width) + std::size_t(x)] != 0; }
 };
 
-// The sample text (Windows-1250) in the generated font, drawn by the library from the bytes of the
-// font's SD-card file (the same glyph bytes as its flash tables), from the top-left corner.
+// The sample text (the font's one-byte codes) in the generated font, drawn by the library from the
+// bytes of the font's SD-card file (the same glyph bytes as its flash tables), from the top-left
+// corner; a grey font with its levels.
 // Throws DotwerkError when the font cannot be generated.
 PreviewScreen drawFontPreview(const FontCodeInput& input, const std::string& text, int width, int height);
 // The graphics tab's output bytes (header, RLE, orientation, inversion as chosen), decoded by the

@@ -2,11 +2,12 @@
 /*
  * A host program around the firmware library, built by the tests with the tables Dotwerk generated:
  *
- *   draw_driver LAYOUT W H ROWS X Y text HEX
+ *   draw_driver LAYOUT W H ROWS X Y text|utf8 HEX
  *   draw_driver LAYOUT W H ROWS X Y picture ORIENTATION FLAGS WIDTH HEIGHT LENGTH [FILE]
  *
  * LAYOUT is pages or rows, ROWS the rows of the buffer (H, or 8 for one page at a time). It draws at
- * (X, Y) and prints a status line, then the screen as H rows of '#' (bit set) and '.'.
+ * (X, Y) and prints a status line, then the screen as H rows of '#' (bit set) and '.'. Built with
+ * DRIVER_GREY, grey pixels go to the callback and show as the hex digit of their level.
  */
 #include "dotwerk.h"
 
@@ -20,6 +21,9 @@
 #ifdef DRIVER_ZOR_TABLE
 extern const uint8_t DRIVER_ZOR_TABLE[];
 #endif
+#ifdef DRIVER_COMPACT
+extern const uint8_t DRIVER_COMPACT[];
+#endif
 #ifdef DRIVER_PICTURE_TABLE
 extern const uint8_t DRIVER_PICTURE_TABLE[];
 #endif
@@ -29,6 +33,16 @@ static uint16_t file_read(void *ctx, uint32_t offset, uint8_t *buf, uint16_t len
     if (fseek(f, (long)offset, SEEK_SET) != 0) return 0;
     return (uint16_t)fread(buf, 1, len, f);
 }
+
+#ifdef DRIVER_GREY
+/* Grey pixels as the font source's strip shows them: a hex digit, level 0..15. */
+static char *grey_screen;
+static int grey_width;
+static void grey_pixel(void *ctx, int16_t x, int16_t y, uint8_t level) {
+    (void)ctx;
+    grey_screen[y * grey_width + x] = "0123456789ABCDEF"[(level * 15 + 127) / 255];
+}
+#endif
 
 static int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -53,6 +67,10 @@ static int load_font(dw_font *font, dw_file *file) {
         file->ctx = f;
         if (dw_font_from_file(font, &DRIVER_FONT_SD, file)) return -1;
     }
+#elif defined(DRIVER_COMPACT)
+    if (dw_font_from_compact(font, DRIVER_COMPACT)) return -1;
+#elif defined(DRIVER_FONT_BLOCKS)
+    dw_font_from_blocks(font, &DRIVER_FONT_BLOCKS);
 #elif defined(DRIVER_ZOR_INFO)
     dw_font_from_zor(font, &DRIVER_ZOR_INFO, DRIVER_LAST);
 #elif defined(DRIVER_ZOR_TABLE)
@@ -80,10 +98,16 @@ int main(int argc, char **argv) {
     buf = (uint8_t *)calloc(1, DW_FB_BYTES(w, rows, strcmp(argv[1], "rows") == 0 ? DW_ROWS : DW_PAGES) + 1u);
     screen = (char *)malloc((size_t)w * (size_t)h);
     dw_fb_init(&fb, buf, (uint16_t)w, (uint16_t)h, (uint16_t)rows, strcmp(argv[1], "rows") == 0 ? DW_ROWS : DW_PAGES);
+#ifdef DRIVER_GREY
+    grey_screen = (char *)calloc((size_t)w * (size_t)h, 1);
+    grey_width = w;
+    fb.grey = grey_pixel;
+#endif
 
     dw_fb_first_page(&fb);
     do {
-        if (strcmp(argv[7], "text") == 0) {
+        if (strcmp(argv[7], "text") == 0 || strcmp(argv[7], "utf8") == 0) {
+            const int utf8 = strcmp(argv[7], "utf8") == 0;
             dw_font font;
             dw_file file = {0, 0};
             char text[1024];
@@ -95,8 +119,10 @@ int main(int argc, char **argv) {
             }
             text[n] = 0;
             if (load_font(&font, &file)) return 3;
-            i = dw_draw_text(&fb, (int16_t)x, (int16_t)y, &font, text);
-            sprintf(line, "x %d width %u height %u", i, dw_text_width(&font, text), font.height);
+            i = utf8 ? dw_draw_text_utf8(&fb, (int16_t)x, (int16_t)y, &font, text)
+                     : dw_draw_text(&fb, (int16_t)x, (int16_t)y, &font, text);
+            sprintf(line, "x %d width %u height %u", i, utf8 ? dw_text_width_utf8(&font, text) : dw_text_width(&font, text),
+                    font.height);
             if (file.ctx) fclose((FILE *)file.ctx);
         } else if (strcmp(argv[7], "picture") == 0 && argc >= 13) {
             dw_picture picture;
@@ -132,7 +158,12 @@ int main(int argc, char **argv) {
             return 2;
         }
         for (row = fb.top; row < fb.top + fb.rows && row < h; ++row)
-            for (col = 0; col < w; ++col) screen[row * w + col] = dw_get_pixel(&fb, (int16_t)col, (int16_t)row) ? '#' : '.';
+            for (col = 0; col < w; ++col) {
+                screen[row * w + col] = dw_get_pixel(&fb, (int16_t)col, (int16_t)row) ? '#' : '.';
+#ifdef DRIVER_GREY
+                if (grey_screen[row * w + col]) screen[row * w + col] = grey_screen[row * w + col];
+#endif
+            }
     } while (dw_fb_next_page(&fb));
 
     printf("%s\n", line);

@@ -34,15 +34,36 @@ C
 avr-gcc $flags -o bare.elf bare.c font.o
 bare=$(text_of bare.elf)
 echo "font tables: $font_bytes bytes; program without the library: $bare bytes"
-for switches in "" "-DDW_FILES=0 -DDW_RLE=0 -DDW_ROWS_LAYOUT=0"; do
+# The library's own functions in a program (what main adds to call them is left out).
+library_of() {
+  avr-gcc -mmcu=atmega328p -Os -std=c99 -ffunction-sections $2 -I"$src" -c "$src/dw_fb.c" -o lib_fb.o
+  avr-gcc -mmcu=atmega328p -Os -std=c99 -ffunction-sections $2 -I"$src" -c "$src/dw_text.c" -o lib_text.o
+  avr-gcc -mmcu=atmega328p -Os -std=c99 -ffunction-sections $2 -I"$src" -c "$src/dw_picture.c" -o lib_pic.o
+  avr-nm lib_fb.o lib_text.o lib_pic.o | awk '$2 ~ /^[tT]$/ { print $3 }' | sort -u > lib.names
+  avr-nm -S -t d "$1" | awk 'NR == FNR { own[$1] = 1; next } ($3 ~ /^[tT]$/ && ($4 in own || $4 ~ /\.(isra|constprop|part)/)) || $4 == "memset" { s += $2 } END { print s + 0 }' lib.names -
+}
+for switches in "" "-DDW_FILES=0 -DDW_RLE=0 -DDW_ROWS_LAYOUT=0" "-DDW_LEAN=1"; do
   for rows in 8 64; do
     avr-gcc $flags $switches -DPAGE_ROWS=$rows -o bench.elf "$root/tests/firmware/sim/bench_text.c" font.o \
       "$src/dw_fb.c" "$src/dw_text.c"
     marks=$("$build/dotwerk_ssd1306_sim" bench.elf --marks 2>/dev/null | awk '/^mark/ { c[$2] = $3 } END { print c[2] - c[1], c[3] - c[2] }')
     set -- $marks
-    echo "text path, buffer of $rows rows, switches [${switches:-all on}]: $(( $(text_of bench.elf) - bare )) bytes;" \
+    echo "text path, buffer of $rows rows, switches [${switches:-all on}]: $(( $(text_of bench.elf) - bare )) bytes" \
+         "($(library_of bench.elf "$switches") in the library's functions);" \
          "one 21-character line: $1 cycles; the 128 x 64 screen through the buffer: $2 cycles"
   done
+done
+
+# The SSD1306 example as its Makefile builds it (lean), one page at a time, and with the whole library;
+# its assets (the tables it draws) are subtracted.
+cp -r "$root/firmware/examples/ssd1306_i2c" example
+for build_vars in "BUILD=lean" "BUILD=lean_paged PAGE_ROWS=8" "BUILD=whole DOTWERK_FLAGS=" "BUILD=whole_paged PAGE_ROWS=8 DOTWERK_FLAGS="; do
+  make -s -C example $build_vars DOTWERK_CLI="$build/dotwerk-cli" FIRMWARE="$root/firmware" >/dev/null
+  elf=example/${build_vars%% *}; elf=example/${elf#example/BUILD=}/ssd1306_i2c.elf
+  assets=$(avr-nm -S -t d "$elf" | awk '$4 ~ /^(DejaVuSans12pt|Tiny6x9|logo)/ { s += $2 } END { print s }')
+  cycles=$("$build/dotwerk_ssd1306_sim" "$elf" 2>/dev/null | awk '/^cycles/ { print $2 }')
+  echo "SSD1306 example [$build_vars]: $(( $(text_of "$elf") - assets )) bytes without its $assets bytes of assets" \
+       "($(text_of "$elf") in all; RAM $(avr-size "$elf" | awk 'NR == 2 { print $2 + $3 }')); $cycles cycles to the last byte"
 done
 avr-gcc -mmcu=atmega328p -Os -std=c99 -ffunction-sections -c "$src/dw_fb.c" -o fb.o
 echo "RLE expander (dw_src_rle): $(avr-nm -S -t d fb.o | awk '$4 == "dw_src_rle" { print $2 + 0 }') bytes"

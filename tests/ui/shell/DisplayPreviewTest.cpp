@@ -6,6 +6,7 @@
 
 #include "ui/shell/DisplayPreview.h"
 
+#include "core/fontgen/Rasteriser.h"
 #include "core/mono/WorkingPicture.h"
 #include "platform/TextCodec.h"
 #include "ui/UiTestSupport.h"
@@ -83,8 +84,15 @@ TEST(DisplayPreviewTest, TextTabShowsTheGeneratedGlyphsOfTheStrip) {
     MainWindow window;
     test::child<QComboBox>(window, "FontCombo")->setCurrentText(QStringLiteral("DejaVu Sans"));
     test::child<QPlainTextEdit>(window, "Memo1")->setPlainText(QStringLiteral("AjŁę"));
-    for (const char* packing : {"RadioButton1", "RadioButton2"}) {
+    struct Way {
+        const char* packing;
+        int bits; // grey glyphs show their levels
+    };
+    for (const Way way : {Way{"RadioButton1", 1}, Way{"RadioButton2", 1}, Way{"RadioButton1", 4}, Way{"RadioButton1", 2}}) {
+        const char* packing = way.packing;
         test::child<QRadioButton>(window, packing)->click();
+        auto* bits = test::child<QComboBox>(window, "cboxBpp");
+        bits->setCurrentIndex(bits->findText(QString::number(way.bits)));
         test::child<QPushButton>(window, "BitBtn2")->click();
         test::child<QPushButton>(window, "BitBtn3")->click();
         auto* preview = test::child<DisplayPreview>(window, "TextDisplayPreview");
@@ -100,7 +108,8 @@ TEST(DisplayPreviewTest, TextTabShowsTheGeneratedGlyphsOfTheStrip) {
         const int interspace = field("//  number of pixels of interspace");
         const int space = field("// number of pixels of space character");
         const GlyphStrip& strip = window.textTab()->fontEditWindow()->strip();
-        std::vector<std::vector<bool>> expected(64, std::vector<bool>(128, false));
+        const int maxLevel = (1 << way.bits) - 1;
+        std::vector<std::vector<int>> expected(64, std::vector<int>(128, 0)); // 0..255
         int x = 0;
         for (unsigned char c : toCp1250(QStringLiteral("ŁAę jA"))) {
             if (c == ' ') {
@@ -111,14 +120,25 @@ TEST(DisplayPreviewTest, TextTabShowsTheGeneratedGlyphsOfTheStrip) {
                 if (g.code == c) {
                     for (int gy = 0; gy < g.picture.height() && gy < 64; ++gy)
                         for (int gx = 0; gx < g.picture.width() && x + gx < 128; ++gx)
-                            if ((g.picture.pixel(gx, gy) & 0xFFFFFF) != kWhite) expected[gy][x + gx] = true;
+                            expected[gy][x + gx] = way.bits == 1
+                                                       ? ((g.picture.pixel(gx, gy) & 0xFFFFFF) != kWhite ? 255 : 0)
+                                                       : inkLevelOf(g.picture.pixel(gx, gy), maxLevel) * (255 / maxLevel);
                     x += g.picture.width() + interspace;
                 }
         }
         const PreviewScreen& screen = preview->screen();
         ASSERT_EQ(screen.width, 128);
         ASSERT_EQ(screen.height, 64);
-        EXPECT_EQ(differences(screen, [&](int px, int py) { return bool(expected[py][px]); }), "") << packing;
+        EXPECT_EQ(differences(screen, [&](int px, int py) { return expected[py][px] != 0; }), "") << packing << way.bits;
+        int wrongLevels = 0, between = 0;
+        for (int py = 0; py < 64; ++py)
+            for (int px = 0; px < 128; ++px) {
+                const int level = screen.lit[std::size_t(py) * 128 + std::size_t(px)];
+                wrongLevels += level != expected[py][px];
+                between += level > 0 && level < 255;
+            }
+        EXPECT_EQ(wrongLevels, 0) << packing << " " << way.bits << " bits a pixel";
+        EXPECT_EQ(between > 0, way.bits > 1) << "grey levels shown for " << way.bits << " bits a pixel";
     }
     EXPECT_TRUE(messages.messages.empty());
     window.textTab()->fontEditWindow()->close();
