@@ -66,6 +66,18 @@ protected:
 
     fs::path cacheFile() const { return folder.file("cache") / "dotwerk" / "font-faces"; }
 
+    // Makes the remembered answer name another font file (the watched files' states stay as they
+    // are), so that a run which reads the file draws that font; gives the file's new text.
+    std::string plantFace(const char* remembered, const char* planted) {
+        std::string text = readBytes(cacheFile());
+        const std::string file = dejaVu(remembered);
+        const std::size_t at = text.find(file, text.find("\ne\t"));
+        EXPECT_NE(at, std::string::npos) << text;
+        if (at != std::string::npos) text.replace(at, file.size(), dejaVu(planted));
+        writeBytes(cacheFile(), text);
+        return text;
+    }
+
     test::TempFolder folder;
 };
 
@@ -76,12 +88,7 @@ TEST_F(FontFaceCache, IsUsedWhileTheConfigurationStaysAndDroppedWhenItChanges) {
     EXPECT_TRUE(defaultFont("again") == sans);
 
     // A remembered answer that names another file is taken as it stands: proof that it is read.
-    std::string remembered = readBytes(cacheFile());
-    const std::string file = dejaVu("DejaVuSans.ttf");
-    const std::size_t at = remembered.find(file, remembered.find("\ne\t"));
-    ASSERT_NE(at, std::string::npos) << remembered;
-    remembered.replace(at, file.size(), dejaVu("DejaVuSansMono.ttf"));
-    writeBytes(cacheFile(), remembered);
+    plantFace("DejaVuSans.ttf", "DejaVuSansMono.ttf");
     const std::string mono = defaultFont("mono");
     EXPECT_TRUE(mono != sans);
 
@@ -99,12 +106,7 @@ TEST_F(FontFaceCache, ADamagedFileIsIgnored) {
     const std::string serif = defaultFont("first");
     ASSERT_TRUE(fs::exists(cacheFile()));
     // A remembered answer that would show if the file were read: DejaVu Sans instead of the Serif.
-    std::string lie = readBytes(cacheFile());
-    const std::string file = dejaVu("DejaVuSerif.ttf");
-    const std::size_t at = lie.find(file, lie.find("\ne\t"));
-    ASSERT_NE(at, std::string::npos);
-    lie.replace(at, file.size(), dejaVu("DejaVuSans.ttf"));
-    writeBytes(cacheFile(), lie);
+    const std::string lie = plantFace("DejaVuSerif.ttf", "DejaVuSans.ttf");
     ASSERT_TRUE(defaultFont("lie") != serif);
 
     const std::string body = lie.substr(0, lie.size() - 4); // without "end\n"
